@@ -1,0 +1,184 @@
+#include "graph.h"
+
+#include "driver_image.h"
+#include "machine.h"
+#include "raster.h"
+#include "console.h"
+
+namespace pc {
+namespace {
+
+constexpr int kUserDriverNumber = 10;
+
+GraphState& G() { return Current().graph(); }
+
+// Every drawing call needs the mode to be on; a program that failed to enter it ends here.
+GraphState& Drawing() {
+  GraphState& g = G();
+  if (!g.initialized) {
+    WriteLine("BGI Error: Graphics not initialized (use InitGraph)");
+    Halt(1);
+  }
+  return g;
+}
+
+int Fail(int code) {
+  G().result = code;
+  return code;
+}
+
+}  // namespace
+
+int InstallUserDriver(std::string_view name, DetectFunction detect) {
+  GraphState& g = G();
+  g.userDriverName = std::string(name);
+  g.userDriverDetect = detect;
+  return kUserDriverNumber;
+}
+
+int RegisterBGIdriver(std::span<const std::uint8_t> image) {
+  if (CheckDriverImage(image) != grOk) return Fail(grInvalidDriver);
+  G().driverRegistered = true;
+  return kUserDriverNumber;
+}
+
+int RegisterBGIfont(std::span<const std::uint8_t> image) {
+  auto font = std::make_unique<StrokedFont>();
+  const int number = LoadFontImage(image, *font);
+  if (number < 0) return Fail(grInvalidFont);
+  if (number < 1 || number > 10) return Fail(grInvalidFontNum);
+  G().fonts[number] = std::move(font);
+  return number;
+}
+
+void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path*/) {
+  GraphState& g = G();
+  g.initialized = false;
+  if (driver == 0) {
+    const std::int16_t detected = g.userDriverDetect ? g.userDriverDetect() : -1;
+    if (detected < 0) {
+      driver = grNotDetected;
+      Fail(grNotDetected);
+      return;
+    }
+    driver = kUserDriverNumber;
+    mode = detected;
+  }
+  // The driver is never read from the path: only the linked image can be used.
+  if (driver != kUserDriverNumber || !g.driverRegistered) {
+    driver = grFileNotFound;
+    Fail(grFileNotFound);
+    return;
+  }
+  if (mode != kSvga256Mode1024) {
+    driver = grInvalidMode;
+    Fail(grInvalidMode);
+    return;
+  }
+  Machine& m = Current();
+  m.screen().Fill(0);
+  if (!m.host().EnterGraphics(m.screen(), m.programName())) {
+    driver = grNotDetected;
+    Fail(grNotDetected);
+    return;
+  }
+  g.initialized = true;
+  g.color = 255;
+  g.fillPattern = SolidFill;
+  g.fillColor = 255;
+  g.font = DefaultFont;
+  g.direction = HorizDir;
+  g.charSize = 1;
+  g.result = grOk;
+}
+
+int GraphResult() {
+  GraphState& g = G();
+  const int r = g.result;
+  g.result = grOk;
+  return r;
+}
+
+std::string GraphErrorMsg(int code) {
+  switch (code) {
+    case grOk: return "No error";
+    case grNoInitGraph: return "Graphics not initialized (use InitGraph)";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFileNotFound: return "Device driver file not found ()";
+    case grInvalidDriver: return "Invalid device driver file ()";
+    case grFontNotFound: return "Font file not found ()";
+    case grInvalidMode: return "Invalid graphics mode for selected driver";
+    case grError: return "Graphics error";
+    case grInvalidFont: return "Invalid font file ()";
+    case grInvalidFontNum: return "Invalid font number";
+    default: return "Graphics error #" + std::to_string(code);
+  }
+}
+
+void CloseGraph() {
+  GraphState& g = G();
+  if (!g.initialized) return;
+  g.initialized = false;
+  Current().host().LeaveGraphics();
+}
+
+void SetColor(std::uint8_t color) { Drawing().color = color; }
+
+void SetFillStyle(int pattern, std::uint8_t color) {
+  GraphState& g = Drawing();
+  g.fillPattern = pattern;
+  g.fillColor = color;
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+  GraphState& g = Drawing();
+  FillRect(Current().screen(), x1, y1, x2, y2, g.fillColor);
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  Drawing();
+  Line(x1, y1, x2, y1);
+  Line(x2, y1, x2, y2);
+  Line(x2, y2, x1, y2);
+  Line(x1, y2, x1, y1);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  GraphState& g = Drawing();
+  DrawLine(Current().screen(), x1, y1, x2, y2, g.color);
+}
+
+void PutPixel(int x, int y, std::uint8_t color) {
+  Drawing();
+  PlotPixel(Current().screen(), x, y, color);
+}
+
+std::uint8_t GetPixel(int x, int y) {
+  Drawing();
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+  return Current().screen().Pixel(x, y);
+}
+
+void SetTextStyle(int font, int direction, int size) {
+  GraphState& g = Drawing();
+  if (font != DefaultFont && (font < 1 || font > 10 || !g.fonts[font])) {
+    // Fonts are never loaded from disk: an unregistered one leaves the bitmap font in use.
+    Fail(grFontNotFound);
+    font = DefaultFont;
+  }
+  g.font = font;
+  g.direction = direction;
+  g.charSize = size;
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+  GraphState& g = Drawing();
+  Screen& s = Current().screen();
+  if (g.font == DefaultFont) {
+    DrawBitmapText(s, g.charSize, x, y, text, g.color);
+  } else {
+    DrawStrokedText(s, *g.fonts[g.font], g.charSize, x, y, text, g.color);
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,58 @@
+#pragma once
+// The graphics library the programs draw with: one 1024 x 768 x 256 mode, stroked fonts and a
+// bitmap font, all linked in. Coordinates are screen pixels, both corners of a rectangle
+// included; whatever falls off the screen is clipped.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "graph_state.h"
+
+namespace pc {
+
+// GraphResult codes.
+inline constexpr int grOk = 0;
+inline constexpr int grNoInitGraph = -1;
+inline constexpr int grNotDetected = -2;
+inline constexpr int grFileNotFound = -3;
+inline constexpr int grInvalidDriver = -4;
+inline constexpr int grFontNotFound = -8;
+inline constexpr int grInvalidMode = -10;
+inline constexpr int grError = -11;
+inline constexpr int grInvalidFont = -13;
+inline constexpr int grInvalidFontNum = -14;
+
+inline constexpr int SolidFill = 1;
+inline constexpr int HorizDir = 0;
+inline constexpr int DefaultFont = 0;
+inline constexpr int SmallFont = 2;
+inline constexpr int GothicFont = 4;
+inline constexpr int ScriptFont = 5;
+
+// The mode the SVGA256 driver offers: 1024 x 768 x 256.
+inline constexpr std::int16_t kSvga256Mode1024 = 4;
+
+// Makes a driver known to autodetection; returns its driver number.
+int InstallUserDriver(std::string_view name, DetectFunction detect);
+// Negative on failure (-4 for a damaged driver image, -13 for a damaged font image).
+int RegisterBGIdriver(std::span<const std::uint8_t> image);
+int RegisterBGIfont(std::span<const std::uint8_t> image);
+
+// driver 0 autodetects. Afterwards all pixels are 0, colour 255, solid fill 255, font 0 size 1.
+void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view path);
+int GraphResult();
+std::string GraphErrorMsg(int code);
+void CloseGraph();
+
+void SetColor(std::uint8_t color);
+void SetFillStyle(int pattern, std::uint8_t color);
+void Bar(int x1, int y1, int x2, int y2);
+void Rectangle(int x1, int y1, int x2, int y2);
+void Line(int x1, int y1, int x2, int y2);
+void PutPixel(int x, int y, std::uint8_t color);
+std::uint8_t GetPixel(int x, int y);
+void SetTextStyle(int font, int direction, int size);
+void OutTextXY(int x, int y, std::string_view text);
+
+}  // namespace pc

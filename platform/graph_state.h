@@ -1,0 +1,34 @@
+#pragma once
+// The graphics library's own state: what was registered, whether the mode is on, and the
+// drawing settings.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "stroked_font.h"
+
+namespace pc {
+
+using DetectFunction = std::int16_t (*)();
+
+struct GraphState {
+  bool initialized = false;
+  int result = 0;  // GraphResult, cleared by reading it
+
+  std::string userDriverName;
+  DetectFunction userDriverDetect = nullptr;
+  bool driverRegistered = false;
+
+  std::uint8_t color = 255;
+  std::uint8_t fillColor = 255;
+  int fillPattern = 1;
+  int font = 0;
+  int direction = 0;
+  int charSize = 1;
+
+  // Registered stroked fonts by font number (1..10).
+  std::array<std::unique_ptr<StrokedFont>, 11> fonts;
+};
+
+}  // namespace pc

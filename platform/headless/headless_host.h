@@ -1,0 +1,88 @@
+#pragma once
+// A host without a window, for tests: input comes from a script, time is virtual, tones are
+// logged, and the screen can be read or dumped to PNG.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host.h"
+#include "input_queue.h"
+#include "screen.h"
+
+namespace pc {
+
+// What the user does, step by step, in the order the program is to see it.
+class InputScript {
+ public:
+  InputScript& MoveTo(int x, int y);   // absolute position in driver units (clamped by the driver)
+  InputScript& MoveBy(int dx, int dy); // relative motion in driver units
+  InputScript& Buttons(std::uint8_t mask);  // bit 0 left, bit 1 right
+  InputScript& Press(std::uint8_t mask);    // adds buttons to the current state
+  InputScript& Release(std::uint8_t mask);  // removes them
+  InputScript& Click(std::uint8_t mask = 1);  // press, then release
+  InputScript& Key(char c);                 // a key with a character
+  InputScript& Extended(std::uint8_t scan); // a key without one: 0, then its scan code
+  InputScript& Type(std::string_view text); // one key per character
+  InputScript& CloseWindow();
+
+  const std::vector<InputEvent>& steps() const { return steps_; }
+  std::string Describe(std::size_t i) const;
+
+ private:
+  std::vector<InputEvent> steps_;
+  std::uint8_t buttons_ = 0;
+};
+
+struct ToneRecord {
+  unsigned hz;
+  unsigned ms;
+  bool operator==(const ToneRecord&) const = default;
+};
+
+class HeadlessHost : public Host {
+ public:
+  // `canDisplay` false models a machine where the graphics mode cannot be entered.
+  explicit HeadlessHost(InputScript script = {}, bool canDisplay = true);
+
+  bool EnterGraphics(const Screen& screen, std::string_view title) override;
+  void LeaveGraphics() override;
+  void CollectInput(InputQueue& input, InputWait wait) override;
+  void StartTone(unsigned hz) override;
+  void StopTone() override;
+  void Sleep(unsigned ms, InputQueue& input) override;
+  void WriteConsole(std::string_view utf8) override;
+
+  // How many polls in a row may find nothing once the script is used up, before the run is
+  // stopped as waiting for input that will never come.
+  void SetIdlePollLimit(int polls) { idlePollLimit_ = polls; }
+
+  const std::string& console() const { return console_; }
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  std::uint64_t clockMs() const { return clockMs_; }
+  bool inGraphics() const { return inGraphics_; }
+  int graphicsEntered() const { return graphicsEntered_; }
+  std::string title() const { return title_; }
+  // Steps of the script handed to the program so far.
+  std::size_t stepsDelivered() const { return next_; }
+
+ private:
+  [[noreturn]] void Exhausted(const char* waitingFor) const;
+
+  InputScript script_;
+  std::size_t next_ = 0;
+  bool canDisplay_;
+  bool inGraphics_ = false;
+  int graphicsEntered_ = 0;
+  std::string title_;
+  int idlePolls_ = 0;
+  int idlePollLimit_ = 64;
+  std::string console_;
+  std::vector<ToneRecord> tones_;
+  std::uint64_t clockMs_ = 0;
+  bool toneOn_ = false;
+  unsigned toneHz_ = 0;
+  std::uint64_t toneStart_ = 0;
+};
+
+}  // namespace pc

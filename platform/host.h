@@ -1,0 +1,41 @@
+#pragma once
+// The one narrow seam between the emulated PC and whatever it runs on: a real window (SDL2) or
+// the scripted host of the tests. The emulated PC calls these; a host never calls into programs.
+#include <string_view>
+
+#include "input_queue.h"
+#include "screen.h"
+
+namespace pc {
+
+// How long a host may hold the program when it finds no new input.
+enum class InputWait {
+  None,   // just collect what is there
+  Brief,  // the program polls in a loop with nothing else to do: wait a few ms for an event
+  Long,   // the program blocks until a key arrives (ReadKey)
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The graphics mode: show `screen` (title names the program). False when no display can be
+  // had; the screen is then never shown.
+  virtual bool EnterGraphics(const Screen& screen, std::string_view title) = 0;
+  virtual void LeaveGraphics() = 0;
+
+  // The program looks for input. Move whatever the user did into `input` (in order), and show
+  // the screen if it changed; wait as `wait` allows when nothing is there.
+  virtual void CollectInput(InputQueue& input, InputWait wait) = 0;
+
+  // The PC speaker: a square wave at `hz` until StopTone.
+  virtual void StartTone(unsigned hz) = 0;
+  virtual void StopTone() = 0;
+  // Hold the program for `ms` milliseconds (input keeps arriving into `input` meanwhile).
+  virtual void Sleep(unsigned ms, InputQueue& input) = 0;
+
+  // The text console, already converted to UTF-8.
+  virtual void WriteConsole(std::string_view utf8) = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,18 @@
+#include "screen.h"
+
+#include <cstring>
+
+namespace pc {
+
+void Screen::Fill(std::uint8_t color) {
+  std::memset(pixels_.data(), color, pixels_.size());
+  MarkDrawn(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+PixelRect Screen::TakeDrawn() {
+  const PixelRect r = drawn_;
+  drawn_ = kNothing;
+  return r;
+}
+
+}  // namespace pc

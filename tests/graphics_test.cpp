@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graph.h"
+#include "linked_images.h"
+#include "palette.h"
+#include "run_helpers.h"
+
+namespace {
+
+using namespace pc;
+using testing_support::EnterGraphics;
+using testing_support::Rig;
+
+// Every pixel of colour c, as (x, y) pairs in row order.
+std::vector<std::pair<int, int>> PixelsOf(const Screen& s, std::uint8_t c) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      if (s.Pixel(x, y) == c) out.emplace_back(x, y);
+  return out;
+}
+
+TEST(Palette, IsTheVgaDefaultTable) {
+  const auto& p = DefaultPalette();
+  auto rgb = [&](int i) { return std::vector<int>{p[i].r, p[i].g, p[i].b}; };
+  EXPECT_EQ(rgb(0), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb(1), (std::vector<int>{0, 0, 0xAA}));
+  EXPECT_EQ(rgb(6), (std::vector<int>{0xAA, 0x55, 0}));
+  EXPECT_EQ(rgb(9), (std::vector<int>{0x55, 0x55, 0xFF}));
+  EXPECT_EQ(rgb(15), (std::vector<int>{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(rgb(16), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb(31), (std::vector<int>{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(rgb(22), (std::vector<int>{0x51, 0x51, 0x51}));   // grey 20 of 63
+  EXPECT_EQ(rgb(32), (std::vector<int>{0, 0, 0xFF}));          // first hue: blue
+  EXPECT_EQ(rgb(40), (std::vector<int>{0xFF, 0, 0}));          // red
+  EXPECT_EQ(rgb(44), (std::vector<int>{0xFF, 0xFF, 0}));       // yellow
+  EXPECT_EQ(rgb(48), (std::vector<int>{0, 0xFF, 0}));          // green
+  EXPECT_EQ(rgb(56), (std::vector<int>{0x7D, 0x7D, 0xFF}));    // medium saturation starts
+  EXPECT_EQ(rgb(104), (std::vector<int>{0, 0, 0x71}));         // medium intensity starts
+  EXPECT_EQ(rgb(176), (std::vector<int>{0, 0, 0x41}));         // low intensity starts
+  EXPECT_EQ(rgb(247), (std::vector<int>{0x2C, 0x30, 0x41}));   // last hue entry
+  for (int i = 248; i < 256; ++i) EXPECT_EQ(rgb(i), (std::vector<int>{0, 0, 0})) << i;
+  EXPECT_EQ(DefaultPaletteArgb()[9], 0xFF5555FFu);
+}
+
+TEST(InitGraph, EntersTheModeWithTheDocumentedState) {
+  Rig rig;
+  rig.machine.programName() = "TESTPROG";
+  rig.machine.screen().Fill(77);  // whatever was on screen before
+  rig.Run([] {
+    EnterGraphics();
+    EXPECT_EQ(GraphResult(), grOk);
+    GraphState& g = Current().graph();
+    EXPECT_TRUE(g.initialized);
+    EXPECT_EQ(g.color, 255);
+    EXPECT_EQ(g.fillPattern, SolidFill);
+    EXPECT_EQ(g.fillColor, 255);
+    EXPECT_EQ(g.font, DefaultFont);
+    EXPECT_EQ(g.charSize, 1);
+    Bar(0, 0, 1, 1);  // the standing fill is 255
+    EXPECT_EQ(GetPixel(1, 1), 255);
+  });
+  EXPECT_EQ(PixelsOf(rig.machine.screen(), 0).size(), std::size_t{kScreenWidth * kScreenHeight - 4});
+  EXPECT_EQ(rig.host.title(), "TESTPROG");
+}
+
+TEST(InitGraph, WithoutDisplayTheFirstDrawingCallEndsTheProgram) {
+  Rig rig({}, /*canDisplay=*/false);
+  bool reachedAfterDrawing = false;
+  const RunResult r = rig.Run([&] {
+    EnterGraphics();
+    EXPECT_EQ(GraphResult(), grNotDetected);
+    SetColor(3);
+    reachedAfterDrawing = true;
+  });
+  EXPECT_FALSE(reachedAfterDrawing);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(rig.host.console(), "BGI Error: Graphics not initialized (use InitGraph)\n");
+}
+
+TEST(InitGraph, NeedsTheRegisteredDriver) {
+  Rig rig;
+  rig.Run([] {
+    InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
+    std::int16_t driver = 0, mode = 0;
+    InitGraph(driver, mode, "");
+    EXPECT_LT(driver, 0);
+    EXPECT_LT(GraphResult(), 0);
+    EXPECT_FALSE(Current().graph().initialized);
+  });
+}
+
+TEST(GraphResult, IsClearedByReading) {
+  Rig rig;
+  rig.Run([] {
+    std::vector<std::uint8_t> damaged(Svga256DriverImage().begin(), Svga256DriverImage().end());
+    damaged[20] ^= 1;
+    EXPECT_EQ(RegisterBGIdriver(damaged), grInvalidDriver);
+    EXPECT_EQ(GraphResult(), grInvalidDriver);
+    EXPECT_EQ(GraphResult(), grOk);
+  });
+}
+
+TEST(RegisterBGIdriver, RejectsEveryKindOfDamage) {
+  Rig rig;
+  rig.Run([] {
+    const auto good = Svga256DriverImage();
+    EXPECT_GT(RegisterBGIdriver(good), 0);
+    std::vector<std::uint8_t> bytes(good.begin(), good.end());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      auto damaged = bytes;
+      damaged[i] ^= 0x40;
+      EXPECT_EQ(RegisterBGIdriver(damaged), grInvalidDriver) << "byte " << i;
+    }
+    EXPECT_EQ(RegisterBGIdriver(std::span(bytes).first(bytes.size() - 1)), grInvalidDriver);
+    EXPECT_EQ(RegisterBGIdriver({}), grInvalidDriver);
+  });
+}
+
+TEST(GraphErrorMsg, GivesTheTextsTheProgramsPrint) {
+  EXPECT_EQ(GraphErrorMsg(-4), "Invalid device driver file ()");
+  EXPECT_EQ(GraphErrorMsg(-13), "Invalid font file ()");
+  EXPECT_EQ(GraphErrorMsg(-11), "Graphics error");
+  EXPECT_EQ(GraphErrorMsg(-1), "Graphics not initialized (use InitGraph)");
+}
+
+class Drawing : public ::testing::Test {
+ protected:
+  template <typename F>
+  void Draw(F f) {
+    rig_.Run([&] {
+      EnterGraphics();
+      f();
+    });
+  }
+  const Screen& screen() { return rig_.machine.screen(); }
+  Rig rig_;
+};
+
+TEST_F(Drawing, BarFillsBothCornersInAnyOrder) {
+  Draw([] {
+    SetFillStyle(SolidFill, 7);
+    Bar(10, 20, 12, 21);
+    SetFillStyle(SolidFill, 8);
+    Bar(32, 41, 30, 40);
+  });
+  EXPECT_EQ(PixelsOf(screen(), 7),
+            (std::vector<std::pair<int, int>>{{10, 20}, {11, 20}, {12, 20}, {10, 21}, {11, 21}, {12, 21}}));
+  EXPECT_EQ(PixelsOf(screen(), 8).size(), 6u);
+  EXPECT_EQ(screen().Pixel(30, 40), 8);
+  EXPECT_EQ(screen().Pixel(32, 41), 8);
+}
+
+TEST_F(Drawing, BarClipsAtTheScreenEdge) {
+  Draw([] {
+    SetFillStyle(SolidFill, 5);
+    Bar(-10, -10, 1, 1);
+    Bar(1022, 766, 2000, 2000);
+    Bar(2000, 10, 3000, 20);  // wholly off screen
+  });
+  EXPECT_EQ(PixelsOf(screen(), 5),
+            (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {1022, 766}, {1023, 766},
+                                              {1022, 767}, {1023, 767}}));
+}
+
+TEST_F(Drawing, LineDrawsBothEnds) {
+  Draw([] {
+    SetColor(4);
+    Line(5, 5, 9, 5);    // horizontal
+    Line(20, 9, 20, 6);  // vertical, upwards
+    Line(30, 30, 33, 33);
+    Line(50, 50, 50, 50);  // one pixel
+  });
+  const auto px = PixelsOf(screen(), 4);
+  const std::vector<std::pair<int, int>> expected = {
+      {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {20, 6}, {20, 7}, {20, 8}, {20, 9},
+      {30, 30}, {31, 31}, {32, 32}, {33, 33}, {50, 50}};
+  EXPECT_EQ(px, expected);
+}
+
+TEST_F(Drawing, SlopedLineIsConnectedAndSymmetricEnough) {
+  Draw([] {
+    SetColor(6);
+    Line(100, 100, 110, 104);
+  });
+  const auto px = PixelsOf(screen(), 6);
+  ASSERT_EQ(px.size(), 11u);  // one pixel per column of an x-major line
+  for (int x = 100; x <= 110; ++x) {
+    int count = 0;
+    for (auto [px_x, px_y] : px) count += px_x == x;
+    EXPECT_EQ(count, 1) << x;
+  }
+  EXPECT_EQ(screen().Pixel(100, 100), 6);
+  EXPECT_EQ(screen().Pixel(110, 104), 6);
+}
+
+TEST_F(Drawing, LineIsClippedPixelByPixel) {
+  Draw([] {
+    SetColor(9);
+    Line(-5, 10, 3, 10);
+    Line(1020, 0, 1030, 10);
+    Line(-100, -100, -1, -1);
+  });
+  EXPECT_EQ(PixelsOf(screen(), 9),
+            (std::vector<std::pair<int, int>>{{1020, 0}, {1021, 1}, {1022, 2}, {1023, 3}, {0, 10}, {1, 10},
+                                              {2, 10}, {3, 10}}));
+}
+
+TEST_F(Drawing, RectangleIsFourLinesThroughTheCorners) {
+  Draw([] {
+    SetColor(30);
+    Rectangle(12, 8, 10, 10);  // corners in any order
+  });
+  EXPECT_EQ(PixelsOf(screen(), 30),
+            (std::vector<std::pair<int, int>>{{10, 8}, {11, 8}, {12, 8}, {10, 9}, {12, 9}, {10, 10},
+                                              {11, 10}, {12, 10}}));
+}
+
+TEST_F(Drawing, DegenerateRectanglesStayLines) {
+  Draw([] {
+    SetColor(3);
+    Rectangle(40, 40, 40, 43);  // zero width: one vertical line
+    SetColor(2);
+    Rectangle(60, 60, 60, 60);  // one pixel
+  });
+  EXPECT_EQ(PixelsOf(screen(), 3).size(), 4u);
+  EXPECT_EQ(PixelsOf(screen(), 2), (std::vector<std::pair<int, int>>{{60, 60}}));
+}
+
+TEST_F(Drawing, PixelsAndReadBack) {
+  Draw([] {
+    PutPixel(0, 0, 200);
+    PutPixel(1023, 767, 201);
+    PutPixel(1024, 0, 202);  // off screen: dropped
+    PutPixel(-1, 5, 203);
+    EXPECT_EQ(GetPixel(0, 0), 200);
+    EXPECT_EQ(GetPixel(1023, 767), 201);
+    EXPECT_EQ(GetPixel(-1, 5), 0);
+    EXPECT_EQ(GetPixel(5, 768), 0);
+  });
+  EXPECT_TRUE(PixelsOf(screen(), 202).empty());
+  EXPECT_TRUE(PixelsOf(screen(), 203).empty());
+}
+
+TEST_F(Drawing, RecordsTheAreaItTouchedForTheHost) {
+  std::vector<PixelRect> areas;
+  Draw([&] {
+    Screen& s = Current().screen();
+    s.TakeDrawn();
+    SetColor(1);
+    Line(9, 7, 5, 5);
+    areas.push_back(s.TakeDrawn());
+    SetFillStyle(SolidFill, 2);
+    Bar(1000, 700, 1100, 800);
+    PutPixel(3, 4, 1);
+    areas.push_back(s.TakeDrawn());
+    areas.push_back(s.TakeDrawn());
+  });
+  ASSERT_EQ(areas.size(), 3u);
+  auto same = [](PixelRect a, PixelRect b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  };
+  EXPECT_TRUE(same(areas[0], {5, 5, 9, 7}));
+  EXPECT_TRUE(same(areas[1], {3, 4, 1023, 767}));
+  EXPECT_TRUE(areas[2].Empty());
+}
+
+}  // namespace
