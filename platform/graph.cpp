@@ -1,5 +1,7 @@
 #include "graph.h"
 
+#include <cstring>
+
 #include "driver_image.h"
 #include "machine.h"
 #include "raster.h"
@@ -157,6 +159,19 @@ std::uint8_t GetPixel(int x, int y) {
   Drawing();
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
   return Current().screen().Pixel(x, y);
+}
+
+void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
+  Drawing();
+  if (y < 0 || y >= kScreenHeight || pixels.empty()) return;
+  int first = 0;
+  int last = static_cast<int>(pixels.size()) - 1;
+  if (x < 0) first = -x;
+  if (x + last >= kScreenWidth) last = kScreenWidth - 1 - x;
+  if (first > last) return;
+  Screen& s = Current().screen();
+  std::memcpy(s.Row(y) + x + first, pixels.data() + first, static_cast<std::size_t>(last - first + 1));
+  s.MarkDrawn(x + first, y, x + last, y);
 }
 
 void SetTextStyle(int font, int direction, int size) {

@@ -53,6 +53,10 @@ void Line(int x1, int y1, int x2, int y2);
 void PutPixel(int x, int y, std::uint8_t color);
 std::uint8_t GetPixel(int x, int y);
 void SetTextStyle(int font, int direction, int size);
+// Copies one row of colour indices to the screen from (x, y) rightwards, clipped: an image one
+// pixel high put in place. Lets a program that composes whole rows (a grid of thousands of cells)
+// draw them without a call per cell.
+void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels);
 void OutTextXY(int x, int y, std::string_view text);
 
 }  // namespace pc

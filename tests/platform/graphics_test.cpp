@@ -245,6 +245,26 @@ TEST_F(Drawing, PixelsAndReadBack) {
   EXPECT_TRUE(PixelsOf(screen(), 203).empty());
 }
 
+TEST_F(Drawing, PutImageRowCopiesAndClips) {
+  const std::vector<std::uint8_t> row = {11, 12, 13, 14};
+  Draw([&] {
+    PutImageRow(10, 5, row);
+    PutImageRow(-2, 6, row);     // first two fall off the left edge
+    PutImageRow(1022, 7, row);   // last two fall off the right edge
+    PutImageRow(0, 768, row);    // below the screen
+  });
+  EXPECT_EQ(screen().Pixel(10, 5), 11);
+  EXPECT_EQ(screen().Pixel(13, 5), 14);
+  EXPECT_EQ(screen().Pixel(14, 5), 0);
+  EXPECT_EQ(screen().Pixel(0, 6), 13);
+  EXPECT_EQ(screen().Pixel(1, 6), 14);
+  EXPECT_EQ(screen().Pixel(1022, 7), 11);
+  EXPECT_EQ(screen().Pixel(1023, 7), 12);
+  EXPECT_EQ(PixelsOf(screen(), 11).size() + PixelsOf(screen(), 12).size() +
+                PixelsOf(screen(), 13).size() + PixelsOf(screen(), 14).size(),
+            8u);
+}
+
 TEST_F(Drawing, RecordsTheAreaItTouchedForTheHost) {
   std::vector<PixelRect> areas;
   Draw([&] {

@@ -1,0 +1,129 @@
+// Costs of the graphics primitives the programs lean on, against memset as the floor.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "graph.h"
+#include "headless_host.h"
+#include "linked_images.h"
+#include "machine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs `body` on a headless machine in graphics mode with the editor's fonts registered.
+template <typename F>
+void OnMachine(F body) {
+  pc::HeadlessHost host;
+  pc::Machine machine(host);
+  pc::RunProgram(machine, [&] {
+    pc::RegisterBGIfont(pc::GothicFontImage());
+    pc::RegisterBGIfont(pc::SmallFontImage());
+    pc::RegisterBGIfont(pc::ScriptFontImage());
+    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
+    pc::RegisterBGIdriver(pc::Svga256DriverImage());
+    std::int16_t driver = 0, mode = 0;
+    pc::InitGraph(driver, mode, "");
+    body(machine);
+  });
+}
+
+// A full-screen Bar against a memset of the same 786,432 bytes, timed in turn in the same run.
+void BM_FullScreenBarVsMemset(benchmark::State& state) {
+  OnMachine([&](pc::Machine& m) {
+    std::vector<std::uint8_t> plain(pc::kScreenWidth * pc::kScreenHeight);
+    Clock::duration barTime{}, memsetTime{};
+    std::uint8_t color = 0;
+    for (auto _ : state) {
+      ++color;
+      auto t0 = Clock::now();
+      pc::SetFillStyle(pc::SolidFill, color);
+      pc::Bar(0, 0, 1023, 767);
+      auto t1 = Clock::now();
+      std::memset(plain.data(), color, plain.size());
+      benchmark::ClobberMemory();
+      auto t2 = Clock::now();
+      barTime += t1 - t0;
+      memsetTime += t2 - t1;
+      m.screen().TakeDrawn();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double barNs = std::chrono::duration<double, std::nano>(barTime).count() / n;
+    const double memsetNs = std::chrono::duration<double, std::nano>(memsetTime).count() / n;
+    state.counters["bar_ns"] = barNs;
+    state.counters["memset_ns"] = memsetNs;
+    state.counters["ratio"] = barNs / memsetNs;
+  });
+}
+BENCHMARK(BM_FullScreenBarVsMemset)->MinTime(0.5);
+
+void BM_Line(benchmark::State& state) {
+  OnMachine([&](pc::Machine&) {
+    int i = 0;
+    for (auto _ : state) {
+      pc::SetColor(static_cast<std::uint8_t>(i));
+      pc::Line(10 + (i & 63), 20, 700, 500 - (i & 127));  // a sloped line across a good part of the screen
+      ++i;
+    }
+  });
+}
+BENCHMARK(BM_Line);
+
+void BM_ShortHorizontalLine(benchmark::State& state) {
+  OnMachine([&](pc::Machine&) {
+    int i = 0;
+    for (auto _ : state) {
+      pc::Line(100, i & 511, 103, i & 511);  // a grid line of a 3-pixel cell
+      ++i;
+    }
+  });
+}
+BENCHMARK(BM_ShortHorizontalLine);
+
+void BM_Rectangle(benchmark::State& state) {
+  OnMachine([&](pc::Machine&) {
+    int i = 0;
+    for (auto _ : state) {
+      const int x = (i * 19) % 740, y = (i * 7) % 740;
+      pc::Rectangle(x, y, x + 19, y + 19);  // a cell outline at the start-up cell size
+      ++i;
+    }
+  });
+}
+BENCHMARK(BM_Rectangle);
+
+void BM_SmallBar(benchmark::State& state) {
+  OnMachine([&](pc::Machine&) {
+    int i = 0;
+    for (auto _ : state) {
+      const int x = (i * 19) % 740, y = (i * 7) % 740;
+      pc::SetFillStyle(pc::SolidFill, static_cast<std::uint8_t>(i));
+      pc::Bar(x + 1, y + 1, x + 18, y + 18);  // a cell interior at the start-up cell size
+      ++i;
+    }
+  });
+}
+BENCHMARK(BM_SmallBar);
+
+void BM_OutTextXY12(benchmark::State& state) {
+  OnMachine([&](pc::Machine&) {
+    pc::SetColor(2);
+    pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
+    for (auto _ : state) pc::OutTextXY(786, 100, "PICTURE1.ZED");
+  });
+}
+BENCHMARK(BM_OutTextXY12);
+
+void BM_OutTextXY12Small5(benchmark::State& state) {
+  OnMachine([&](pc::Machine&) {
+    pc::SetColor(34);
+    pc::SetTextStyle(pc::SmallFont, pc::HorizDir, 5);
+    for (auto _ : state) pc::OutTextXY(788, 415, "F1 Get Color");
+  });
+}
+BENCHMARK(BM_OutTextXY12Small5);
+
+}  // namespace
