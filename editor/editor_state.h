@@ -1,0 +1,32 @@
+#pragma once
+// Everything the editor knows, from start-up to exit: the picture, the cursor and colour, the view
+// scales, the file name and the working variables its loops and commands share. One instance
+// lives for one run of the program.
+#include <cstdint>
+#include <string>
+
+#include "mouse_driver.h"
+#include "picture_model.h"
+
+namespace zed {
+
+struct EditorState : PictureModel {
+  std::uint8_t CurrentColor = 1;
+  std::uint8_t AnchorX = 0;  // fixed corner of a rectangle selection
+  std::uint8_t AnchorY = 0;
+  std::string FileName;      // empty: untitled
+
+  pc::Registers MouseRegs;   // the block handed to the mouse interrupt
+  std::int16_t LoopX = 0;    // counters the cell loops share
+  std::int16_t LoopY = 0;
+  std::int16_t ScratchInt = 0;
+  std::uint8_t LastKey = 0;  // the last key read; after a 0, the scan code read next
+  std::uint8_t LoopStarted = 0;
+  std::string WorkText;
+  std::uint8_t FileByte = 0;
+  std::int16_t GraphDriver = 0;
+  std::int16_t GraphMode = 0;
+  // The one file handle joins these with the file commands.
+};
+
+}  // namespace zed

@@ -1,0 +1,24 @@
+#pragma once
+// Every picture-dependent pixel of the editor screen: the enlarged picture with its grid, the
+// preview, the cursor outline, the selection frame and the two status groups. None of these
+// changes the editor's state beyond the shared loop counters; the callers decide when to redraw.
+#include <cstdint>
+
+#include "editor_state.h"
+
+namespace zed {
+
+// Mode 1: the margins, the grid and every cell; mode 0: only the cell interiors, so the grid and
+// any outline standing on it (cursor, selection frame) stay as they are.
+void DrawEditArea(EditorState& s, std::uint8_t mode);
+void DrawPreview(EditorState& s);
+void DrawCursor(const EditorState& s);
+void EraseCursor(const EditorState& s);
+// The outline around the cells from the anchor to the cursor, on the grid lines.
+void DrawSelectionFrame(const EditorState& s, std::uint8_t color);
+// Column, row and colour of the cursor cell, with its swatch.
+void ShowCellStatus(const EditorState& s);
+// The current colour's number and swatch and the two markers beside the palette strip.
+void ShowColorStatus(const EditorState& s);
+
+}  // namespace zed

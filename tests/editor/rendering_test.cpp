@@ -1,0 +1,272 @@
+#include "rendering.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "editor_test_support.h"
+#include "graph.h"
+#include "screen_layout.h"
+
+namespace {
+
+using namespace zed;
+using namespace editor_test;
+using testing_support::Rig;
+
+// Every cell of the whole grid, inside the picture or not, gets a colour of its own (never 0).
+void FillPattern(EditorState& s) {
+  for (int x = 1; x <= 240; ++x)
+    for (int y = 1; y <= 240; ++y)
+      s.PictureGrid[x][y] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 200);
+}
+
+// Pixels of the edit area that are not what a full redraw leaves: black margins right of and
+// below the picture, the grid in colour 22, each interior in its cell's colour.
+int EditAreaMismatches(const pc::Screen& screen, const EditorState& s) {
+  const int size = s.CellSize;
+  int bad = 0;
+  for (int y = 0; y <= 767; ++y)
+    for (int x = 0; x <= 767; ++x) {
+      std::uint8_t want;
+      if (x > size * s.PicWidth || y > size * s.PicHeight) {
+        want = 0;
+      } else if (x % size == 0 || y % size == 0) {
+        want = 22;
+      } else {
+        want = s.PictureGrid[x / size + 1][y / size + 1];
+      }
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  return bad;
+}
+
+TEST(DrawEditArea, FullRedrawClearsTheMarginsAndDrawsGridAndCells) {
+  struct Case { int w, h, lastLineX, lastLineY; };
+  const Case cases[] = {
+      {40, 40, 760, 760},  // margins x 761..767 and y 761..767
+      {13, 13, 767, 767},  // 59 * 13 = 767: no margin at all
+      {100, 50, 700, 350}, // margins x 701..767 (all rows) and y 351..767 (all columns)
+      {1, 1, 767, 767},    // one outline 0,0 - 767,767 and one interior 1,1 - 766,766
+      {240, 240, 720, 720},
+      {240, 10, 720, 30},
+      {3, 3, 765, 765},
+  };
+  for (const Case& c : cases) {
+    auto s = StateOfSize(c.w, c.h);
+    FillPattern(*s);
+    Rig rig;
+    InGraphics(rig, [&] {
+      Paint(0, 0, 1023, 767, 77);  // whatever stood there before
+      DrawEditArea(*s, 1);
+    });
+    const pc::Screen& screen = rig.machine.screen();
+    EXPECT_EQ(EditAreaMismatches(screen, *s), 0) << c.w << " x " << c.h;
+    EXPECT_EQ(screen.Pixel(c.lastLineX, c.lastLineY), 22) << c.w << " x " << c.h;
+    // Nothing right of the edit area is touched, also when there is no margin to clear.
+    EXPECT_EQ(CountNot(screen, 768, 0, 1023, 767, 77), 0) << c.w << " x " << c.h;
+    EXPECT_EQ(s->LoopX, c.w - 1);
+    EXPECT_EQ(s->LoopY, c.h - 1);
+  }
+}
+
+TEST(DrawEditArea, InteriorsOnlyKeepTheGridTheCursorAndTheMargins) {
+  auto s = StateOfSize(40, 40);
+  s->CursorX = 5;
+  s->CursorY = 7;
+  std::vector<std::uint8_t> before, after;
+  Rig rig;
+  InGraphics(rig, [&] {
+    DrawEditArea(*s, 1);
+    DrawCursor(*s);
+    Paint(761, 761, 767, 767, 77);  // a mark in the margin: interiors-only must leave it
+    FillPattern(*s);
+    DrawEditArea(*s, 0);
+  });
+  const pc::Screen& screen = rig.machine.screen();
+  int bad = 0;
+  for (int y = 0; y <= 760; ++y)
+    for (int x = 0; x <= 760; ++x) {
+      const bool onCursor = (x >= 76 && x <= 95 && (y == 114 || y == 133)) ||
+                            (y >= 114 && y <= 133 && (x == 76 || x == 95));
+      std::uint8_t want;
+      if (onCursor) want = 30;
+      else if (x % 19 == 0 || y % 19 == 0) want = 22;
+      else want = s->PictureGrid[x / 19 + 1][y / 19 + 1];
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(CountNot(screen, 761, 761, 767, 767, 77), 0);
+}
+
+// Pixels of the preview area that are not what DrawPreview leaves at the state's scale.
+int PreviewMismatches(const pc::Screen& screen, const EditorState& s) {
+  const int k = s.PreviewScale;
+  int bad = 0;
+  for (int y = 161; y <= 401; ++y)
+    for (int x = 783; x <= 1023; ++x) {
+      const int i = (x - 783) / k, j = (y - 161) / k;
+      const std::uint8_t want =
+          (i < s.PicWidth && j < s.PicHeight) ? s.PictureGrid[i + 1][j + 1] : std::uint8_t{0};
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  return bad;
+}
+
+TEST(DrawPreview, SquaresOfTheScaleAndBlackWhereThePictureDoesNotReach) {
+  struct Case { int w, h, scale, right, bottom; };
+  const Case cases[] = {
+      {40, 40, 6, 1022, 400},
+      {40, 40, 5, 982, 360},  // zoomed out: the rest of the area is black
+      {40, 40, 1, 822, 200},
+      {1, 1, 240, 1022, 400}, // one 240 x 240 square
+      {100, 50, 2, 982, 260},
+      {240, 240, 1, 1022, 400},
+  };
+  for (const Case& c : cases) {
+    auto s = StateOfSize(c.w, c.h);
+    s->PreviewScale = static_cast<std::uint8_t>(c.scale);
+    FillPattern(*s);
+    Rig rig;
+    InGraphics(rig, [&] {
+      Paint(0, 0, 1023, 767, 77);
+      DrawPreview(*s);
+    });
+    const pc::Screen& screen = rig.machine.screen();
+    EXPECT_EQ(PreviewMismatches(screen, *s), 0) << c.w << " x " << c.h << " at " << c.scale;
+    EXPECT_EQ(screen.Pixel(c.right, c.bottom), s->PictureGrid[c.w][c.h]);
+    EXPECT_EQ(screen.Pixel(c.right + 1, c.bottom), 0);
+    // Only the preview area is drawn.
+    EXPECT_EQ(CountNot(screen, 782, 161, 782, 401, 77), 0);
+    EXPECT_EQ(CountNot(screen, 783, 160, 1023, 160, 77), 0);
+    EXPECT_EQ(CountNot(screen, 783, 402, 1023, 402, 77), 0);
+  }
+}
+
+TEST(CursorAndSelectionFrame, LieOnTheGridAndEraseToItExactly) {
+  auto s = StateOfSize(40, 40);
+  FillPattern(*s);
+  std::vector<std::uint8_t> grid, withCursor, withFrame, erased;
+  auto copy = [](std::vector<std::uint8_t>& to) {
+    const pc::Screen& sc = pc::Current().screen();
+    to.assign(sc.Data(), sc.Data() + pc::kScreenWidth * pc::kScreenHeight);
+  };
+  Rig rig;
+  InGraphics(rig, [&] {
+    DrawEditArea(*s, 1);
+    copy(grid);
+    s->CursorX = 3;
+    s->CursorY = 2;
+    DrawCursor(*s);
+    copy(withCursor);
+    EraseCursor(*s);
+    s->AnchorX = 2;
+    s->AnchorY = 2;
+    s->CursorX = 4;
+    s->CursorY = 5;
+    DrawSelectionFrame(*s, 62);
+    copy(withFrame);
+    DrawSelectionFrame(*s, 22);
+    copy(erased);
+  });
+  auto at = [](const std::vector<std::uint8_t>& v, int x, int y) { return v[y * 1024 + x]; };
+  // The cursor outline of cell (3, 2) is the rectangle 38,19 - 57,38.
+  int changed = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const bool onOutline = ((y == 19 || y == 38) && x >= 38 && x <= 57) ||
+                             ((x == 38 || x == 57) && y >= 19 && y <= 38);
+      if (onOutline) EXPECT_EQ(at(withCursor, x, y), 30) << x << "," << y;
+      else if (at(withCursor, x, y) != at(grid, x, y)) ++changed;
+    }
+  EXPECT_EQ(changed, 0);
+  // The frame from anchor (2, 2) to cursor (4, 5) runs along 19,19 - 76,95.
+  EXPECT_EQ(at(withFrame, 19, 19), 62);
+  EXPECT_EQ(at(withFrame, 76, 95), 62);
+  EXPECT_EQ(at(withFrame, 50, 95), 62);
+  EXPECT_EQ(at(withFrame, 19, 60), 62);
+  EXPECT_EQ(at(withFrame, 57, 57), 22);  // a grid line inside the frame is left alone
+  EXPECT_EQ(erased, grid);
+}
+
+TEST(ShowCellStatus, ClearsTheBoxesAndShowsColumnRowAndColour) {
+  auto s = StateOfSize(40, 40);
+  s->CursorX = 12;
+  s->CursorY = 34;
+  s->PictureGrid[12][34] = 200;
+  Rig rig;
+  InGraphics(rig, [&] {
+    Paint(782, 402, 1023, 503, 77);
+    ShowCellStatus(*s);
+    EXPECT_EQ(pc::Current().graph().color, 2);  // the standing colour and style for what follows
+    EXPECT_EQ(pc::Current().graph().charSize, 3);
+  });
+  const pc::Screen& screen = rig.machine.screen();
+  const TextMask mask = MaskOf({{907, 410, "12"}, {967, 410, "34"}, {907, 440, "200"}},
+                               pc::GothicFont, 3);
+  if (mask.fontAvailable) {
+    EXPECT_GT(mask.count, 0u);
+  }
+  // Everything around the status: the swatch last, the text over whatever stood there, the three
+  // number boxes cleared, and nothing else touched.
+  const Region swatch{967, 444, 1019, 463};
+  const Region bars[] = {{908, 416, 950, 431}, {968, 416, 1010, 431}, {908, 446, 950, 461}};
+  int bad = 0;
+  for (int y = 402; y <= 503; ++y)
+    for (int x = 782; x <= 1023; ++x) {
+      std::uint8_t want = 77;
+      if (swatch.Contains(x, y)) want = 200;
+      else if (mask.At(x, y)) want = 2;
+      else if (bars[0].Contains(x, y) || bars[1].Contains(x, y) || bars[2].Contains(x, y)) want = 0;
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  EXPECT_EQ(bad, 0);
+}
+
+// The rows of the left marker (relative to the middle row 508 + C) and their x spans.
+struct MarkerRow { int dy, x1, x2; };
+constexpr MarkerRow kLeftMarker[] = {{-2, 910, 911}, {-1, 910, 914}, {0, 907, 917}, {1, 910, 914}, {2, 910, 911}};
+
+// Mismatches in both marker columns against markers pointing at colour c.
+int MarkerMismatches(const pc::Screen& screen, int c) {
+  int bad = 0;
+  for (int y = 505; y <= 766; ++y)
+    for (int x = 907; x <= 917; ++x) {
+      bool lit = false;
+      for (const MarkerRow& r : kLeftMarker)
+        if (y == 508 + c + r.dy && x >= r.x1 && x <= r.x2) lit = true;
+      if (screen.Pixel(x, y) != (lit ? 15 : 0)) ++bad;
+      const int mx = 1926 - x;  // mirrored about x = 963
+      if (screen.Pixel(mx, y) != (lit ? 15 : 0)) ++bad;
+    }
+  return bad;
+}
+
+TEST(ShowColorStatus, MarkersPointAtThePaletteRowOfTheColourFromBothSides) {
+  struct Case { int color, middleRow; };
+  const Case cases[] = {{0, 508}, {1, 509}, {128, 636}, {255, 763}};
+  for (const Case& c : cases) {
+    auto s = StateOfSize(40, 40);
+    Rig rig;
+    InGraphics(rig, [&] {
+      Paint(903, 470, 1023, 767, 77);
+      // An old marker at the far end of the strip must disappear.
+      s->CurrentColor = static_cast<std::uint8_t>(255 - c.color);
+      pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
+      ShowColorStatus(*s);
+      s->CurrentColor = static_cast<std::uint8_t>(c.color);
+      ShowColorStatus(*s);
+    });
+    const pc::Screen& screen = rig.machine.screen();
+    EXPECT_EQ(MarkerMismatches(screen, c.color), 0) << c.color;
+    EXPECT_EQ(screen.Pixel(907, c.middleRow), 15);
+    EXPECT_EQ(screen.Pixel(1019, c.middleRow), 15);
+    EXPECT_EQ(CountNot(screen, 967, 474, 1019, 493, static_cast<std::uint8_t>(c.color)), 0) << c.color;
+    // The strip itself and the columns beside it are never touched.
+    EXPECT_EQ(CountNot(screen, 918, 505, 1008, 766, 77), 0) << c.color;
+    const TextMask mask = MaskOf({{907, 470, std::to_string(c.color)}}, pc::GothicFont, 3);
+    EXPECT_EQ(TextMismatches(screen, mask, {908, 476, 950, 491}, 2, 0), 0) << c.color;
+  }
+}
+
+}  // namespace
