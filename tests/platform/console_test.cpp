@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "codepage.h"
+#include "command_line.h"
+#include "console.h"
+#include "run_helpers.h"
+
+namespace {
+
+using namespace pc;
+using testing_support::Rig;
+
+TEST(Console, BannerFrameAndCyrillicComeOutAsUtf8) {
+  Rig rig;
+  rig.Run([] {
+    WriteText("\xDA\xC4\xBF");
+    WriteLine(" \xB3 \xC3\xB4 \xC0\xD9");
+    WriteLine("\x8F\xE0\xA8\xA2\xA5\xE2 \xF0\xF1");  // Привет Ёё
+  });
+  EXPECT_EQ(rig.host.console(), "┌─┐ │ ├┤ └┘\nПривет Ёё\n");
+}
+
+TEST(CodePage866, RoundTripsEveryByteThroughUnicode) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t u = Cp866ToUnicode(static_cast<std::uint8_t>(b));
+    const auto back = UnicodeToCp866(u);
+    ASSERT_TRUE(back.has_value()) << b;
+    EXPECT_EQ(*back, b);
+  }
+  EXPECT_EQ(Utf8ToCp866("пик.zed"), "\xAF\xA8\xAA.zed");
+  EXPECT_EQ(Utf8ToCp866("café"), "caf?");       // no é in code page 866
+  EXPECT_EQ(Utf8ToCp866("a\xFF" "b"), "a?b");   // malformed UTF-8
+  EXPECT_EQ(Cp866ToUtf8("\xFC"), "№");
+}
+
+TEST(CommandLine, ArgumentsAreOneBased) {
+  Rig rig;
+  rig.machine.args() = {"PIC.ZED", "more"};
+  rig.Run([] {
+    EXPECT_EQ(ParamCount(), 2);
+    EXPECT_EQ(ParamStr(1), "PIC.ZED");
+    EXPECT_EQ(ParamStr(2), "more");
+    EXPECT_EQ(ParamStr(3), "");
+    EXPECT_EQ(ParamStr(0), "");
+  });
+}
+
+}  // namespace
