@@ -1,0 +1,123 @@
+#include "dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos_path.h"
+#include "file_stamp.h"
+
+namespace pc {
+
+DosFile::DosFile() = default;
+
+DosFile::~DosFile() { Close(); }
+
+bool DosFile::Attach(int fd, Mode mode) {
+  if (fd < 0) return false;
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+  fd_ = fd;
+  mode_ = mode;
+  pos_ = fill_ = 0;
+  return true;
+}
+
+bool DosFile::OpenForReading(std::string_view name) {
+  if (IsOpen()) Close();
+  failed_ = false;
+  const int fd = ::open(ResolveDosPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Linux opens a directory for reading; DOS does not.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  return Attach(fd, Mode::Reading);
+}
+
+bool DosFile::Create(std::string_view name) {
+  if (IsOpen()) Close();
+  failed_ = false;
+  return Attach(::open(ResolveDosPath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
+                Mode::Writing);
+}
+
+bool DosFile::FillBuffer() {
+  if (pos_ < fill_) return true;
+  if (mode_ != Mode::Reading || failed_) return false;
+  ssize_t n;
+  do {
+    n = ::read(fd_, buffer_.get(), kBufferSize);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) failed_ = true;
+  if (n <= 0) return false;
+  pos_ = 0;
+  fill_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+std::optional<std::uint8_t> DosFile::PeekByte() {
+  if (!FillBuffer()) return std::nullopt;
+  return buffer_[pos_];
+}
+
+std::optional<std::uint8_t> DosFile::ReadByte() {
+  if (!FillBuffer()) return std::nullopt;
+  return buffer_[pos_++];
+}
+
+void DosFile::FlushBuffer() {
+  std::size_t done = 0;
+  while (done < fill_ && !failed_) {
+    const ssize_t n = ::write(fd_, buffer_.get() + done, fill_ - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  // After a failure the rest is lost: DOS, too, writes what fits and drops the remainder.
+  fill_ = 0;
+}
+
+void DosFile::WriteByte(std::uint8_t b) {
+  if (mode_ != Mode::Writing) {
+    failed_ = true;
+    return;
+  }
+  if (fill_ == kBufferSize) FlushBuffer();
+  buffer_[fill_++] = b;
+}
+
+void DosFile::WriteText(std::string_view bytes) {
+  for (char c : bytes) WriteByte(static_cast<std::uint8_t>(c));
+}
+
+bool DosFile::Close() {
+  if (!IsOpen()) return false;
+  if (mode_ == Mode::Writing) FlushBuffer();
+  if (::close(fd_) != 0) failed_ = true;
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  pos_ = fill_ = 0;
+  return !failed_;
+}
+
+std::int64_t DosFile::Length() const {
+  struct stat st {};
+  if (!IsOpen() || ::fstat(fd_, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size) +
+         (mode_ == Mode::Writing ? static_cast<std::int64_t>(fill_) : 0);
+}
+
+std::uint32_t DosFile::Stamp() const {
+  struct stat st {};
+  if (!IsOpen() || ::fstat(fd_, &st) != 0) return 0;
+  return LocalFileStamp(st.st_mtime);
+}
+
+}  // namespace pc

@@ -1,0 +1,73 @@
+#pragma once
+// The file variable of the programs: one file at a time, opened by name (code page 866, see
+// dos_path.h), read or written one byte at a time through a buffer. Bytes pass unchanged in both
+// directions: no line-end translation and no end-of-file mark.
+//
+// Nothing here throws on a file-system failure: opening reports with its result, and a read or
+// write error is remembered until Close, which reports whether everything went through.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace pc {
+
+class DosFile {
+ public:
+  // Large enough that a whole picture file (57,648 bytes at 240 x 240) moves in one system call.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  DosFile();
+  // Closes a file still open, writing out what is buffered.
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Opens an existing file with read-only access. False when it does not exist, is a
+  // directory, or its directory does not exist. A file already open is closed first.
+  bool OpenForReading(std::string_view name);
+  // Creates the file with normal attributes, or empties it when it exists. False when it cannot
+  // be created (a directory of that name, a missing directory in the path, ...).
+  bool Create(std::string_view name);
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reading. No value at the end of the file (a read error also ends the file, and Close then
+  // reports it), or when the file is not open for reading.
+  std::optional<std::uint8_t> ReadByte();
+  std::optional<std::uint8_t> PeekByte();
+  bool AtEnd() { return !PeekByte(); }
+
+  // Writing, buffered. Writing to a file not open for writing counts as a failed write.
+  void WriteByte(std::uint8_t b);
+  void WriteText(std::string_view bytes);
+
+  // Writes out the buffer and closes. True when every byte written since the file was opened
+  // reached the disk and no read failed; false too when no file was open.
+  bool Close();
+
+  // A read or write has failed since the file was opened.
+  bool HasFailed() const { return failed_; }
+
+  // The open file's length in bytes, counting bytes still in the buffer; -1 when none is open.
+  std::int64_t Length() const;
+  // The open file's last-write date and time (file_stamp.h), in local time; 0 when no file is
+  // open or the stamp cannot be had.
+  std::uint32_t Stamp() const;
+
+ private:
+  enum class Mode { Closed, Reading, Writing };
+
+  bool Attach(int fd, Mode mode);
+  bool FillBuffer();
+  void FlushBuffer();
+
+  int fd_ = -1;
+  Mode mode_ = Mode::Closed;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t pos_ = 0;   // next byte to read
+  std::size_t fill_ = 0;  // bytes held: read ahead, or waiting to be written
+  bool failed_ = false;
+};
+
+}  // namespace pc

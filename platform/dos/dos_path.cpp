@@ -1,0 +1,72 @@
+#include "dos_path.h"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "codepage.h"
+#include "machine.h"
+#include "textutil.h"
+
+namespace pc {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string_view> SplitComponents(std::string_view name) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || IsSeparator(name[i])) {
+      if (i > start) parts.push_back(name.substr(start, i - start));  // "a\\b" is "a\b"
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// The entry of `dir` that `component` (code page 866) names: the exact spelling if it exists,
+// else the first by byte order of those folding to the same name, else the component as given.
+std::string MatchEntry(const std::filesystem::path& dir, std::string_view component) {
+  const std::string given = Cp866ToUtf8(component);
+  const std::string wanted = UpperCase866(component);
+  std::string best;
+  bool found = false;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry == given) return entry;
+    const std::string entry866 = Utf8ToCp866(entry);
+    // Names that code page 866 cannot spell only match exactly: their "?" must not stand in
+    // for a typed "?".
+    if (Cp866ToUtf8(entry866) != entry) continue;
+    if (UpperCase866(entry866) == wanted && (!found || entry < best)) {
+      best = entry;
+      found = true;
+    }
+  }
+  return found ? best : given;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::string_view name) {
+  std::filesystem::path path = !name.empty() && IsSeparator(name.front())
+                                   ? std::filesystem::path("/")
+                                   : base;
+  for (std::string_view component : SplitComponents(name)) {
+    // Left to the kernel so that ".." follows the directory actually reached.
+    if (component == "." || component == "..") {
+      path /= std::string(component);
+    } else {
+      path /= MatchEntry(path, component);
+    }
+  }
+  return path;
+}
+
+std::filesystem::path ResolveDosPath(std::string_view name) {
+  return ResolveDosPath(Current().workingDirectory(), name);
+}
+
+}  // namespace pc

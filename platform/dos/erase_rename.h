@@ -1,0 +1,16 @@
+#pragma once
+// Erasing and renaming files by name (code page 866, see dos_path.h). Both report failure with
+// their result and change nothing then.
+#include <string_view>
+
+namespace pc {
+
+// False when the file does not exist or the name is a directory.
+bool EraseFile(std::string_view name);
+
+// Gives the file `from` the name `to`, which may lie in another directory. False when `from`
+// does not exist or `to` names an existing entry (in any letter case): as in DOS, a rename never
+// replaces a file.
+bool RenameFile(std::string_view from, std::string_view to);
+
+}  // namespace pc

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "dos_file.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using namespace pc;
+
+class DosFileTest : public testing_support::ScratchDirTest {};
+
+std::string AllByteValues() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+// Deterministic, not periodic with the buffer size.
+std::string Pattern(std::size_t n) {
+  std::string bytes(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+  return bytes;
+}
+
+TEST_F(DosFileTest, EveryByteValueGoesToDiskAndComesBackUnchanged) {
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("ALL.BIN"));
+    for (int b = 0; b < 256; ++b) f.WriteByte(static_cast<std::uint8_t>(b));
+    EXPECT_TRUE(f.Close());
+  });
+  EXPECT_EQ(Get("ALL.BIN"), AllByteValues());  // no CR added before LF, no SUB at the end
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("all.bin"));
+    EXPECT_EQ(f.Length(), 256);
+    for (int b = 0; b < 256; ++b) ASSERT_EQ(f.ReadByte(), std::optional<std::uint8_t>(b)) << b;
+    EXPECT_TRUE(f.AtEnd());
+    EXPECT_EQ(f.ReadByte(), std::nullopt);
+    EXPECT_EQ(f.ReadByte(), std::nullopt);  // stays at the end
+    EXPECT_TRUE(f.Close());
+  });
+}
+
+TEST_F(DosFileTest, TextIsWrittenByteForByteBetweenSingleBytes) {
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("T.TXT"));
+    f.WriteText("ZED\r\n40\r\n");
+    f.WriteByte(0x1A);
+    f.WriteText("");
+    f.WriteText(std::string("\n\0\xFF", 3));
+    EXPECT_EQ(f.Length(), 13);  // still in the buffer, but counted
+    EXPECT_TRUE(f.Close());
+  });
+  EXPECT_EQ(Get("T.TXT"), std::string("ZED\r\n40\r\n\x1A\n\0\xFF", 13));
+}
+
+TEST_F(DosFileTest, LargeFilesCrossTheBufferBothWays) {
+  // More than two buffers, and not a multiple of the buffer's size.
+  const std::string bytes = Pattern(2 * DosFile::kBufferSize + 57'648);
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("BIG.ZED"));
+    for (char c : bytes) f.WriteByte(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(f.Length(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(f.Close());
+  });
+  ASSERT_EQ(Get("BIG.ZED"), bytes);
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("BIG.ZED"));
+    std::string back;
+    while (auto b = f.ReadByte()) back += static_cast<char>(*b);
+    EXPECT_TRUE(back == bytes) << "read " << back.size() << " of " << bytes.size() << " bytes";
+    EXPECT_TRUE(f.Close());
+  });
+}
+
+TEST_F(DosFileTest, PeekShowsTheNextByteWithoutTakingIt) {
+  Put("AB", "ab");
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("AB"));
+    EXPECT_FALSE(f.AtEnd());
+    EXPECT_EQ(f.PeekByte(), 'a');
+    EXPECT_EQ(f.PeekByte(), 'a');
+    EXPECT_EQ(f.ReadByte(), 'a');
+    EXPECT_EQ(f.PeekByte(), 'b');
+    EXPECT_EQ(f.ReadByte(), 'b');
+    EXPECT_EQ(f.PeekByte(), std::nullopt);
+    EXPECT_TRUE(f.AtEnd());
+    EXPECT_TRUE(f.Close());
+  });
+}
+
+TEST_F(DosFileTest, EmptyFileIsAtItsEndAtOnce) {
+  Put("EMPTY", "");
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("EMPTY"));
+    EXPECT_EQ(f.Length(), 0);
+    EXPECT_TRUE(f.AtEnd());
+    EXPECT_EQ(f.ReadByte(), std::nullopt);
+    EXPECT_TRUE(f.Close());
+  });
+}
+
+TEST_F(DosFileTest, CreateEmptiesAnExistingFile) {
+  Put("PIC.ZED", Pattern(1000));
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("PIC.ZED"));
+    EXPECT_EQ(f.Length(), 0);
+    f.WriteText("xyz");
+    EXPECT_TRUE(f.Close());
+  });
+  EXPECT_EQ(Get("PIC.ZED"), "xyz");
+}
+
+TEST_F(DosFileTest, OpeningReportsFailureAndLeavesTheFileClosed) {
+  Put("Sub/pic.zed", "");
+  std::filesystem::create_directory(dir / "PIC.ZED");  // a directory where a file should be
+  struct Case {
+    const char* name;
+    bool forReading;
+  };
+  const Case table[] = {
+      {"MISSING.ZED", true},       {"PIC.ZED", true},        {"SUB", true},
+      {"NODIR\\PIC.ZED", true},    {"SUB\\NODIR\\X", true},  {"", true},
+      {"PIC.ZED", false},          {"SUB", false},           {"NODIR\\PIC.ZED", false},
+      {"SUB\\PIC.ZED\\X", false},  // a file standing where a directory should be
+  };
+  Run([&] {
+    for (const Case& c : table) {
+      DosFile f;
+      const bool opened = c.forReading ? f.OpenForReading(c.name) : f.Create(c.name);
+      EXPECT_FALSE(opened) << (c.forReading ? "open " : "create ") << c.name;
+      EXPECT_FALSE(f.IsOpen()) << c.name;
+      EXPECT_EQ(f.Length(), -1);
+      EXPECT_EQ(f.Stamp(), 0u);
+      EXPECT_EQ(f.ReadByte(), std::nullopt);
+      EXPECT_FALSE(f.Close());
+    }
+  });
+  EXPECT_EQ(List(), (std::set<std::string>{"PIC.ZED", "Sub"}));
+  EXPECT_EQ(List("Sub"), std::set<std::string>{"pic.zed"});
+}
+
+TEST_F(DosFileTest, CloseReportsBytesThatDidNotReachTheDisk) {
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("\\dev\\full"));
+    f.WriteText("a few bytes, held in the buffer");
+    EXPECT_FALSE(f.HasFailed());
+    EXPECT_FALSE(f.Close());
+    EXPECT_FALSE(f.IsOpen());
+
+    // More than a buffer: the failure shows while writing, and Close still reports it.
+    ASSERT_TRUE(f.Create("/DEV/FULL"));
+    for (std::size_t i = 0; i <= DosFile::kBufferSize; ++i) f.WriteByte(1);
+    EXPECT_TRUE(f.HasFailed());
+    EXPECT_FALSE(f.Close());
+
+    // The next file starts with a clean record.
+    ASSERT_TRUE(f.Create("OK.BIN"));
+    EXPECT_FALSE(f.HasFailed());
+    f.WriteByte(1);
+    EXPECT_TRUE(f.Close());
+  });
+  EXPECT_EQ(Get("OK.BIN"), "\x01");
+}
+
+TEST_F(DosFileTest, UsingAFileTheWrongWayIsAFailure) {
+  Put("IN", "data");
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("IN"));
+    f.WriteByte('x');  // opened with read-only access
+    EXPECT_TRUE(f.HasFailed());
+    EXPECT_FALSE(f.Close());
+
+    ASSERT_TRUE(f.Create("OUT"));
+    EXPECT_EQ(f.ReadByte(), std::nullopt);
+    EXPECT_EQ(f.PeekByte(), std::nullopt);
+    f.WriteByte('y');
+    EXPECT_TRUE(f.Close());
+
+    EXPECT_FALSE(f.Close());  // nothing open any more
+  });
+  EXPECT_EQ(Get("IN"), "data");
+  EXPECT_EQ(Get("OUT"), "y");
+}
+
+TEST_F(DosFileTest, OpeningAgainOrGoingAwayWritesOutWhatIsBuffered) {
+  Put("B", "b");
+  Run([&] {
+    {
+      DosFile f;
+      ASSERT_TRUE(f.Create("A"));
+      f.WriteText("first");
+      ASSERT_TRUE(f.OpenForReading("B"));  // A is closed on the way
+      EXPECT_EQ(f.ReadByte(), 'b');
+      ASSERT_TRUE(f.Create("C"));
+      f.WriteText("second");
+    }  // C is closed when the variable goes away
+  });
+  EXPECT_EQ(Get("A"), "first");
+  EXPECT_EQ(Get("C"), "second");
+}
+
+TEST_F(DosFileTest, LengthOfAnOpenFile) {
+  Put("PIC.ZED", Pattern(57'648));
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("pic.zed"));
+    EXPECT_EQ(f.Length(), 57'648);
+    f.ReadByte();
+    EXPECT_EQ(f.Length(), 57'648);  // reading does not change it
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(f.Length(), -1);
+  });
+}
+
+}  // namespace

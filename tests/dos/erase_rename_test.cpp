@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "dos_file.h"
+#include "erase_rename.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using namespace pc;
+using Names = std::set<std::string>;
+
+class EraseRename : public testing_support::ScratchDirTest {};
+
+TEST_F(EraseRename, EraseRemovesOnlyAnExistingFile) {
+  Put("pic.zed", "p");
+  Put("Sub/keep.zed", "k");
+  Run([&] {
+    EXPECT_TRUE(EraseFile("PIC.ZED"));
+    EXPECT_FALSE(EraseFile("PIC.ZED"));  // gone now
+    EXPECT_FALSE(EraseFile("MISSING.ZED"));
+    EXPECT_FALSE(EraseFile("SUB"));  // a directory
+    EXPECT_FALSE(EraseFile("NODIR\\KEEP.ZED"));
+    EXPECT_FALSE(EraseFile(""));
+  });
+  EXPECT_EQ(List(), Names{"Sub"});
+  EXPECT_EQ(Get("Sub/keep.zed"), "k");
+}
+
+TEST_F(EraseRename, RenameMovesTheFileToItsNewName) {
+  Put("pic.zed", "picture");
+  Put("Sub/.keep", "");
+  Run([&] {
+    EXPECT_TRUE(RenameFile("PIC.ZED", "PIC.BAK"));
+    EXPECT_TRUE(RenameFile("pic.bak", "SUB\\Moved.Zed"));
+  });
+  EXPECT_EQ(List(), Names{"Sub"});
+  EXPECT_EQ(List("Sub"), (Names{".keep", "Moved.Zed"}));
+  EXPECT_EQ(Get("Sub/Moved.Zed"), "picture");
+}
+
+TEST_F(EraseRename, RenameRefusesAndChangesNothing) {
+  Put("pic.zed", "new");
+  Put("pic.bak", "old");
+  Put("Sub/.keep", "");
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  const Case table[] = {
+      {"PIC.ZED", "PIC.BAK"},  // onto an existing file, found whatever its case
+      {"PIC.ZED", "pic.zed"},  // onto itself
+      {"PIC.ZED", "SUB"},      // onto a directory
+      {"MISSING.ZED", "OTHER.ZED"},
+      {"PIC.ZED", "NODIR\\PIC.ZED"},
+  };
+  Run([&] {
+    for (const Case& c : table) EXPECT_FALSE(RenameFile(c.from, c.to)) << c.from << " -> " << c.to;
+  });
+  EXPECT_EQ(List(), (Names{"pic.zed", "pic.bak", "Sub"}));
+  EXPECT_EQ(Get("pic.zed"), "new");
+  EXPECT_EQ(Get("pic.bak"), "old");
+  EXPECT_EQ(List("Sub"), Names{".keep"});
+}
+
+// The editor's save with a backup copy, as it uses these services.
+TEST_F(EraseRename, BackupSequenceKeepsThePreviousVersion) {
+  Put("pic.zed", "previous");
+  Put("pic.bak", "older");
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("PIC.BAK"));
+    ASSERT_TRUE(f.Close());
+    ASSERT_TRUE(EraseFile("PIC.BAK"));
+    ASSERT_TRUE(RenameFile("PIC.ZED", "PIC.BAK"));
+    ASSERT_TRUE(f.Create("PIC.ZED"));
+    f.WriteText("current");
+    EXPECT_TRUE(f.Close());
+  });
+  EXPECT_EQ(List(), (Names{"PIC.BAK", "PIC.ZED"}));
+  EXPECT_EQ(Get("PIC.BAK"), "previous");
+  EXPECT_EQ(Get("PIC.ZED"), "current");
+}
+
+}  // namespace
