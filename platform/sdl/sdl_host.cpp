@@ -1,0 +1,424 @@
+#define SDL_MAIN_HANDLED
+#include "sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "codepage.h"
+#include "frame_convert.h"
+
+namespace pc {
+namespace {
+
+// A program polling in a loop is held this long when nothing happens: long enough that the
+// loop costs next to nothing, short enough that nobody feels it.
+constexpr std::uint32_t kBriefWaitMs = 4;
+// A program waiting for a key comes back after this long at most (it asks again).
+constexpr std::uint32_t kLongWaitMs = 80;
+constexpr std::int16_t kToneAmplitude = 2500;  // of 32767: a beep, not an alarm
+
+constexpr PixelRect kNothing{kScreenWidth, kScreenHeight, -1, -1};
+constexpr PixelRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+void Unite(PixelRect& a, const PixelRect& b) {
+  a.x1 = std::min(a.x1, b.x1);
+  a.y1 = std::min(a.y1, b.y1);
+  a.x2 = std::max(a.x2, b.x2);
+  a.y2 = std::max(a.y2, b.y2);
+}
+
+std::uint64_t NowMs() { return SDL_GetTicks64(); }
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  SDL_SetMainReady();
+  // Ctrl+C and kill end the process as they do any console program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_Init(0);
+}
+
+SdlHost::~SdlHost() {
+  CloseWindow();
+  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+  SDL_Quit();
+}
+
+// --- the window ---------------------------------------------------------------------------
+
+bool SdlHost::EnterGraphics(const Screen& screen, std::string_view title) {
+  if (window_) CloseWindow();
+  if (!videoUp_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoUp_ = true;
+  }
+  if (!OpenWindow(title)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoUp_ = false;
+    return false;
+  }
+  // The machine owns the screen and lets its host take the drawn area when it shows a frame;
+  // the host never draws into it.
+  screen_ = const_cast<Screen*>(&screen);
+  if (!shown_) shown_ = std::make_unique<Screen>();
+  *shown_ = screen;
+  screen_->TakeDrawn();
+  dirty_ = kWholeScreen;
+  needRender_ = true;
+  frameSlotMs_.reset();
+  PresentIfDue();
+  return true;
+}
+
+bool SdlHost::OpenWindow(std::string_view title) {
+  int deskW = kScreenWidth, deskH = kScreenHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    deskW = usable.w;
+    deskH = usable.h;
+  }
+  const ViewRect size = InitialWindowSize(deskW, deskH);
+  const std::string utf8Title = Cp866ToUtf8(title);
+  window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_ || !CreateTexture()) {
+    CloseWindow();
+    return false;
+  }
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+    frameIntervalMs_ = std::max(1, 1000 / mode.refresh_rate);
+  }
+  fullscreen_ = false;
+  mouse_ = MouseCapture{};
+  relativeMode_ = false;
+  SDL_StartTextInput();
+  return true;
+}
+
+bool SdlHost::CreateTexture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               kScreenWidth, kScreenHeight);
+  if (!texture_) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void SdlHost::CloseWindow() {
+  if (relativeMode_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  relativeMode_ = false;
+  if (window_) SDL_StopTextInput();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  screen_ = nullptr;
+}
+
+void SdlHost::LeaveGraphics() {
+  CloseWindow();
+  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoUp_ = false;
+}
+
+// --- frames ---------------------------------------------------------------------------------
+
+bool SdlHost::FrameWaiting() const {
+  return screen_ && (!screen_->Drawn().Empty() || !dirty_.Empty() || needRender_);
+}
+
+std::uint32_t SdlHost::MsUntilFrameDue() const {
+  if (!frameSlotMs_) return 0;
+  const std::uint64_t elapsed = NowMs() - *frameSlotMs_;
+  return elapsed >= frameIntervalMs_ ? 0 : static_cast<std::uint32_t>(frameIntervalMs_ - elapsed);
+}
+
+void SdlHost::PresentIfDue() {
+  if (!screen_ || !FrameWaiting() || MsUntilFrameDue() > 0) return;
+  frameSlotMs_ = NowMs();
+  TakeChanges();
+  if (dirty_.Empty() && !needRender_) return;
+  UploadChanges();
+  Render();
+  needRender_ = false;
+}
+
+void SdlHost::TakeChanges() {
+  const PixelRect drawn = screen_->TakeDrawn();
+  if (drawn.Empty()) return;
+  const int x1 = std::max(drawn.x1, 0), x2 = std::min(drawn.x2, kScreenWidth - 1);
+  const int y1 = std::max(drawn.y1, 0), y2 = std::min(drawn.y2, kScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const std::size_t width = static_cast<std::size_t>(x2 - x1 + 1);
+  PixelRect changed = kNothing;
+  for (int y = y1; y <= y2; ++y) {
+    const std::uint8_t* now = screen_->Row(y) + x1;
+    std::uint8_t* was = shown_->Row(y) + x1;
+    if (std::memcmp(now, was, width) == 0) continue;
+    int first = 0, last = static_cast<int>(width) - 1;
+    while (now[first] == was[first]) ++first;
+    while (now[last] == was[last]) --last;
+    std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
+    Unite(changed, {x1 + first, y, x1 + last, y});
+  }
+  if (!changed.Empty()) Unite(dirty_, changed);
+}
+
+void SdlHost::UploadChanges() {
+  if (dirty_.Empty()) return;
+  const SDL_Rect r{dirty_.x1, dirty_.y1, dirty_.x2 - dirty_.x1 + 1, dirty_.y2 - dirty_.y1 + 1};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &r, &pixels, &pitch) == 0) {
+    ConvertToArgb(*shown_, dirty_, static_cast<std::uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(texture_);
+  }
+  dirty_ = kNothing;
+}
+
+void SdlHost::Render() {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const ViewRect v = FitScreen(outW, outH);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{v.x, v.y, v.w, v.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+double SdlHost::MotionScale() const {
+  if (!window_) return 1;
+  int outW = 0, outH = 0, winW = 0, winH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetWindowSize(window_, &winW, &winH);
+  const ViewRect v = FitScreen(outW, outH);
+  if (v.w <= 0 || outW <= 0 || winW <= 0) return 1;
+  // Output pixels per screen pixel, then window pixels (what the pointer moves in) per output
+  // pixel: they differ on HiDPI screens.
+  return static_cast<double>(v.w) / kScreenWidth * winW / outW;
+}
+
+// --- input ----------------------------------------------------------------------------------
+
+void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
+  PumpEvents(input);
+  PresentIfDue();
+  if (!input.Empty() || wait == InputWait::None) return;
+  std::uint32_t timeout = wait == InputWait::Brief ? kBriefWaitMs : kLongWaitMs;
+  // A frame drawn just before the wait is shown in it, not after it.
+  if (FrameWaiting()) timeout = std::min(timeout, MsUntilFrameDue());
+  WaitForEvent(timeout, input);
+  PresentIfDue();
+}
+
+void SdlHost::WaitForEvent(std::uint32_t timeoutMs, InputQueue& input) {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)) == 1) {
+    HandleEvent(e, input);
+    PumpEvents(input);
+  }
+}
+
+void SdlHost::PumpEvents(InputQueue& input) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) == 1) HandleEvent(e, input);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      const HostAction action =
+          keys_.KeyDown(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, input);
+      if (!e.key.repeat) DoHostAction(action, input);
+      break;
+    }
+    case SDL_KEYUP:
+      keys_.KeyUp();
+      break;
+    case SDL_TEXTINPUT:
+      keys_.TextInput(e.text.text, input);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && relativeMode_) {
+        mouse_.Motion(e.motion.xrel, e.motion.yrel, MotionScale(), input);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || !window_) break;
+      const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : -1;
+      if (button < 0) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        mouse_.ButtonDown(button, e.button.timestamp, input);
+      } else {
+        mouse_.ButtonUp(button, input);
+      }
+      SyncCapture();
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(e, input);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture's contents (or the texture itself) are gone: build it again from what was
+      // last shown.
+      if (renderer_ && (e.type == SDL_RENDER_TARGETS_RESET || CreateTexture())) {
+        dirty_ = kWholeScreen;
+        needRender_ = true;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
+  if (!window_ || e.window.windowID != SDL_GetWindowID(window_)) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      mouse_.FocusGained(e.window.timestamp);
+      SyncCapture();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      mouse_.FocusLost(input);
+      SyncCapture();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      input.Push(InputEvent::Close());
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      needRender_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::DoHostAction(HostAction action, InputQueue& input) {
+  switch (action) {
+    case HostAction::ToggleFullscreen:
+      fullscreen_ = !fullscreen_;
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      needRender_ = true;
+      break;
+    case HostAction::ReleaseMouse:
+      mouse_.ReleaseKey(input);
+      SyncCapture();
+      break;
+    case HostAction::None:
+      break;
+  }
+}
+
+void SdlHost::SyncCapture() {
+  const bool want = window_ != nullptr && mouse_.captured();
+  if (want == relativeMode_) return;
+  if (want) {
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+      // No raw motion here: let SDL keep the pointer in the window by warping it instead.
+      SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+      SDL_SetRelativeMouseMode(SDL_TRUE);
+    }
+  } else {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+  }
+  relativeMode_ = want;
+}
+
+// --- time and sound -------------------------------------------------------------------------
+
+void SdlHost::Sleep(unsigned ms, InputQueue& input) {
+  const std::uint64_t deadline = NowMs() + ms;
+  for (;;) {
+    PumpEvents(input);
+    PresentIfDue();
+    const std::uint64_t now = NowMs();
+    if (now >= deadline) return;
+    std::uint32_t timeout = static_cast<std::uint32_t>(deadline - now);
+    if (FrameWaiting()) timeout = std::min(timeout, std::max<std::uint32_t>(1, MsUntilFrameDue()));
+    WaitForEvent(timeout, input);
+  }
+}
+
+bool SdlHost::OpenAudio() {
+  if (audioTried_) return audioDevice_ != 0;
+  audioTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &SdlHost::AudioCallback;
+  want.userdata = this;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (audioDevice_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  audioRate_ = have.freq;
+  return true;
+}
+
+void SdlHost::AudioCallback(void* self, std::uint8_t* stream, int len) {
+  auto* host = static_cast<SdlHost*>(self);
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const int samples = len / 2;
+  const unsigned hz = host->toneHz_.load();
+  if (hz == 0 || host->audioRate_ <= 0) {
+    std::memset(stream, 0, static_cast<std::size_t>(len));
+    return;
+  }
+  const double step = static_cast<double>(hz) / host->audioRate_;
+  double phase = host->phase_;
+  for (int i = 0; i < samples; ++i) {
+    out[i] = phase < 0.5 ? kToneAmplitude : static_cast<std::int16_t>(-kToneAmplitude);
+    phase += step;
+    phase -= std::floor(phase);
+  }
+  host->phase_ = phase;
+}
+
+void SdlHost::StartTone(unsigned hz) {
+  if (hz == 0) {
+    StopTone();
+    return;
+  }
+  if (!OpenAudio()) return;
+  toneHz_.store(hz);
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlHost::StopTone() {
+  toneHz_.store(0);
+  if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 1);
+}
+
+// --- console --------------------------------------------------------------------------------
+
+void SdlHost::WriteConsole(std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace pc

@@ -1,0 +1,84 @@
+#pragma once
+// The real window: the emulated screen in an SDL2 window, the keyboard and mouse from it, the
+// speaker through SDL audio and the console on stdout.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame_layout.h"
+#include "host.h"
+#include "key_mapping.h"
+#include "mouse_capture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace pc {
+
+class SdlHost : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  bool EnterGraphics(const Screen& screen, std::string_view title) override;
+  void LeaveGraphics() override;
+  void CollectInput(InputQueue& input, InputWait wait) override;
+  void StartTone(unsigned hz) override;
+  void StopTone() override;
+  void Sleep(unsigned ms, InputQueue& input) override;
+  void WriteConsole(std::string_view utf8) override;
+
+ private:
+  bool OpenWindow(std::string_view title);
+  void CloseWindow();
+  bool CreateTexture();
+
+  void PumpEvents(InputQueue& input);
+  void HandleEvent(const SDL_Event& e, InputQueue& input);
+  void HandleWindowEvent(const SDL_Event& e, InputQueue& input);
+  void DoHostAction(HostAction action, InputQueue& input);
+  void SyncCapture();
+  double MotionScale() const;
+  void WaitForEvent(std::uint32_t timeoutMs, InputQueue& input);
+
+  // Frames: shown when pixels changed, at most once per display refresh.
+  bool FrameWaiting() const;
+  std::uint32_t MsUntilFrameDue() const;
+  void PresentIfDue();
+  void TakeChanges();
+  void UploadChanges();
+  void Render();
+
+  bool OpenAudio();
+  static void AudioCallback(void* self, std::uint8_t* stream, int len);
+
+  bool videoUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Screen* screen_ = nullptr;
+  std::unique_ptr<Screen> shown_;  // the pixels last uploaded to the texture
+  PixelRect dirty_{kScreenWidth, kScreenHeight, -1, -1};  // uploaded next frame
+  bool needRender_ = false;  // exposed or resized: show the texture again
+  std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
+  std::uint32_t frameIntervalMs_ = 16;
+
+  KeyTranslator keys_;
+  MouseCapture mouse_;
+  bool relativeMode_ = false;
+  bool fullscreen_ = false;
+
+  bool audioTried_ = false;
+  std::uint32_t audioDevice_ = 0;
+  int audioRate_ = 0;
+  std::atomic<unsigned> toneHz_{0};
+  double phase_ = 0;  // owned by the audio thread
+};
+
+}  // namespace pc
