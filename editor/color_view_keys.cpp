@@ -1,0 +1,47 @@
+#include "color_view_keys.h"
+
+#include "rendering.h"
+#include "view_geometry.h"
+
+namespace zed {
+
+void GetColor(EditorState& s) {
+  s.CurrentColor = s.PictureGrid[s.CursorX][s.CursorY];
+  ShowColorStatus(s);
+}
+
+void ReChangeCol(EditorState& s) {
+  // Taken before the first change, so the result does not depend on the order of the cells.
+  s.ScratchInt = s.PictureGrid[s.CursorX][s.CursorY];
+  for (int y = 1; y <= s.PicHeight; ++y) {
+    s.LoopY = static_cast<std::int16_t>(y);
+    for (int x = 1; x <= s.PicWidth; ++x) {
+      s.LoopX = static_cast<std::int16_t>(x);
+      if (s.PictureGrid[x][y] == s.ScratchInt) s.PictureGrid[x][y] = s.CurrentColor;
+    }
+  }
+  DrawEditArea(s, 0);
+  DrawPreview(s);
+}
+
+void StepColor(EditorState& s, int step) {
+  s.CurrentColor = static_cast<std::uint8_t>(s.CurrentColor + step);
+  ShowColorStatus(s);
+}
+
+void ChangeMouseStep(EditorState& s, int delta) {
+  const bool allowed = delta > 0 ? s.MouseStep < s.PicWidth && s.MouseStep < s.PicHeight
+                                 : s.MouseStep > 2;
+  if (!allowed) return;
+  s.MouseStep = static_cast<std::uint8_t>(s.MouseStep + delta);
+  SetMouseRange(s, s.MouseRegs);
+}
+
+void ZoomPreview(EditorState& s, int delta) {
+  const bool allowed = delta > 0 ? s.PreviewScale < s.PreviewMaxScale : s.PreviewScale > 1;
+  if (!allowed) return;
+  s.PreviewScale = static_cast<std::uint8_t>(s.PreviewScale + delta);
+  DrawPreview(s);
+}
+
+}  // namespace zed

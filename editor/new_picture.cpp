@@ -1,0 +1,53 @@
+#include "new_picture.h"
+
+#include "edit_loop.h"
+#include "graph.h"
+#include "rendering.h"
+#include "screen_layout.h"
+#include "textutil.h"
+#include "view_geometry.h"
+
+namespace zed {
+namespace {
+
+void FillBox(const Box& b) { pc::Bar(b.x1, b.y1, b.x2, b.y2); }
+
+}  // namespace
+
+void NewPicture(EditorState& s) {
+  s.FileName.clear();
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kWidthInterior);
+  FillBox(kHeightInterior);
+  FillBox(kNameInterior);
+  // The whole grid, whatever the size: cells outside the picture must not come back when it is
+  // made larger.
+  for (int x = 1; x <= kMaxSide; ++x)
+    for (int y = 1; y <= kMaxSide; ++y) s.PictureGrid[x][y] = 0;
+  pc::SetColor(kStatusColor);
+  pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
+  pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
+  pc::OutTextXY(kWidthText.x, kWidthText.y, NumberToText(s.PicWidth));
+  pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
+  RecomputeGeometry(s);
+  // In the first cycle of a run started with a picture name, the start-up load draws the edit
+  // area instead. That load arrives with the file commands; until then every run behaves as if
+  // it was started without an argument.
+  DrawEditArea(s, 1);
+  ClampCursor(s);
+  DrawCursor(s);
+  DrawPreview(s);
+  ShowCellStatus(s);
+  SetMouseRange(s, s.MouseRegs);
+  // Here, while LoopStarted is 0 and the command line names a picture: LoadStartupFile, which
+  // ends at the top of the editing loop like this cycle does.
+}
+
+void RunPictureCycles(EditorState& s) {
+  for (;;) {
+    NewPicture(s);
+    EditLoop(s);
+  }
+}
+
+}  // namespace zed
