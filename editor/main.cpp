@@ -1,0 +1,5 @@
+// ZEDcells on the real window.
+#include "sdl_main.h"
+#include "startup.h"
+
+int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDcells", argc, argv, zed::ZEDcellsMain); }
