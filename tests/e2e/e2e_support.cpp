@@ -1,0 +1,408 @@
+#include "e2e_support.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+#include "palette.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+// The time a polling program needs to see an event and act on it.
+constexpr Duration kSettle{250};
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> v;
+  for (const std::string& a : args) v.push_back(const_cast<char*>(a.c_str()));
+  v.push_back(nullptr);
+  return v;
+}
+
+// Appends what can be read without waiting; false once the writer has closed it.
+bool ReadAvailable(int fd, std::string& into) {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      into.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) return false;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+  }
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+std::string TempPath(const char* stem) {
+  static int counter = 0;
+  return "/tmp/" + std::string(stem) + "-" + std::to_string(getpid()) + "-" +
+         std::to_string(++counter) + ".png";
+}
+
+}  // namespace
+
+Color PaletteColor(std::uint8_t index) {
+  const pc::Rgb c = pc::DefaultPalette()[index];
+  return {c.r, c.g, c.b};
+}
+
+std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// --- screenshots ------------------------------------------------------------------------
+
+std::optional<Screenshot> Screenshot::Take() {
+  const std::string path = TempPath("e2e-shot");
+  const CommandResult r = RunCommand({"import", "-window", "root", "png:" + path});
+  std::optional<Screenshot> shot;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (r.status == 0 && png_image_begin_read_from_file(&image, path.c_str())) {
+    image.format = PNG_FORMAT_RGB;
+    Screenshot s;
+    s.width_ = static_cast<int>(image.width);
+    s.height_ = static_cast<int>(image.height);
+    s.rgb_.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, s.rgb_.data(), 0, nullptr)) shot = std::move(s);
+  }
+  png_image_free(&image);
+  std::remove(path.c_str());
+  return shot;
+}
+
+Color Screenshot::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
+  return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
+}
+
+bool Screenshot::Save(const std::string& path) const {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width_);
+  image.height = static_cast<png_uint_32>(height_);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgb_.data(), 0, nullptr) != 0;
+}
+
+ScreenPlacement PlaceScreen(int windowWidth, int windowHeight) {
+  ScreenPlacement p;
+  const int whole = std::min(windowWidth / kScreenWidth, windowHeight / kScreenHeight);
+  if (whole >= 1) {
+    p.scale = whole;
+  } else {
+    p.scale = std::min(static_cast<double>(windowWidth) / kScreenWidth,
+                       static_cast<double>(windowHeight) / kScreenHeight);
+  }
+  p.left = std::floor((windowWidth - kScreenWidth * p.scale) / 2);
+  p.top = std::floor((windowHeight - kScreenHeight * p.scale) / 2);
+  return p;
+}
+
+// --- helper commands ----------------------------------------------------------------------
+
+CommandResult RunCommand(const std::vector<std::string>& argv, Duration timeout) {
+  CommandResult result;
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    return result;
+  }
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    std::vector<char*> args = Argv(argv);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+  const auto deadline = Clock::now() + timeout;
+  bool open = true;
+  int status = 0;
+  for (;;) {
+    if (open) open = ReadAvailable(pipeFds[0], result.out);
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      ReadAvailable(pipeFds[0], result.out);
+      result.status = ExitCodeOf(status);
+      break;
+    }
+    if (Clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    pollfd p{pipeFds[0], POLLIN, 0};
+    poll(&p, open ? 1 : 0, 5);
+  }
+  close(pipeFds[0]);
+  return result;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// --- the program --------------------------------------------------------------------------
+
+WindowedProgram::WindowedProgram(Options options) : options_(std::move(options)) {
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return;
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return;
+  }
+  std::vector<std::string> argv{options_.path};
+  argv.insert(argv.end(), options_.args.begin(), options_.args.end());
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    if (!options_.workingDirectory.empty() && chdir(options_.workingDirectory.c_str()) != 0) {
+      _exit(126);
+    }
+    std::vector<char*> args = Argv(argv);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  if (pid_ < 0) {
+    close(out[0]);
+    close(err[0]);
+    return;
+  }
+  outFd_ = out[0];
+  errFd_ = err[0];
+  fcntl(outFd_, F_SETFL, O_NONBLOCK);
+  fcntl(errFd_, F_SETFL, O_NONBLOCK);
+}
+
+WindowedProgram::~WindowedProgram() {
+  if (Running()) {
+    kill(pid_, SIGTERM);
+    if (!WaitForExit(Duration(2000))) {
+      kill(pid_, SIGKILL);
+      WaitForExit(Duration(2000));
+    }
+  }
+  if (outFd_ >= 0) close(outFd_);
+  if (errFd_ >= 0) close(errFd_);
+}
+
+void WindowedProgram::Drain() {
+  if (outFd_ >= 0 && !ReadAvailable(outFd_, out_)) {
+    close(outFd_);
+    outFd_ = -1;
+  }
+  if (errFd_ >= 0 && !ReadAvailable(errFd_, err_)) {
+    close(errFd_);
+    errFd_ = -1;
+  }
+}
+
+bool WindowedProgram::Running() {
+  if (pid_ <= 0 || exitCode_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    exitCode_ = ExitCodeOf(status);
+    Drain();
+    return false;
+  }
+  return true;
+}
+
+std::string WindowedProgram::Output() {
+  Drain();
+  return out_;
+}
+
+std::string WindowedProgram::Errors() {
+  Drain();
+  return err_;
+}
+
+std::vector<std::string> WindowedProgram::OutputLines() {
+  Drain();
+  std::vector<std::string> lines;
+  std::istringstream in(out_);
+  std::string line;
+  // Only whole lines: a line still being written is not there yet.
+  while (std::getline(in, line)) {
+    if (in.eof()) break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool WindowedProgram::WaitForLine(std::string_view line, Duration timeout) {
+  return WaitUntil(
+      [&] {
+        const auto lines = OutputLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+      },
+      timeout);
+}
+
+bool WindowedProgram::WaitForLineCount(std::size_t count, Duration timeout) {
+  return WaitUntil([&] { return OutputLines().size() >= count; }, timeout);
+}
+
+bool WindowedProgram::WaitForWindow(Duration timeout) {
+  const CommandResult r = RunCommand(
+      {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + options_.title + "$"},
+      timeout);
+  if (r.status != 0) return false;
+  window_ = std::strtoul(r.out.c_str(), nullptr, 10);
+  return window_ != 0;
+}
+
+bool WindowedProgram::Xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "xdotool");
+  return RunCommand(args).status == 0;
+}
+
+std::optional<WindowGeometry> WindowedProgram::Geometry() {
+  const CommandResult r =
+      RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window_)});
+  if (r.status != 0) return std::nullopt;
+  WindowGeometry g;
+  int found = 0;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") g.x = value, ++found;
+    if (key == "Y") g.y = value, ++found;
+    if (key == "WIDTH") g.width = value, ++found;
+    if (key == "HEIGHT") g.height = value, ++found;
+  }
+  if (found != 4) return std::nullopt;
+  return g;
+}
+
+bool WindowedProgram::Focus() {
+  return Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+}
+
+bool WindowedProgram::Capture() {
+  const auto g = Geometry();
+  if (!g || !Focus() || !Key("ctrl+F10")) return false;
+  if (!Xdotool({"mousemove", std::to_string(g->x + g->width / 2),
+                std::to_string(g->y + g->height / 2)})) {
+    return false;
+  }
+  if (!Click(1)) return false;
+  std::this_thread::sleep_for(kSettle);
+  return true;
+}
+
+bool WindowedProgram::Key(std::string_view keys) {
+  std::vector<std::string> args{"key", "--delay", "20"};
+  std::istringstream in{std::string(keys)};
+  std::string k;
+  while (in >> k) args.push_back(k);
+  return Xdotool(args);
+}
+
+bool WindowedProgram::Type(std::string_view text) {
+  return Xdotool({"type", "--delay", "20", std::string(text)});
+}
+
+bool WindowedProgram::MoveBy(int dx, int dy) {
+  return Xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+}
+
+bool WindowedProgram::Press(int button) { return Xdotool({"mousedown", std::to_string(button)}); }
+bool WindowedProgram::Release(int button) { return Xdotool({"mouseup", std::to_string(button)}); }
+bool WindowedProgram::Click(int button) { return Xdotool({"click", std::to_string(button)}); }
+
+bool WindowedProgram::Resize(int width, int height) {
+  return Xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(width),
+                  std::to_string(height)});
+}
+
+bool WindowedProgram::CloseWindow() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window_;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(d, window_, False, NoEventMask, &e);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return sent != 0;
+}
+
+std::optional<Color> WindowedProgram::ScreenPixel(const Screenshot& shot, int x, int y) {
+  const auto g = Geometry();
+  if (!g) return std::nullopt;
+  const ScreenPlacement p = PlaceScreen(g->width, g->height);
+  const int sx = g->x + static_cast<int>(p.left + std::floor((x + 0.5) * p.scale));
+  const int sy = g->y + static_cast<int>(p.top + std::floor((y + 0.5) * p.scale));
+  return shot.At(sx, sy);
+}
+
+std::optional<Screenshot> WindowedProgram::WaitForScreen(
+    const std::function<bool(const Screenshot&)>& condition, Duration timeout) {
+  std::optional<Screenshot> found;
+  WaitUntil(
+      [&] {
+        auto shot = Screenshot::Take();
+        if (shot && condition(*shot)) found = std::move(shot);
+        return found.has_value();
+      },
+      timeout);
+  return found;
+}
+
+std::optional<int> WindowedProgram::WaitForExit(Duration timeout) {
+  WaitUntil([&] { return !Running(); }, timeout);
+  Drain();
+  return exitCode_;
+}
+
+}  // namespace e2e
