@@ -1,10 +1,113 @@
-// PLACEHOLDER until the font work lands: no font image is accepted and nothing is drawn.
 #include "stroked_font.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "checksum.h"
+#include "font_image_format.h"
+#include "raster.h"
+
 namespace pc {
+namespace {
 
-int LoadFontImage(std::span<const std::uint8_t>, StrokedFont&) { return -13; }
+namespace fi = font_image;
+constexpr int kInvalidFont = -13;
 
-void DrawStrokedText(Screen&, const StrokedFont&, int, int, int, std::string_view, std::uint8_t) {}
+// Font units to pixels, rounded to the nearest pixel (halves away from the cell's left/top).
+int Scaled(int units, int scale) {
+  const int v = units * scale + fi::kScaleUnit / 2;
+  return v >= 0 ? v / fi::kScaleUnit : -((-v + fi::kScaleUnit - 1) / fi::kScaleUnit);
+}
+
+std::int8_t Byte8(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::int8_t>(b[at]);
+}
+
+}  // namespace
+
+const StrokedFont::Glyph& StrokedFont::GlyphOf(std::uint8_t code) const {
+  const int at = code - firstCode;
+  if (at < 0 || at >= static_cast<int>(glyphs.size())) return missing_;
+  return glyphs[static_cast<std::size_t>(at)];
+}
+
+int LoadFontImage(std::span<const std::uint8_t> image, StrokedFont& font) {
+  if (image.size() < fi::ImageSize(0, 0)) return kInvalidFont;
+  if (std::memcmp(image.data(), fi::kMagic, sizeof fi::kMagic) != 0) return kInvalidFont;
+  const std::size_t body = image.size() - fi::kCrcSize;
+  if (ReadLe32(image, body) != Crc32(image.first(body))) return kInvalidFont;
+  if (ReadLe16(image, fi::kVersionAt) != fi::kVersion) return kInvalidFont;
+
+  const int first = ReadLe16(image, fi::kFirstAt);
+  const std::size_t count = ReadLe16(image, fi::kCountAt);
+  const std::size_t pointCount = ReadLe32(image, fi::kPointCountAt);
+  if (count == 0 || first + count > 256) return kInvalidFont;
+  if (pointCount > image.size() || image.size() != fi::ImageSize(count, pointCount))
+    return kInvalidFont;
+
+  StrokedFont f;
+  f.number = ReadLe16(image, fi::kNumberAt);
+  f.firstCode = first;
+  f.cellTop = static_cast<std::int16_t>(ReadLe16(image, fi::kCellTopAt));
+  for (int s = 0; s < fi::kSizes; ++s) {
+    f.scales[s] = ReadLe16(image, fi::kScalesAt + 2 * static_cast<std::size_t>(s));
+    if (f.scales[s] == 0) return kInvalidFont;
+  }
+
+  std::size_t at = fi::kHeaderSize;
+  f.glyphs.resize(count);
+  for (StrokedFont::Glyph& g : f.glyphs) {
+    g.firstPoint = ReadLe16(image, at);
+    g.pointCount = ReadLe16(image, at + 2);
+    g.left = Byte8(image, at + 4);
+    g.right = Byte8(image, at + 5);
+    at += fi::kGlyphEntrySize;
+    if (std::size_t{g.firstPoint} + g.pointCount > pointCount || g.right < g.left)
+      return kInvalidFont;
+  }
+  f.points.resize(pointCount);
+  for (StrokedFont::Point& p : f.points) {
+    p = {Byte8(image, at), Byte8(image, at + 1)};
+    at += fi::kPointSize;
+    // A pen lift uses both bytes; half of one is damage.
+    if ((p.x == fi::kPenUp) != (p.y == fi::kPenUp)) return kInvalidFont;
+  }
+
+  if (first <= ' ' && ' ' < first + static_cast<int>(count)) {
+    const StrokedFont::Glyph& space = f.glyphs[static_cast<std::size_t>(' ' - first)];
+    f.missing_ = {0, 0, space.left, space.right};
+  }
+  font = std::move(f);
+  return font.number;
+}
+
+void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
+                     std::string_view text, std::uint8_t color) {
+  const int scale = font.scales[static_cast<std::size_t>(std::clamp(size, 0, fi::kSizes - 1))];
+  // The pen advances in font units and every point is scaled from the start of the text, so
+  // rounding never accumulates along a line.
+  int pen = 0;
+  for (char ch : text) {
+    const StrokedFont::Glyph& g = font.GlyphOf(static_cast<std::uint8_t>(ch));
+    const int originX = pen - g.left;
+    bool penDown = false;
+    int lastX = 0, lastY = 0;
+    for (std::size_t i = g.firstPoint, end = i + g.pointCount; i < end; ++i) {
+      const StrokedFont::Point p = font.points[i];
+      if (p.x == fi::kPenUp) {
+        penDown = false;
+        continue;
+      }
+      const int px = x + Scaled(originX + p.x, scale);
+      const int py = y + Scaled(p.y - font.cellTop, scale);
+      const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
+      if (penDown || single) DrawLine(screen, penDown ? lastX : px, penDown ? lastY : py, px, py, color);
+      lastX = px;
+      lastY = py;
+      penDown = true;
+    }
+    pen += g.right - g.left;
+  }
+}
 
 }  // namespace pc

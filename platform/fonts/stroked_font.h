@@ -1,24 +1,50 @@
 #pragma once
 // Stroked fonts: the linked font images, their check at registration, and drawing text with them.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "screen.h"
 
 namespace pc {
 
-// A font made ready for drawing from its image.
+// A font made ready for drawing from its image (layout in font_image_format.h). It keeps its
+// own copy, so the image need not outlive the registration.
 class StrokedFont {
  public:
+  struct Glyph {
+    std::uint16_t firstPoint = 0;
+    std::uint16_t pointCount = 0;  // 0: nothing to draw
+    std::int8_t left = 0, right = 0;
+  };
+  struct Point {
+    std::int8_t x, y;  // both kPenUp: lift the pen
+  };
+
   int number = 0;
+  int firstCode = 0;
+  int cellTop = 0;
+  std::array<int, 11> scales{};
+  std::vector<Glyph> glyphs;  // codes firstCode .. firstCode + glyphs.size() - 1
+  std::vector<Point> points;
+
+  // The glyph of a character code; codes the font lacks take the width of the space.
+  const Glyph& GlyphOf(std::uint8_t code) const;
+
+ private:
+  friend int LoadFontImage(std::span<const std::uint8_t>, StrokedFont&);
+  Glyph missing_;
 };
 
 // Checks a linked font image. On success returns the font number it carries (2 Small, 4 Gothic,
 // 5 Script) and makes `font` ready; a damaged image gives -13 (invalid font file).
 int LoadFontImage(std::span<const std::uint8_t> image, StrokedFont& font);
 
-// Text with its top-left at (x, y), horizontal, in the scale of character size `size`.
+// Text with its top-left at (x, y), horizontal, in the scale of character size `size` (sizes
+// outside 0..10 draw as the nearest of them). (x, y) is the top of the font's character cell,
+// not the top of the ink; strokes are one pixel wide and clip at the screen edge.
 void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
                      std::string_view text, std::uint8_t color);
 

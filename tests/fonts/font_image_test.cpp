@@ -1,0 +1,168 @@
+// Registration of the linked stroked fonts and the refusal of damaged images.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "checksum.h"
+#include "font_image_format.h"
+#include "graph.h"
+#include "ink.h"
+#include "linked_images.h"
+#include "run_helpers.h"
+
+namespace {
+
+using namespace pc;
+using namespace font_testing;
+using testing_support::Rig;
+namespace fi = pc::font_image;
+
+using Image = std::vector<std::uint8_t>;
+
+Image Copy(std::span<const std::uint8_t> s) { return Image(s.begin(), s.end()); }
+
+void Put16(Image& b, std::size_t at, unsigned v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Writes a fresh CRC, so that only the field under test is wrong.
+void Reseal(Image& b) {
+  const std::size_t body = b.size() - fi::kCrcSize;
+  const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(b.data(), body));
+  for (int i = 0; i < 4; ++i) b[body + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+std::size_t GlyphEntry(const Image& b, int code) {
+  return fi::kHeaderSize + (code - ReadLe16(b, fi::kFirstAt)) * fi::kGlyphEntrySize;
+}
+
+std::size_t PointsStart(const Image& b) {
+  return fi::kHeaderSize + ReadLe16(b, fi::kCountAt) * fi::kGlyphEntrySize;
+}
+
+struct LinkedFont {
+  const char* name;
+  std::span<const std::uint8_t> (*image)();
+  int number;
+};
+const LinkedFont kLinked[] = {
+    {"Gothic", GothicFontImage, GothicFont},
+    {"Small", SmallFontImage, SmallFont},
+    {"Script", ScriptFontImage, ScriptFont},
+};
+
+TEST(FontImage, TheLinkedImagesRegisterUnderTheirNumbers) {
+  Rig rig;
+  rig.Run([] {
+    for (const LinkedFont& f : kLinked) {
+      EXPECT_EQ(RegisterBGIfont(f.image()), f.number) << f.name;
+      EXPECT_EQ(GraphResult(), grOk) << f.name;
+    }
+  });
+}
+
+// Every kind of damage ends in the same answer, whatever the check that catches it.
+TEST(FontImage, DamagedCopiesAreInvalidFontFiles) {
+  struct Damage {
+    std::string what;
+    std::function<void(Image&)> apply;
+  };
+  const std::vector<Damage> damages = {
+      {"empty", [](Image& b) { b.clear(); }},
+      {"header only", [](Image& b) { b.resize(fi::kHeaderSize); }},
+      {"one byte short", [](Image& b) { b.pop_back(); }},
+      {"one byte over", [](Image& b) { b.push_back(0); }},
+      {"flip in the magic", [](Image& b) { b[2] ^= 0x01; }},
+      {"flip in the font number", [](Image& b) { b[fi::kNumberAt] ^= 0x10; }},
+      {"flip in a scale", [](Image& b) { b[fi::kScalesAt + 6] ^= 0x04; }},
+      {"flip in the glyph table", [](Image& b) { b[GlyphEntry(b, 'A') + 2] ^= 0x01; }},
+      {"flip in the strokes", [](Image& b) { b[PointsStart(b) + 101] ^= 0x20; }},
+      {"flip in the last stroke byte", [](Image& b) { b[b.size() - fi::kCrcSize - 1] ^= 0x80; }},
+      {"flip in the CRC", [](Image& b) { b[b.size() - 1] ^= 0x01; }},
+      // The same kinds of damage with a CRC that matches them.
+      {"sealed: other magic", [](Image& b) { b[0] = 'X'; Reseal(b); }},
+      {"sealed: other version", [](Image& b) { Put16(b, fi::kVersionAt, fi::kVersion + 1); Reseal(b); }},
+      {"sealed: no glyphs", [](Image& b) {
+         b.resize(fi::ImageSize(0, 0));
+         Put16(b, fi::kCountAt, 0);
+         for (std::size_t i = 0; i < 4; ++i) b[fi::kPointCountAt + i] = 0;
+         Reseal(b);
+       }},
+      {"sealed: span past code 255", [](Image& b) { Put16(b, fi::kFirstAt, 250); Reseal(b); }},
+      {"sealed: one point more announced", [](Image& b) {
+         b[fi::kPointCountAt] = static_cast<std::uint8_t>(b[fi::kPointCountAt] + 1);
+         Reseal(b);
+       }},
+      {"sealed: glyph starts past the strokes", [](Image& b) {
+         Put16(b, GlyphEntry(b, 'A'), 0xFFF0);
+         Reseal(b);
+       }},
+      {"sealed: last glyph runs past the strokes", [](Image& b) {
+         const std::size_t last = PointsStart(b) - fi::kGlyphEntrySize;
+         Put16(b, last + 2, ReadLe16(b, last + 2) + 1);
+         Reseal(b);
+       }},
+      {"sealed: right edge left of the left edge", [](Image& b) {
+         b[GlyphEntry(b, 'M') + 5] = static_cast<std::uint8_t>(-100);
+         Reseal(b);
+       }},
+      {"sealed: a zero scale", [](Image& b) { Put16(b, fi::kScalesAt + 2 * 3, 0); Reseal(b); }},
+      {"sealed: half a pen lift", [](Image& b) {
+         b[PointsStart(b)] = static_cast<std::uint8_t>(fi::kPenUp);
+         b[PointsStart(b) + 1] = 0;
+         Reseal(b);
+       }},
+  };
+  Rig rig;
+  rig.Run([&] {
+    for (const LinkedFont& f : kLinked) {
+      for (const Damage& d : damages) {
+        Image image = Copy(f.image());
+        d.apply(image);
+        EXPECT_EQ(RegisterBGIfont(image), grInvalidFont) << f.name << ": " << d.what;
+        const int result = GraphResult();
+        EXPECT_EQ(result, grInvalidFont) << f.name << ": " << d.what;
+        EXPECT_EQ(GraphErrorMsg(result), "Invalid font file ()") << f.name << ": " << d.what;
+        EXPECT_EQ(GraphResult(), grOk) << "reading the result clears it";
+      }
+    }
+  });
+}
+
+TEST(FontImage, ADriverImageIsNoFont) {
+  Rig rig;
+  rig.Run([] {
+    EXPECT_EQ(RegisterBGIfont(Svga256DriverImage()), grInvalidFont);
+    EXPECT_EQ(GraphResult(), grInvalidFont);
+  });
+}
+
+// The registered font keeps what it needs: the bytes handed over may go away afterwards.
+TEST(FontImage, TheRegisteredFontOutlivesTheBytesItCameFrom) {
+  Rig rig;
+  rig.Run([] {
+    testing_support::EnterGraphics();
+    Image bytes = Copy(ScriptFontImage());
+    ASSERT_EQ(RegisterBGIfont(bytes), ScriptFont);
+    std::fill(bytes.begin(), bytes.end(), 0);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    ClearScreen();
+    SetColor(15);
+    SetTextStyle(ScriptFont, HorizDir, 5);
+    OutTextXY(100, 100, "Copy");
+    const std::vector<int> fromCopy = InkPixels(Current().screen());
+
+    ASSERT_EQ(RegisterBGIfont(ScriptFontImage()), ScriptFont);
+    ClearScreen();
+    SetTextStyle(ScriptFont, HorizDir, 5);
+    OutTextXY(100, 100, "Copy");
+    EXPECT_FALSE(fromCopy.empty());
+    EXPECT_EQ(InkPixels(Current().screen()), fromCopy);
+  });
+}
+
+}  // namespace
