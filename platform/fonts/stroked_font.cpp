@@ -100,6 +100,7 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
       }
       const int px = x + Scaled(originX + p.x, scale);
       const int py = y + Scaled(p.y - font.cellTop, scale);
+      // A stroke of a single point is a dot: draw it as a line of length zero.
       const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
       if (penDown || single) DrawLine(screen, penDown ? lastX : px, penDown ? lastY : py, px, py, color);
       lastX = px;
