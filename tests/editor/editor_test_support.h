@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "editor_state.h"
@@ -60,15 +61,15 @@ struct TextMask {
   bool At(int x, int y) const { return covered[static_cast<std::size_t>(y * pc::kScreenWidth + x)] != 0; }
 };
 
-inline TextMask MaskOf(const std::vector<std::tuple<int, int, std::string>>& texts, int font, int size) {
+// The pixels that `draw` sets, drawn in colour 1 on a machine of its own with the editor's fonts.
+inline TextMask MaskOfDrawing(const std::function<void()>& draw) {
   TextMask mask;
   testing_support::Rig rig;
   rig.Run([&] {
     mask.fontAvailable = RegisterEditorFonts();
     testing_support::EnterGraphics();
     pc::SetColor(1);
-    pc::SetTextStyle(font, pc::HorizDir, size);
-    for (const auto& [x, y, text] : texts) pc::OutTextXY(x, y, text);
+    draw();
   });
   const pc::Screen& s = rig.machine.screen();
   for (int y = 0; y < pc::kScreenHeight; ++y)
@@ -78,6 +79,21 @@ inline TextMask MaskOf(const std::vector<std::tuple<int, int, std::string>>& tex
         ++mask.count;
       }
   return mask;
+}
+
+inline TextMask MaskOf(const std::vector<std::tuple<int, int, std::string>>& texts, int font, int size) {
+  return MaskOfDrawing([&] {
+    pc::SetTextStyle(font, pc::HorizDir, size);
+    for (const auto& [x, y, text] : texts) pc::OutTextXY(x, y, text);
+  });
+}
+
+// The cell status texts, as the status shows them: column, row, cell colour.
+inline TextMask CellStatusMask(int column, int row, int cellColor) {
+  return MaskOf({{907, 410, std::to_string(column)},
+                 {967, 410, std::to_string(row)},
+                 {907, 440, std::to_string(cellColor)}},
+                pc::GothicFont, 3);
 }
 
 // Pixels of `region` on `s` that break the rule: colour `ink` where the mask is set, `paper`
@@ -103,6 +119,73 @@ inline int CountNot(const pc::Screen& s, int x1, int y1, int x2, int y2, std::ui
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x)
       if (s.Pixel(x, y) != c) ++bad;
+  return bad;
+}
+
+// Every cell of the whole grid, inside the picture or not, gets a colour of its own (never 0).
+inline void FillPattern(zed::EditorState& s) {
+  for (int x = 1; x <= 240; ++x)
+    for (int y = 1; y <= 240; ++y)
+      s.PictureGrid[x][y] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 200);
+}
+
+// Pixels of the edit area that are not what a full redraw leaves: black margins right of and
+// below the picture, the grid in colour 22, each interior in its cell's colour; with
+// `withCursor`, the outline of the cursor cell in colour 30.
+inline int EditAreaMismatches(const pc::Screen& screen, const zed::EditorState& s, bool withCursor = false) {
+  const int size = s.CellSize;
+  const int cx1 = size * (s.CursorX - 1), cy1 = size * (s.CursorY - 1);
+  const int cx2 = size * s.CursorX, cy2 = size * s.CursorY;
+  int bad = 0;
+  for (int y = 0; y <= 767; ++y)
+    for (int x = 0; x <= 767; ++x) {
+      const bool onCursor = withCursor && (((y == cy1 || y == cy2) && x >= cx1 && x <= cx2) ||
+                                           ((x == cx1 || x == cx2) && y >= cy1 && y <= cy2));
+      std::uint8_t want;
+      if (x > size * s.PicWidth || y > size * s.PicHeight) {
+        want = 0;
+      } else if (onCursor) {
+        want = 30;
+      } else if (x % size == 0 || y % size == 0) {
+        want = 22;
+      } else {
+        want = s.PictureGrid[x / size + 1][y / size + 1];
+      }
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  return bad;
+}
+
+// Pixels of the preview area that are not the picture at the state's scale with black around it.
+inline int PreviewMismatches(const pc::Screen& screen, const zed::EditorState& s) {
+  const int k = s.PreviewScale;
+  int bad = 0;
+  for (int y = 161; y <= 401; ++y)
+    for (int x = 783; x <= 1023; ++x) {
+      const int i = (x - 783) / k, j = (y - 161) / k;
+      const std::uint8_t want =
+          (i < s.PicWidth && j < s.PicHeight) ? s.PictureGrid[i + 1][j + 1] : std::uint8_t{0};
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  return bad;
+}
+
+// Mismatches in both marker columns (x 907..917 and 1009..1019, y 505..766) against the two
+// arrows pointing at the palette row of colour c: the left one
+//    row 506+c: 910..911, 507+c: 910..914, 508+c: 907..917, 509+c: 910..914, 510+c: 910..911
+// and the right one its mirror image about x = 963.
+inline int MarkerMismatches(const pc::Screen& screen, int c) {
+  struct Row { int dy, x1, x2; };
+  constexpr Row kLeft[] = {{-2, 910, 911}, {-1, 910, 914}, {0, 907, 917}, {1, 910, 914}, {2, 910, 911}};
+  int bad = 0;
+  for (int y = 505; y <= 766; ++y)
+    for (int x = 907; x <= 917; ++x) {
+      bool lit = false;
+      for (const Row& r : kLeft)
+        if (y == 508 + c + r.dy && x >= r.x1 && x <= r.x2) lit = true;
+      if (screen.Pixel(x, y) != (lit ? 15 : 0)) ++bad;
+      if (screen.Pixel(1926 - x, y) != (lit ? 15 : 0)) ++bad;
+    }
   return bad;
 }
 

@@ -14,33 +14,6 @@ using namespace zed;
 using namespace editor_test;
 using testing_support::Rig;
 
-// Every cell of the whole grid, inside the picture or not, gets a colour of its own (never 0).
-void FillPattern(EditorState& s) {
-  for (int x = 1; x <= 240; ++x)
-    for (int y = 1; y <= 240; ++y)
-      s.PictureGrid[x][y] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 200);
-}
-
-// Pixels of the edit area that are not what a full redraw leaves: black margins right of and
-// below the picture, the grid in colour 22, each interior in its cell's colour.
-int EditAreaMismatches(const pc::Screen& screen, const EditorState& s) {
-  const int size = s.CellSize;
-  int bad = 0;
-  for (int y = 0; y <= 767; ++y)
-    for (int x = 0; x <= 767; ++x) {
-      std::uint8_t want;
-      if (x > size * s.PicWidth || y > size * s.PicHeight) {
-        want = 0;
-      } else if (x % size == 0 || y % size == 0) {
-        want = 22;
-      } else {
-        want = s.PictureGrid[x / size + 1][y / size + 1];
-      }
-      if (screen.Pixel(x, y) != want) ++bad;
-    }
-  return bad;
-}
-
 TEST(DrawEditArea, FullRedrawClearsTheMarginsAndDrawsGridAndCells) {
   struct Case { int w, h, lastLineX, lastLineY; };
   const Case cases[] = {
@@ -74,7 +47,6 @@ TEST(DrawEditArea, InteriorsOnlyKeepTheGridTheCursorAndTheMargins) {
   auto s = StateOfSize(40, 40);
   s->CursorX = 5;
   s->CursorY = 7;
-  std::vector<std::uint8_t> before, after;
   Rig rig;
   InGraphics(rig, [&] {
     DrawEditArea(*s, 1);
@@ -84,33 +56,8 @@ TEST(DrawEditArea, InteriorsOnlyKeepTheGridTheCursorAndTheMargins) {
     DrawEditArea(*s, 0);
   });
   const pc::Screen& screen = rig.machine.screen();
-  int bad = 0;
-  for (int y = 0; y <= 760; ++y)
-    for (int x = 0; x <= 760; ++x) {
-      const bool onCursor = (x >= 76 && x <= 95 && (y == 114 || y == 133)) ||
-                            (y >= 114 && y <= 133 && (x == 76 || x == 95));
-      std::uint8_t want;
-      if (onCursor) want = 30;
-      else if (x % 19 == 0 || y % 19 == 0) want = 22;
-      else want = s->PictureGrid[x / 19 + 1][y / 19 + 1];
-      if (screen.Pixel(x, y) != want) ++bad;
-    }
-  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(EditAreaMismatches(screen, *s, /*withCursor=*/true), 7 * 7);  // the margin mark
   EXPECT_EQ(CountNot(screen, 761, 761, 767, 767, 77), 0);
-}
-
-// Pixels of the preview area that are not what DrawPreview leaves at the state's scale.
-int PreviewMismatches(const pc::Screen& screen, const EditorState& s) {
-  const int k = s.PreviewScale;
-  int bad = 0;
-  for (int y = 161; y <= 401; ++y)
-    for (int x = 783; x <= 1023; ++x) {
-      const int i = (x - 783) / k, j = (y - 161) / k;
-      const std::uint8_t want =
-          (i < s.PicWidth && j < s.PicHeight) ? s.PictureGrid[i + 1][j + 1] : std::uint8_t{0};
-      if (screen.Pixel(x, y) != want) ++bad;
-    }
-  return bad;
 }
 
 TEST(DrawPreview, SquaresOfTheScaleAndBlackWhereThePictureDoesNotReach) {
@@ -202,8 +149,7 @@ TEST(ShowCellStatus, ClearsTheBoxesAndShowsColumnRowAndColour) {
     EXPECT_EQ(pc::Current().graph().charSize, 3);
   });
   const pc::Screen& screen = rig.machine.screen();
-  const TextMask mask = MaskOf({{907, 410, "12"}, {967, 410, "34"}, {907, 440, "200"}},
-                               pc::GothicFont, 3);
+  const TextMask mask = CellStatusMask(12, 34, 200);
   if (mask.fontAvailable) {
     EXPECT_GT(mask.count, 0u);
   }
@@ -221,25 +167,6 @@ TEST(ShowCellStatus, ClearsTheBoxesAndShowsColumnRowAndColour) {
       if (screen.Pixel(x, y) != want) ++bad;
     }
   EXPECT_EQ(bad, 0);
-}
-
-// The rows of the left marker (relative to the middle row 508 + C) and their x spans.
-struct MarkerRow { int dy, x1, x2; };
-constexpr MarkerRow kLeftMarker[] = {{-2, 910, 911}, {-1, 910, 914}, {0, 907, 917}, {1, 910, 914}, {2, 910, 911}};
-
-// Mismatches in both marker columns against markers pointing at colour c.
-int MarkerMismatches(const pc::Screen& screen, int c) {
-  int bad = 0;
-  for (int y = 505; y <= 766; ++y)
-    for (int x = 907; x <= 917; ++x) {
-      bool lit = false;
-      for (const MarkerRow& r : kLeftMarker)
-        if (y == 508 + c + r.dy && x >= r.x1 && x <= r.x2) lit = true;
-      if (screen.Pixel(x, y) != (lit ? 15 : 0)) ++bad;
-      const int mx = 1926 - x;  // mirrored about x = 963
-      if (screen.Pixel(mx, y) != (lit ? 15 : 0)) ++bad;
-    }
-  return bad;
 }
 
 TEST(ShowColorStatus, MarkersPointAtThePaletteRowOfTheColourFromBothSides) {

@@ -1,0 +1,79 @@
+#pragma once
+// Running the whole editor on a scripted host, with a record of what each poll found drawn.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor_state.h"
+#include "headless_host.h"
+#include "machine.h"
+#include "screen.h"
+#include "startup.h"
+
+namespace editor_test {
+
+// A scripted host that also notes, each time the program looks for input, which part of the
+// screen was drawn since it last looked, and whether console text came while in graphics.
+class RecordingHost : public pc::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+
+  struct Look {
+    std::size_t stepsDelivered;  // script steps handed over before this look
+    pc::PixelRect drawn;         // drawn since the previous look
+  };
+
+  void CollectInput(pc::InputQueue& input, pc::InputWait wait) override {
+    if (machine_ != nullptr) looks_.push_back({stepsDelivered(), machine_->screen().TakeDrawn()});
+    HeadlessHost::CollectInput(input, wait);
+  }
+  void WriteConsole(std::string_view utf8) override {
+    if (inGraphics()) consoleInGraphics_ = true;
+    HeadlessHost::WriteConsole(utf8);
+  }
+
+  void Attach(pc::Machine& m) { machine_ = &m; }
+  const std::vector<Look>& looks() const { return looks_; }
+  bool consoleInGraphics() const { return consoleInGraphics_; }
+
+  // Everything the program drew in answer to script step `step` (1-based): from the look that
+  // handed it over to the look that handed over the next one (or to the end of the run).
+  pc::PixelRect DrawnAfterStep(std::size_t step) const {
+    pc::PixelRect r{pc::kScreenWidth, pc::kScreenHeight, -1, -1};
+    for (const Look& look : looks_) {
+      if (look.stepsDelivered != step || look.drawn.Empty()) continue;
+      r.x1 = std::min(r.x1, look.drawn.x1);
+      r.y1 = std::min(r.y1, look.drawn.y1);
+      r.x2 = std::max(r.x2, look.drawn.x2);
+      r.y2 = std::max(r.y2, look.drawn.y2);
+    }
+    return r;
+  }
+
+ private:
+  pc::Machine* machine_ = nullptr;
+  std::vector<Look> looks_;
+  bool consoleInGraphics_ = false;
+};
+
+// One run of the editor: a fresh state, a scripted host, and what was left afterwards.
+struct EditorRun {
+  explicit EditorRun(pc::InputScript script) : host(std::move(script)), machine(host) {
+    host.Attach(machine);
+    machine.programName() = "ZEDcells";
+  }
+  pc::RunResult Run(const zed::StartupImages& images = zed::LinkedStartupImages()) {
+    return pc::RunProgram(machine, [&] { zed::RunEditor(*state, images); });
+  }
+  const pc::Screen& screen() const { return const_cast<pc::Machine&>(machine).screen(); }
+
+  RecordingHost host;
+  pc::Machine machine;
+  std::unique_ptr<zed::EditorState> state = std::make_unique<zed::EditorState>();
+};
+
+// Mouse coordinate inside cell `n` with a MouseStep of `step`.
+inline int CellCenter(int n, int step = 10) { return step * (n - 1) + step / 2; }
+
+}  // namespace editor_test
