@@ -2,6 +2,7 @@
 #include "sdl_host.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,17 @@
 
 #include "codepage.h"
 #include "frame_convert.h"
+#include "window_system_fd.h"
 
 namespace pc {
 namespace {
 
-// A program polling in a loop is held this long when nothing happens: long enough that the
-// loop costs next to nothing, short enough that nobody feels it.
+// A program polling in a loop is held this long when nothing happens. Any event ends a wait at
+// once, so waiting costs the program nothing; but every wake-up costs the host, so once nothing
+// has happened for a while the waits grow and an idle program costs next to nothing.
 constexpr std::uint32_t kBriefWaitMs = 4;
+constexpr std::uint32_t kIdleBriefWaitMs = 20;
+constexpr std::uint64_t kIdleAfterMs = 500;
 // A program waiting for a key comes back after this long at most (it asks again).
 constexpr std::uint32_t kLongWaitMs = 80;
 constexpr std::int16_t kToneAmplitude = 2500;  // of 32767: a beep, not an alarm
@@ -98,6 +103,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
     frameIntervalMs_ = std::max(1, 1000 / mode.refresh_rate);
   }
+  eventFd_ = WindowSystemFd(window_);
   fullscreen_ = false;
   mouse_ = MouseCapture{};
   relativeMode_ = false;
@@ -125,6 +131,7 @@ void SdlHost::CloseWindow() {
   renderer_ = nullptr;
   window_ = nullptr;
   screen_ = nullptr;
+  eventFd_ = -1;
 }
 
 void SdlHost::LeaveGraphics() {
@@ -153,6 +160,7 @@ void SdlHost::PresentIfDue() {
   UploadChanges();
   Render();
   needRender_ = false;
+  lastActivityMs_ = *frameSlotMs_;
 }
 
 void SdlHost::TakeChanges() {
@@ -214,27 +222,49 @@ double SdlHost::MotionScale() const {
 // --- input ----------------------------------------------------------------------------------
 
 void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
-  PumpEvents(input);
   PresentIfDue();
-  if (!input.Empty() || wait == InputWait::None) return;
-  std::uint32_t timeout = wait == InputWait::Brief ? kBriefWaitMs : kLongWaitMs;
+  std::uint32_t timeout = 0;
+  if (wait == InputWait::Brief) {
+    timeout = NowMs() - lastActivityMs_ >= kIdleAfterMs ? kIdleBriefWaitMs : kBriefWaitMs;
+  } else if (wait == InputWait::Long) {
+    timeout = kLongWaitMs;
+  }
   // A frame drawn just before the wait is shown in it, not after it.
   if (FrameWaiting()) timeout = std::min(timeout, MsUntilFrameDue());
-  WaitForEvent(timeout, input);
+  WaitForEvents(timeout, input);
   PresentIfDue();
 }
 
-void SdlHost::WaitForEvent(std::uint32_t timeoutMs, InputQueue& input) {
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)) == 1) {
-    HandleEvent(e, input);
-    PumpEvents(input);
+// Reads the window system once, and when that brought nothing waits on its connection for at
+// most `timeoutMs` without spinning. (SDL's own wait reads the connection several times over
+// per call, which a program polling in a loop would pay a few hundred times a second.)
+void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
+  SDL_PumpEvents();
+  if (TakeEvents(input) || timeoutMs == 0) return;
+  if (eventFd_ >= 0) {
+    pollfd p{eventFd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(timeoutMs)) > 0) {
+      SDL_PumpEvents();
+      TakeEvents(input);
+    }
+    return;
   }
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)) != 1) return;
+  HandleEvent(e, input);
+  TakeEvents(input);
+  lastActivityMs_ = NowMs();
 }
 
-void SdlHost::PumpEvents(InputQueue& input) {
+bool SdlHost::TakeEvents(InputQueue& input) {
   SDL_Event e;
-  while (SDL_PollEvent(&e) == 1) HandleEvent(e, input);
+  bool any = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    HandleEvent(e, input);
+    any = true;
+  }
+  if (any) lastActivityMs_ = NowMs();
+  return any;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
@@ -349,13 +379,12 @@ void SdlHost::SyncCapture() {
 void SdlHost::Sleep(unsigned ms, InputQueue& input) {
   const std::uint64_t deadline = NowMs() + ms;
   for (;;) {
-    PumpEvents(input);
     PresentIfDue();
     const std::uint64_t now = NowMs();
     if (now >= deadline) return;
     std::uint32_t timeout = static_cast<std::uint32_t>(deadline - now);
-    if (FrameWaiting()) timeout = std::min(timeout, std::max<std::uint32_t>(1, MsUntilFrameDue()));
-    WaitForEvent(timeout, input);
+    if (FrameWaiting()) timeout = std::min(timeout, MsUntilFrameDue());
+    WaitForEvents(timeout, input);
   }
 }
 

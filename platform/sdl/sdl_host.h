@@ -39,13 +39,13 @@ class SdlHost : public Host {
   void CloseWindow();
   bool CreateTexture();
 
-  void PumpEvents(InputQueue& input);
   void HandleEvent(const SDL_Event& e, InputQueue& input);
   void HandleWindowEvent(const SDL_Event& e, InputQueue& input);
   void DoHostAction(HostAction action, InputQueue& input);
   void SyncCapture();
   double MotionScale() const;
-  void WaitForEvent(std::uint32_t timeoutMs, InputQueue& input);
+  void WaitForEvents(std::uint32_t timeoutMs, InputQueue& input);
+  bool TakeEvents(InputQueue& input);
 
   // Frames: shown when pixels changed, at most once per display refresh.
   bool FrameWaiting() const;
@@ -62,12 +62,14 @@ class SdlHost : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  int eventFd_ = -1;
   Screen* screen_ = nullptr;
   std::unique_ptr<Screen> shown_;  // the pixels last uploaded to the texture
   PixelRect dirty_{kScreenWidth, kScreenHeight, -1, -1};  // uploaded next frame
   bool needRender_ = false;  // exposed or resized: show the texture again
   std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
   std::uint32_t frameIntervalMs_ = 16;
+  std::uint64_t lastActivityMs_ = 0;  // the last event or frame
 
   KeyTranslator keys_;
   MouseCapture mouse_;
