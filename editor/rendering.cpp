@@ -1,5 +1,10 @@
 #include "rendering.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
 #include "graph.h"
 #include "screen_layout.h"
 #include "textutil.h"
@@ -18,6 +23,46 @@ void CursorOutline(const EditorState& s, std::uint8_t color) {
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
+
+// One pixel row through the interiors of cell row j: a grid pixel, then the cell's colour, cell
+// after cell. Narrow cells, the many-cell case, are written with one 8-byte store each; the
+// part of a store that runs into the next cell is overwritten by it, and the last store's excess
+// lands in the spare bytes behind the row.
+void ComposeCellRow(const EditorState& s, int j, std::uint8_t* row) {
+  const int size = s.CellSize;
+  for (int i = 0; i < s.PicWidth; ++i) {
+    std::uint8_t* p = row + size * i;
+    const std::uint8_t c = s.PictureGrid[i + 1][j + 1];
+    p[0] = GridColor;
+    if (size <= 9) {
+      const std::uint64_t eight = 0x0101010101010101ull * c;
+      std::memcpy(p + 1, &eight, sizeof eight);
+    } else {
+      std::memset(p + 1, c, static_cast<std::size_t>(size - 1));
+    }
+  }
+}
+
+// The grid and the cells of a full redraw, composed row by row and put on the screen with one
+// call per pixel row. The pixels are exactly those of drawing each cell's outline and then its
+// interior, row by row: neighbouring outlines share their edges in the one grid colour, and no
+// interior overlaps another cell's outline. A call per cell would cost tens of thousands of
+// library calls for the largest picture.
+void DrawGridAndCells(const EditorState& s) {
+  const int size = s.CellSize;
+  const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
+  std::array<std::uint8_t, kEditAreaLast + 1 + 8> gridRow, cellRow;  // 8 spare: see ComposeCellRow
+  gridRow.fill(GridColor);
+  const std::span<const std::uint8_t> grid(gridRow.data(), length), cells(cellRow.data(), length);
+  for (int j = 0; j < s.PicHeight; ++j) {
+    pc::PutImageRow(0, size * j, grid);
+    ComposeCellRow(s, j, cellRow.data());
+    cellRow[length - 1] = GridColor;
+    for (int k = 1; k < size; ++k) pc::PutImageRow(0, size * j + k, cells);
+  }
+  pc::PutImageRow(0, size * s.PicHeight, grid);
+}
+
 }  // namespace
 
 void DrawEditArea(EditorState& s, std::uint8_t mode) {
@@ -32,16 +77,22 @@ void DrawEditArea(EditorState& s, std::uint8_t mode) {
     if (below <= kEditAreaLast) pc::Bar(0, below, kEditAreaLast, kEditAreaLast);
   }
   pc::SetColor(GridColor);
-  for (int j = 0; j < s.PicHeight; ++j) {
-    s.LoopY = static_cast<std::int16_t>(j);
-    for (int i = 0; i < s.PicWidth; ++i) {
-      s.LoopX = static_cast<std::int16_t>(i);
-      const int x = size * i, y = size * j;
-      if (mode == 1) pc::Rectangle(x, y, x + size, y + size);
-      pc::SetFillStyle(pc::SolidFill, s.PictureGrid[i + 1][j + 1]);
-      pc::Bar(x + 1, y + 1, x + size - 1, y + size - 1);
+  if (mode == 1) {
+    DrawGridAndCells(s);
+  } else {
+    // Only the interiors: the grid lines, and any outline standing on them, stay.
+    for (int j = 0; j < s.PicHeight; ++j) {
+      for (int i = 0; i < s.PicWidth; ++i) {
+        const int x = size * i, y = size * j;
+        pc::SetFillStyle(pc::SolidFill, s.PictureGrid[i + 1][j + 1]);
+        pc::Bar(x + 1, y + 1, x + size - 1, y + size - 1);
+      }
     }
   }
+  // As the cell loops leave them: the counters on the last cell, the fill in its colour.
+  s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
+  s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
+  pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
 void DrawPreview(EditorState& s) {
@@ -50,15 +101,18 @@ void DrawPreview(EditorState& s) {
   // Each bar starts on the picture's last pixel column (row); the cells below paint it again.
   pc::Bar(kPreviewLeft - 1 + scale * s.PicWidth, kPreviewTop, kPreviewRight, kPreviewBottom);
   pc::Bar(kPreviewLeft, kPreviewTop - 1 + scale * s.PicHeight, kPreviewRight, kPreviewBottom);
+  // Each cell is a solid square of scale x scale pixels: a row of squares is composed once and
+  // put on the screen `scale` times, the same pixels as a bar per cell.
+  std::array<std::uint8_t, kPreviewSide> row;
+  const std::span<const std::uint8_t> squares(row.data(), static_cast<std::size_t>(scale * s.PicWidth));
   for (int j = 0; j < s.PicHeight; ++j) {
-    s.LoopY = static_cast<std::int16_t>(j);
-    for (int i = 0; i < s.PicWidth; ++i) {
-      s.LoopX = static_cast<std::int16_t>(i);
-      pc::SetFillStyle(pc::SolidFill, s.PictureGrid[i + 1][j + 1]);
-      pc::Bar(kPreviewLeft + scale * i, kPreviewTop + scale * j, kPreviewLeft - 1 + scale * (i + 1),
-              kPreviewTop - 1 + scale * (j + 1));
-    }
+    for (int i = 0; i < s.PicWidth; ++i)
+      std::memset(row.data() + scale * i, s.PictureGrid[i + 1][j + 1], static_cast<std::size_t>(scale));
+    for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, kPreviewTop + scale * j + k, squares);
   }
+  s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
+  s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
+  pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
 void DrawCursor(const EditorState& s) { CursorOutline(s, CursorColor); }

@@ -24,6 +24,8 @@ TEST(DrawEditArea, FullRedrawClearsTheMarginsAndDrawsGridAndCells) {
       {240, 240, 720, 720},
       {240, 10, 720, 30},
       {3, 3, 765, 765},
+      {85, 85, 765, 765},   // the widest cells written in one store each
+      {76, 76, 760, 760},   // and the narrowest filled cell by cell
   };
   for (const Case& c : cases) {
     auto s = StateOfSize(c.w, c.h);

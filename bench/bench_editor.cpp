@@ -1,0 +1,85 @@
+// The editor's drawing of a whole picture, against a memset of the 768 x 768 edit area as the
+// floor, both timed in turn in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "editor_state.h"
+#include "graph.h"
+#include "headless_host.h"
+#include "linked_images.h"
+#include "machine.h"
+#include "rendering.h"
+#include "view_geometry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kEditAreaBytes = 768 * 768;
+
+// A 240 x 240 picture of varied colours on a headless machine in graphics mode.
+template <typename F>
+void OnLargestPicture(F body) {
+  pc::HeadlessHost host;
+  auto machine = std::make_unique<pc::Machine>(host);
+  auto s = std::make_unique<zed::EditorState>();
+  s->PicWidth = 240;
+  s->PicHeight = 240;
+  zed::RecomputeGeometry(*s);
+  for (int x = 1; x <= 240; ++x)
+    for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
+  pc::RunProgram(*machine, [&] {
+    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
+    pc::RegisterBGIdriver(pc::Svga256DriverImage());
+    std::int16_t driver = 0, mode = 0;
+    pc::InitGraph(driver, mode, "");
+    body(*machine, *s);
+  });
+}
+
+// Times `draw` and a memset of the edit area alternately and reports both and their ratio.
+template <typename Draw>
+void AgainstMemset(benchmark::State& state, Draw draw) {
+  OnLargestPicture([&](pc::Machine& m, zed::EditorState& s) {
+    std::vector<std::uint8_t> plain(kEditAreaBytes);
+    Clock::duration drawTime{}, memsetTime{};
+    std::uint8_t fill = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      draw(s);
+      const auto t1 = Clock::now();
+      std::memset(plain.data(), ++fill, plain.size());
+      benchmark::ClobberMemory();
+      const auto t2 = Clock::now();
+      drawTime += t1 - t0;
+      memsetTime += t2 - t1;
+      m.screen().TakeDrawn();
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double drawNs = std::chrono::duration<double, std::nano>(drawTime).count() / n;
+    const double memsetNs = std::chrono::duration<double, std::nano>(memsetTime).count() / n;
+    state.counters["draw_us"] = drawNs / 1000.0;
+    state.counters["memset_us"] = memsetNs / 1000.0;
+    state.counters["ratio"] = drawNs / memsetNs;
+  });
+}
+
+void BM_DrawEditAreaFull240(benchmark::State& state) {
+  AgainstMemset(state, [](zed::EditorState& s) { zed::DrawEditArea(s, 1); });
+}
+BENCHMARK(BM_DrawEditAreaFull240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DrawEditAreaInteriors240(benchmark::State& state) {
+  AgainstMemset(state, [](zed::EditorState& s) { zed::DrawEditArea(s, 0); });
+}
+BENCHMARK(BM_DrawEditAreaInteriors240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DrawPreview240(benchmark::State& state) {
+  AgainstMemset(state, [](zed::EditorState& s) { zed::DrawPreview(s); });
+}
+BENCHMARK(BM_DrawPreview240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
