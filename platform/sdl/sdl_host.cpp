@@ -38,6 +38,16 @@ void Unite(PixelRect& a, const PixelRect& b) {
 
 std::uint64_t NowMs() { return SDL_GetTicks64(); }
 
+// SDL falls back to drivers that draw into memory when no display is there; a window nobody
+// can see is no display (unless asked for by name).
+bool ShowsOnADisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !invisible || (asked && std::strcmp(asked, driver) == 0);
+}
+
 }  // namespace
 
 SdlHost::SdlHost() {
@@ -61,6 +71,10 @@ bool SdlHost::EnterGraphics(const Screen& screen, std::string_view title) {
   if (!videoUp_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoUp_ = true;
+    if (!ShowsOnADisplay()) {
+      LeaveGraphics();
+      return false;
+    }
   }
   if (!OpenWindow(title)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -193,6 +193,13 @@ WindowedProgram::WindowedProgram(Options options) : options_(std::move(options))
   if (pid_ == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    for (const auto& [name, value] : options_.environment) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
     if (!options_.workingDirectory.empty() && chdir(options_.workingDirectory.c_str()) != 0) {
       _exit(126);
     }

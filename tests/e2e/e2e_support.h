@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -82,6 +83,8 @@ class WindowedProgram {
     std::vector<std::string> args;
     std::string workingDirectory;  // empty: the test's own
     std::string title;             // the window title to look for
+    // Set for the program; an empty value removes the variable (e.g. {"DISPLAY", ""}).
+    std::vector<std::pair<std::string, std::string>> environment;
   };
 
   // Starts the program at once.

@@ -6,6 +6,8 @@
 //   key C / key 0 S              a key: its character, or 0 and its scan code
 //   mouse B X Y                  a new state of the mouse driver (buttons, position)
 //   drawn                        after "D": another block was drawn
+//   waiting                      after "W": another block was drawn and the probe waits for a
+//                                key without polling (the key is then reported as usual)
 //   beep MS                      after "B": a 500 Hz tone held the program MS milliseconds
 //   close                        the window was closed (exit code 5)
 //   bye                          after "Q" (exit code 3)
@@ -17,12 +19,12 @@
 #include "keyboard.h"
 #include "linked_images.h"
 #include "machine.h"
+#include "command_line.h"
+#include "console.h"
 #include "mouse_driver.h"
+#include "probe_layout.h"
 #include "sdl_main.h"
 #include "speaker.h"
-#include "console.h"
-#include "command_line.h"
-#include "probe_layout.h"
 
 namespace {
 
@@ -97,6 +99,11 @@ void Probe() {
     if (c == 'D') {
       DrawBlock(probe::kLateBlock);
       Report("drawn");
+    } else if (c == 'W') {
+      DrawBlock(probe::kLateBlock);
+      Report("waiting");
+      const auto k = static_cast<unsigned char>(ReadKey());
+      Report("key " + std::to_string(k));
     } else if (c == 'B') {
       Beep();
     } else if (c == 'Q') {

@@ -29,7 +29,7 @@ class ProbeTest : public ::testing::Test {
   void Start(std::vector<std::string> args = {}) {
     probe_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
         .path = INPUT_PROBE_PATH, .args = std::move(args), .workingDirectory = {},
-        .title = "InputProbe"});
+        .title = "InputProbe", .environment = {}});
     ASSERT_TRUE(probe_->WaitForLine("ready")) << probe_->Output() << probe_->Errors();
     ASSERT_TRUE(probe_->WaitForWindow());
   }
@@ -182,6 +182,20 @@ TEST_F(ProbeTest, ScreenShowsThePaletteColoursWhereTheProgramDrewThem) {
   })) << "the block drawn on request never showed";
 }
 
+TEST_F(ProbeTest, AFrameDrawnJustBeforeWaitingForAKeyIsShownDuringTheWait) {
+  Start();
+  ASSERT_TRUE(probe_->Focus());
+  ASSERT_TRUE(probe_->Type("W"));
+  ASSERT_TRUE(probe_->WaitForLine("waiting"));
+  const probe::Block late = probe::kLateBlock;
+  EXPECT_TRUE(probe_->WaitForScreen([&](const Screenshot& s) {
+    const auto c = probe_->ScreenPixel(s, (late.x1 + late.x2) / 2, (late.y1 + late.y2) / 2);
+    return c && *c == PaletteColor(late.color);
+  })) << "the block drawn before the wait did not show while waiting";
+  ASSERT_TRUE(probe_->Type("x"));
+  EXPECT_TRUE(probe_->WaitForLine("key 120"));
+}
+
 TEST_F(ProbeTest, AShrunkenWindowKeepsTheScreenShapeAndScalesTheMotion) {
   Start();
   ASSERT_TRUE(probe_->Resize(800, 480));  // 0.625 of the screen's height, centred across
@@ -235,6 +249,14 @@ TEST_F(ProbeTest, ATonesHoldsTheProgramWhileKeysKeepArriving) {
   EXPECT_EQ(*(beep - 1), "key 66");
   ASSERT_NE(beep + 1, lines.end());
   EXPECT_EQ(*(beep + 1), "key 120");
+}
+
+TEST(ProbeWithoutDisplay, DrawingFailsAsUninitialisedGraphics) {
+  WindowedProgram probe({.path = INPUT_PROBE_PATH, .args = {}, .workingDirectory = {},
+                         .title = "InputProbe", .environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}});
+  EXPECT_EQ(probe.WaitForExit(), 1) << probe.Output() << probe.Errors();
+  EXPECT_EQ(probe.OutputLines(),
+            (std::vector<std::string>{"args 0", "BGI Error: Graphics not initialized (use InitGraph)"}));
 }
 
 }  // namespace
