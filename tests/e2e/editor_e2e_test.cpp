@@ -1,0 +1,143 @@
+// The built ZEDcells in a real window: painted cells, the colour keys and the exit, as a user
+// makes them with the mouse and the keyboard.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using e2e::PaletteColor;
+using e2e::Screenshot;
+using e2e::WindowedProgram;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The console banner, once: an empty line, the six framed lines, an empty line.
+std::vector<std::string> BannerLines() {
+  return {"",
+          "┌" + Repeat("─", 53) + "┐",
+          "│          ZEDcells 2.3  Cell picture editor          │",
+          "├" + Repeat("-", 53) + "┤",
+          "│  Demand:          SuperVGA 1Mb 1024x768 256 Colors  │",
+          "│                         Microsoft Two Button Mouse  │",
+          "└" + Repeat("─", 53) + "┘",
+          ""};
+}
+
+std::vector<std::string> TwoBanners() {
+  std::vector<std::string> lines = BannerLines();
+  for (const std::string& l : BannerLines()) lines.push_back(l);
+  return lines;
+}
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/zedcells-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
+        .path = ZEDCELLS_PATH, .args = {}, .workingDirectory = dir_, .title = "ZEDcells",
+        .environment = {}});
+    ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
+  }
+  void TearDown() override {
+    program_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Whether the emulated screen pixel shows palette colour `index` in `shot`.
+  bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) {
+    const auto c = program_->ScreenPixel(shot, x, y);
+    return c && *c == PaletteColor(index);
+  }
+  std::string Seen(const Screenshot& shot, int x, int y) {
+    const auto c = program_->ScreenPixel(shot, x, y);
+    return c ? e2e::Describe(*c) : "nothing";
+  }
+
+  std::string dir_;
+  std::unique_ptr<WindowedProgram> program_;
+};
+
+TEST_F(EditorWindow, PaintsCellsStepsTheColourAndExitsWithTheBannerTwice) {
+  // The start-up screen: grid, cursor on cell 1, 1, frames, palette strip, markers at colour 1.
+  const auto start = program_->WaitForScreen([&](const Screenshot& s) {
+    return Shows(s, 0, 10, 30) && Shows(s, 19, 100, 22) && Shows(s, 907, 509, 15);
+  });
+  ASSERT_TRUE(start) << "the start-up screen never showed";
+  EXPECT_TRUE(Shows(*start, 782, 110, 9));    // name box frame
+  EXPECT_TRUE(Shows(*start, 1023, 767, 9));   // palette frame, bottom right
+  EXPECT_TRUE(Shows(*start, 960, 508, 0));    // palette line of colour 0
+  EXPECT_TRUE(Shows(*start, 960, 763, 255));  // and of colour 255
+  EXPECT_TRUE(Shows(*start, 990, 484, 1));    // colour swatch
+  EXPECT_TRUE(Shows(*start, 1020, 0, 32));    // logo frame, recoloured by row
+  EXPECT_TRUE(Shows(*start, 1023, 40, 38));
+  EXPECT_TRUE(Shows(*start, 900, 85, 46));
+
+  ASSERT_TRUE(program_->Capture());
+  // The mouse starts on cell 1, 1 at driver position 1, 1; 19 pixels of the edit area make a
+  // cell, 10 driver units make one.
+  ASSERT_TRUE(program_->MoveBy(44, 44));  // 45, 45: cell 5, 5
+  ASSERT_TRUE(program_->Click(1));
+  ASSERT_TRUE(program_->MoveBy(20, 0));   // 65, 45: cell 7, 5
+  ASSERT_TRUE(program_->Click(1));
+  ASSERT_TRUE(program_->Key("Down"));     // colour 2
+  ASSERT_TRUE(program_->MoveBy(0, 30));   // 65, 75: cell 7, 8
+  ASSERT_TRUE(program_->Click(1));
+  ASSERT_TRUE(program_->MoveBy(-20, -30));  // back on cell 5, 5
+  ASSERT_TRUE(program_->Click(3));          // the right button paints it 0 again
+
+  const auto shot = program_->WaitForScreen([&](const Screenshot& s) {
+    return Shows(s, 120, 140, 2) && Shows(s, 85, 85, 0) && Shows(s, 76, 85, 30);
+  });
+  ASSERT_TRUE(shot) << "the painting never showed; cell 7, 8 is " << Seen(*Screenshot::Take(), 120, 140);
+  const std::string png = "zedcells_e2e.png";
+  EXPECT_TRUE(shot->Save(png));
+  std::cout << "screenshot: " << std::filesystem::absolute(png) << "\n";
+
+  // Cells in the edit area (interiors 18 x 18 pixels inside a grid of colour 22).
+  EXPECT_TRUE(Shows(*shot, 115, 77, 1)) << Seen(*shot, 115, 77);    // cell 7, 5, corner
+  EXPECT_TRUE(Shows(*shot, 132, 94, 1)) << Seen(*shot, 132, 94);    // and its other corner
+  EXPECT_TRUE(Shows(*shot, 133, 85, 22)) << Seen(*shot, 133, 85);   // the grid beside it
+  EXPECT_TRUE(Shows(*shot, 115, 134, 2)) << Seen(*shot, 115, 134);  // cell 7, 8
+  EXPECT_TRUE(Shows(*shot, 80, 80, 0)) << Seen(*shot, 80, 80);      // cell 5, 5: painted 0
+  // The cursor outline on cell 5, 5 and the grid where it was before.
+  EXPECT_TRUE(Shows(*shot, 76, 76, 30));
+  EXPECT_TRUE(Shows(*shot, 95, 95, 30));
+  EXPECT_TRUE(Shows(*shot, 114, 140, 22));
+  // The preview at scale 6: cell 7, 5 at 819..824 x 185..190, cell 7, 8 at 819..824 x 203..208.
+  EXPECT_TRUE(Shows(*shot, 819, 185, 1)) << Seen(*shot, 819, 185);
+  EXPECT_TRUE(Shows(*shot, 824, 190, 1));
+  EXPECT_TRUE(Shows(*shot, 821, 205, 2));
+  EXPECT_TRUE(Shows(*shot, 810, 188, 0));
+  // Colour 2: swatch, markers on row 510; the cursor cell's swatch is black.
+  EXPECT_TRUE(Shows(*shot, 990, 484, 2));
+  EXPECT_TRUE(Shows(*shot, 907, 510, 15));
+  EXPECT_TRUE(Shows(*shot, 1019, 510, 15));
+  EXPECT_TRUE(Shows(*shot, 907, 509, 0));
+  EXPECT_TRUE(Shows(*shot, 990, 450, 0));
+
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+  EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+TEST_F(EditorWindow, ClosingTheWindowEndsTheProgramLikeTheExitKey) {
+  ASSERT_TRUE(program_->WaitForLineCount(8));  // the first banner
+  ASSERT_TRUE(program_->CloseWindow());
+  EXPECT_EQ(program_->WaitForExit(), 0);
+  EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+}  // namespace
