@@ -156,9 +156,7 @@ void SdlHost::LeaveGraphics() {
 
 // --- frames ---------------------------------------------------------------------------------
 
-bool SdlHost::FrameWaiting() const {
-  return screen_ && (!screen_->Drawn().Empty() || !dirty_.Empty() || needRender_);
-}
+bool SdlHost::FrameWaiting() const { return screen_ && (!dirty_.Empty() || needRender_); }
 
 std::uint32_t SdlHost::MsUntilFrameDue() const {
   if (!frameSlotMs_) return 0;
@@ -166,11 +164,13 @@ std::uint32_t SdlHost::MsUntilFrameDue() const {
   return elapsed >= frameIntervalMs_ ? 0 : static_cast<std::uint32_t>(frameIntervalMs_ - elapsed);
 }
 
+// Looks at what was drawn at every poll (a repaint with the same pixels then never waits for a
+// frame), and shows the changes once their frame is due.
 void SdlHost::PresentIfDue() {
-  if (!screen_ || !FrameWaiting() || MsUntilFrameDue() > 0) return;
-  frameSlotMs_ = NowMs();
+  if (!screen_) return;
   TakeChanges();
-  if (dirty_.Empty() && !needRender_) return;
+  if (!FrameWaiting() || MsUntilFrameDue() > 0) return;
+  frameSlotMs_ = NowMs();
   UploadChanges();
   Render();
   needRender_ = false;
