@@ -19,9 +19,10 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // The graphics mode: show `screen` (title names the program). False when no display can be
-  // had; the screen is then never shown.
-  virtual bool EnterGraphics(const Screen& screen, std::string_view title) = 0;
+  // The graphics mode: show `screen` (title names the program) until LeaveGraphics. The host
+  // only reads the pixels, and takes the drawn area when it shows a frame. False when no display
+  // can be had; the screen is then never shown.
+  virtual bool EnterGraphics(Screen& screen, std::string_view title) = 0;
   virtual void LeaveGraphics() = 0;
 
   // The program looks for input. Move whatever the user did into `input` (in order), and show

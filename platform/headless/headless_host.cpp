@@ -67,7 +67,7 @@ std::string InputScript::Describe(std::size_t i) const {
 HeadlessHost::HeadlessHost(InputScript script, bool canDisplay)
     : script_(std::move(script)), canDisplay_(canDisplay) {}
 
-bool HeadlessHost::EnterGraphics(const Screen&, std::string_view title) {
+bool HeadlessHost::EnterGraphics(Screen&, std::string_view title) {
   if (!canDisplay_) return false;
   inGraphics_ = true;
   ++graphicsEntered_;

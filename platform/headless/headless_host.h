@@ -45,7 +45,7 @@ class HeadlessHost : public Host {
   // `canDisplay` false models a machine where the graphics mode cannot be entered.
   explicit HeadlessHost(InputScript script = {}, bool canDisplay = true);
 
-  bool EnterGraphics(const Screen& screen, std::string_view title) override;
+  bool EnterGraphics(Screen& screen, std::string_view title) override;
   void LeaveGraphics() override;
   void CollectInput(InputQueue& input, InputWait wait) override;
   void StartTone(unsigned hz) override;

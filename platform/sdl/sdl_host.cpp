@@ -66,7 +66,7 @@ SdlHost::~SdlHost() {
 
 // --- the window ---------------------------------------------------------------------------
 
-bool SdlHost::EnterGraphics(const Screen& screen, std::string_view title) {
+bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   if (window_) CloseWindow();
   if (!videoUp_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -83,7 +83,7 @@ bool SdlHost::EnterGraphics(const Screen& screen, std::string_view title) {
   }
   // The machine owns the screen and lets its host take the drawn area when it shows a frame;
   // the host never draws into it.
-  screen_ = const_cast<Screen*>(&screen);
+  screen_ = &screen;
   if (!shown_) shown_ = std::make_unique<Screen>();
   *shown_ = screen;
   screen_->TakeDrawn();

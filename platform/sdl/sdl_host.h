@@ -26,7 +26,7 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  bool EnterGraphics(const Screen& screen, std::string_view title) override;
+  bool EnterGraphics(Screen& screen, std::string_view title) override;
   void LeaveGraphics() override;
   void CollectInput(InputQueue& input, InputWait wait) override;
   void StartTone(unsigned hz) override;
