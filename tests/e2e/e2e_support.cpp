@@ -70,7 +70,10 @@ Color PaletteColor(std::uint8_t index) {
 }
 
 std::string Describe(Color c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  // Appending to a named string (rather than "(" + ...) keeps GCC 12's -Wrestrict quiet.
+  std::string text = "(";
+  text.append(std::to_string(c.r)).append(",").append(std::to_string(c.g)).append(",");
+  return text.append(std::to_string(c.b)).append(")");
 }
 
 // --- screenshots ------------------------------------------------------------------------

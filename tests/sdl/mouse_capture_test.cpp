@@ -14,9 +14,12 @@ std::vector<std::string> Drain(InputQueue& q) {
   std::vector<std::string> out;
   for (; !q.Empty(); q.Pop()) {
     const InputEvent& e = q.Front();
-    if (e.kind == InputEvent::Kind::Buttons) out.push_back("b" + std::to_string(e.buttons));
+    // Appending to a named string (rather than "b" + ...) keeps GCC 12's -Wrestrict quiet.
+    std::string seen;
+    if (e.kind == InputEvent::Kind::Buttons) seen.append("b").append(std::to_string(e.buttons));
     if (e.kind == InputEvent::Kind::MouseMove)
-      out.push_back("m" + std::to_string(e.x) + "," + std::to_string(e.y));
+      seen.append("m").append(std::to_string(e.x)).append(",").append(std::to_string(e.y));
+    if (!seen.empty()) out.push_back(seen);
   }
   return out;
 }
