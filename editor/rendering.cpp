@@ -23,7 +23,6 @@ void CursorOutline(const EditorState& s, std::uint8_t color) {
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
-
 // One pixel row through the interiors of cell row j: a grid pixel, then the cell's colour, cell
 // after cell. Narrow cells, the many-cell case, are written with one 8-byte store each; the
 // part of a store that runs into the next cell is overwritten by it, and the last store's excess
