@@ -1,7 +1,7 @@
 #pragma once
 // Video memory of the 1024 x 768 x 256 mode: one colour index per pixel, row after row.
-#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace pc {
 
@@ -36,7 +36,8 @@ class Screen {
 
  private:
   static constexpr PixelRect kNothing{kScreenWidth, kScreenHeight, -1, -1};
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
+  // On the heap: a machine (and the screen in it) may live on a small stack.
+  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
   PixelRect drawn_ = kNothing;
 };
 
