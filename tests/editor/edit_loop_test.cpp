@@ -221,7 +221,7 @@ TEST(PictureCycle, ThousandsOfNewPicturesDoNotDeepenTheStack) {
     pc::InputScript script;
     for (int i = 0; i < 5000; ++i) script.Key(i % 2 ? 'n' : 'N');
     script.Key('e');
-    auto run = std::make_unique<EditorRun>(script);  // the machine's video memory is large
+    auto run = std::make_unique<EditorRun>(script);  // the cell grid alone nearly fills this stack
     out->result = run->Run();
     out->loopStarted = run->state->LoopStarted;
   }, &outcome));
