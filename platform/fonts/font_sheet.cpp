@@ -1,7 +1,7 @@
-// zed_font_sheet EDITOR.png [VIEWER.png]
-// Draws every font at the sizes the programs use, with the editor's logo, legend and status
-// boxes where the editor puts them (and, into the second file, the viewer's info panel), on a
-// headless machine, and writes the screen as PNG for a person to look at.
+// zed_font_sheet FONTS.png [VIEWER.png]
+// Draws every font at the sizes the programs use (and, into the second file, the viewer's info
+// panel with long sample values) on a headless machine, and writes the screen as PNG for a
+// person to look at. The editor's own screen comes from zedcells_screen_dump.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -36,57 +36,6 @@ void Text(int font, int size, int x, int y, std::string_view text) {
 void Label(int x, int y, std::string_view text) {
   SetColor(7);
   Text(DefaultFont, 0, x, y, text);
-}
-
-// The editor's logo, frames, legend and status boxes, the way its start-up draws them.
-void EditorPanel() {
-  SetColor(16);
-  Rectangle(782, 0, 1023, 85);
-  for (int i = 0; i < 4; ++i) {
-    Text(ScriptFont, 7, 787 + i, 5, "Z");
-    Text(ScriptFont, 7, 822 + i, 5, "E");
-    Text(ScriptFont, 7, 861 + i, 5, "D");
-    Text(ScriptFont, 7, 902 + i, -27, "cells");
-    Text(ScriptFont, 5, 955 + i, 30, "2.3");
-  }
-  Text(SmallFont, 0, 907, 70, "Version");
-  for (int y = 0; y <= 85; ++y)
-    for (int x = 782; x <= 1023; ++x)
-      if (GetPixel(x, y) != 0) PutPixel(x, y, static_cast<std::uint8_t>(32 + y / 6));
-
-  SetColor(9);
-  const int frames[][4] = {{782, 100, 1023, 127}, {782, 130, 902, 157}, {903, 130, 1023, 157},
-                           {903, 410, 961, 437},  {963, 410, 1023, 437}, {903, 440, 961, 467},
-                           {963, 440, 1023, 467}, {903, 470, 961, 497},  {963, 470, 1023, 497},
-                           {782, 410, 900, 767},  {903, 504, 1023, 767}};
-  for (const auto& f : frames) Rectangle(f[0], f[1], f[2], f[3]);
-
-  SetColor(34);
-  const char* legend[] = {"N  New Pichure", "L  Load As",     "S  Save As",     "R  Save",
-                          "E  Exit",        "F  Format",      "F1 Get Color",   "F2 ReChangeCol",
-                          "F3 Line & Bar",  "F4 Fill Bar",    "F5 Paste",       "F6 Paste 90",
-                          "F7 Paste 180",   "F8 Paste 270",   "F9 Cut Pichure", "-  Zoom (-)",
-                          "+  Zoom (+)",    "Lk CurSpeed(-)", "Rk CurSpeed(+)", "Dk Color (-1)",
-                          "Uk Color (+1)",  "PD Color (-24)", "PU Color (+24)"};
-  for (int i = 0; i < 23; ++i) Text(SmallFont, 5, 788, 415 + 15 * i, legend[i]);
-
-  for (int c = 0; c < 256; ++c) {
-    SetColor(static_cast<std::uint8_t>(c));
-    Line(920, 508 + c, 1006, 508 + c);
-  }
-
-  SetColor(2);
-  Text(GothicFont, 3, 786, 100, "WWWWWWWW.ZED");
-  Text(GothicFont, 3, 786, 130, "240");
-  Text(GothicFont, 3, 907, 130, "888");
-  Text(GothicFont, 3, 907, 410, "888");
-  Text(GothicFont, 3, 967, 410, "240");
-  Text(GothicFont, 3, 907, 440, "255");
-  SetFillStyle(SolidFill, 200);
-  Bar(967, 444, 1019, 463);
-  Text(GothicFont, 3, 907, 470, "100");
-  SetFillStyle(SolidFill, 100);
-  Bar(967, 474, 1019, 493);
 }
 
 const std::string kAscii[] = {
@@ -189,10 +138,10 @@ bool Sheet(void (*draw)(), const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: zed_font_sheet EDITOR.png [VIEWER.png]\n");
+    std::fprintf(stderr, "usage: zed_font_sheet FONTS.png [VIEWER.png]\n");
     return 2;
   }
-  if (!Sheet([] { GlyphSheet(); EditorPanel(); }, argv[1])) return 1;
+  if (!Sheet(GlyphSheet, argv[1])) return 1;
   if (argc == 3 && !Sheet(ViewerPanel, argv[2])) return 1;
   return 0;
 }
