@@ -62,6 +62,26 @@ void DrawGridAndCells(const EditorState& s) {
   pc::PutImageRow(0, size * s.PicHeight, grid);
 }
 
+// The interiors alone, composed the same way; every pixel row is read back first so that what
+// stands on the grid lines (the grid, the cursor outline, a selection frame) stays as it is.
+// The pixels are those of one bar per cell interior.
+void DrawCellInteriors(const EditorState& s) {
+  const int size = s.CellSize;
+  const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
+  std::array<std::uint8_t, kEditAreaLast + 1 + 8> cellRow, shown;  // 8 spare: see ComposeCellRow
+  const std::span<std::uint8_t> onScreen(shown.data(), length);
+  for (int j = 0; j < s.PicHeight; ++j) {
+    ComposeCellRow(s, j, cellRow.data());
+    for (int k = 1; k < size; ++k) {
+      const int y = size * j + k;
+      pc::GetImageRow(0, y, onScreen);
+      for (std::size_t x = 0; x < length; x += static_cast<std::size_t>(size)) cellRow[x] = shown[x];
+      // From the first interior to the last: the outer grid columns are not even rewritten.
+      pc::PutImageRow(1, y, std::span<const std::uint8_t>(cellRow.data() + 1, length - 2));
+    }
+  }
+}
+
 }  // namespace
 
 void DrawEditArea(EditorState& s, std::uint8_t mode) {
@@ -79,14 +99,7 @@ void DrawEditArea(EditorState& s, std::uint8_t mode) {
   if (mode == 1) {
     DrawGridAndCells(s);
   } else {
-    // Only the interiors: the grid lines, and any outline standing on them, stay.
-    for (int j = 0; j < s.PicHeight; ++j) {
-      for (int i = 0; i < s.PicWidth; ++i) {
-        const int x = size * i, y = size * j;
-        pc::SetFillStyle(pc::SolidFill, s.PictureGrid[i + 1][j + 1]);
-        pc::Bar(x + 1, y + 1, x + size - 1, y + size - 1);
-      }
-    }
+    DrawCellInteriors(s);
   }
   // As the cell loops leave them: the counters on the last cell, the fill in its colour.
   s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);

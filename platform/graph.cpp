@@ -1,5 +1,6 @@
 #include "graph.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "driver_image.h"
@@ -172,6 +173,19 @@ void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
   Screen& s = Current().screen();
   std::memcpy(s.Row(y) + x + first, pixels.data() + first, static_cast<std::size_t>(last - first + 1));
   s.MarkDrawn(x + first, y, x + last, y);
+}
+
+void GetImageRow(int x, int y, std::span<std::uint8_t> pixels) {
+  Drawing();
+  std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
+  if (y < 0 || y >= kScreenHeight || pixels.empty()) return;
+  int first = 0;
+  int last = static_cast<int>(pixels.size()) - 1;
+  if (x < 0) first = -x;
+  if (x + last >= kScreenWidth) last = kScreenWidth - 1 - x;
+  if (first > last) return;
+  std::memcpy(pixels.data() + first, Current().screen().Row(y) + x + first,
+              static_cast<std::size_t>(last - first + 1));
 }
 
 void SetTextStyle(int font, int direction, int size) {

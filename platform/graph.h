@@ -57,6 +57,9 @@ void SetTextStyle(int font, int direction, int size);
 // pixel high put in place. Lets a program that composes whole rows (a grid of thousands of cells)
 // draw them without a call per cell.
 void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels);
+// The counterpart: reads pixels.size() colour indices from (x, y) rightwards; pixels off the
+// screen read as 0.
+void GetImageRow(int x, int y, std::span<std::uint8_t> pixels);
 void OutTextXY(int x, int y, std::string_view text);
 
 }  // namespace pc

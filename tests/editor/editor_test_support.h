@@ -122,6 +122,14 @@ inline int CountNot(const pc::Screen& s, int x1, int y1, int x2, int y2, std::ui
   return bad;
 }
 
+// How many pixels of the whole screen differ between two screens.
+inline int CountDifferences(const pc::Screen& a, const pc::Screen& b) {
+  int differ = 0;
+  for (int y = 0; y < pc::kScreenHeight; ++y)
+    for (int x = 0; x < pc::kScreenWidth; ++x) differ += a.Pixel(x, y) != b.Pixel(x, y);
+  return differ;
+}
+
 // Every cell of the whole grid, inside the picture or not, gets a colour of its own (never 0).
 inline void FillPattern(zed::EditorState& s) {
   for (int x = 1; x <= 240; ++x)

@@ -62,6 +62,51 @@ TEST(DrawEditArea, InteriorsOnlyKeepTheGridTheCursorAndTheMargins) {
   EXPECT_EQ(CountNot(screen, 761, 761, 767, 767, 77), 0);
 }
 
+TEST(DrawEditArea, InteriorsOnlyGiveThePixelsOfOneBarPerCellWhateverStandsOnTheGrid) {
+  // The reference: a bar over every cell interior, the way the drawing is defined.
+  auto barPerCell = [](const EditorState& s) {
+    for (int j = 0; j < s.PicHeight; ++j)
+      for (int i = 0; i < s.PicWidth; ++i) {
+        const int x = s.CellSize * i, y = s.CellSize * j;
+        pc::SetFillStyle(pc::SolidFill, s.PictureGrid[i + 1][j + 1]);
+        pc::Bar(x + 1, y + 1, x + s.CellSize - 1, y + s.CellSize - 1);
+      }
+  };
+  // Outlines in other colours on the grid lines: a selection frame, an inner frame, the cursor.
+  auto marks = [](EditorState& s) {
+    s.AnchorX = 1;
+    s.AnchorY = 2;
+    s.CursorX = s.PicWidth;
+    s.CursorY = s.PicHeight;
+    DrawSelectionFrame(s, 62);
+    s.CursorX = static_cast<std::uint8_t>((s.PicWidth + 1) / 2);
+    s.CursorY = static_cast<std::uint8_t>((s.PicHeight + 1) / 2);
+    DrawSelectionFrame(s, 92);
+    DrawCursor(s);
+  };
+  struct Case { int w, h; };
+  for (const Case c : {Case{240, 240}, Case{40, 40}, Case{13, 13}, Case{100, 50}, Case{3, 7},
+                       Case{1, 1}, Case{85, 2}, Case{76, 76}, Case{240, 10}}) {
+    auto drawn = StateOfSize(c.w, c.h);
+    auto expected = StateOfSize(c.w, c.h);
+    Rig composed, reference;
+    InGraphics(composed, [&] {
+      DrawEditArea(*drawn, 1);
+      marks(*drawn);
+      FillPattern(*drawn);
+      DrawEditArea(*drawn, 0);
+    });
+    InGraphics(reference, [&] {
+      DrawEditArea(*expected, 1);
+      marks(*expected);
+      FillPattern(*expected);
+      barPerCell(*expected);
+    });
+    EXPECT_EQ(CountDifferences(composed.machine.screen(), reference.machine.screen()), 0)
+        << c.w << " x " << c.h;
+  }
+}
+
 TEST(DrawPreview, SquaresOfTheScaleAndBlackWhereThePictureDoesNotReach) {
   struct Case { int w, h, scale, right, bottom; };
   const Case cases[] = {

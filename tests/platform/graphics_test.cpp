@@ -265,6 +265,24 @@ TEST_F(Drawing, PutImageRowCopiesAndClips) {
             8u);
 }
 
+TEST_F(Drawing, GetImageRowReadsBackWithZerosOffScreen) {
+  std::vector<std::uint8_t> inside(3), left(4, 99), right(4, 99), below(2, 99);
+  Draw([&] {
+    PutPixel(0, 9, 1);
+    PutPixel(1, 9, 2);
+    PutPixel(5, 9, 3);
+    PutPixel(1023, 9, 4);
+    GetImageRow(4, 9, inside);
+    GetImageRow(-2, 9, left);
+    GetImageRow(1022, 9, right);
+    GetImageRow(0, 768, below);
+  });
+  EXPECT_EQ(inside, (std::vector<std::uint8_t>{0, 3, 0}));
+  EXPECT_EQ(left, (std::vector<std::uint8_t>{0, 0, 1, 2}));
+  EXPECT_EQ(right, (std::vector<std::uint8_t>{0, 4, 0, 0}));
+  EXPECT_EQ(below, (std::vector<std::uint8_t>{0, 0}));
+}
+
 TEST_F(Drawing, RecordsTheAreaItTouchedForTheHost) {
   std::vector<PixelRect> areas;
   Draw([&] {
