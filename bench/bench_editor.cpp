@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "against_memset.h"
 #include "editor_state.h"
 #include "graph.h"
 #include "headless_host.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr std::size_t kEditAreaBytes = 768 * 768;
 
 // A 240 x 240 picture of varied colours on a headless machine in graphics mode.
@@ -44,26 +44,7 @@ void OnLargestPicture(F body) {
 template <typename Draw>
 void AgainstMemset(benchmark::State& state, Draw draw) {
   OnLargestPicture([&](pc::Machine& m, zed::EditorState& s) {
-    std::vector<std::uint8_t> plain(kEditAreaBytes);
-    Clock::duration drawTime{}, memsetTime{};
-    std::uint8_t fill = 0;
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      draw(s);
-      const auto t1 = Clock::now();
-      std::memset(plain.data(), ++fill, plain.size());
-      benchmark::ClobberMemory();
-      const auto t2 = Clock::now();
-      drawTime += t1 - t0;
-      memsetTime += t2 - t1;
-      m.screen().TakeDrawn();
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double drawNs = std::chrono::duration<double, std::nano>(drawTime).count() / n;
-    const double memsetNs = std::chrono::duration<double, std::nano>(memsetTime).count() / n;
-    state.counters["draw_us"] = drawNs / 1000.0;
-    state.counters["memset_us"] = memsetNs / 1000.0;
-    state.counters["ratio"] = drawNs / memsetNs;
+    bench_support::TimeAgainstMemset(state, m, kEditAreaBytes, "draw", [&](std::uint8_t) { draw(s); });
   });
 }
 

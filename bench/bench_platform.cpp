@@ -5,14 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "against_memset.h"
 #include "graph.h"
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Runs `body` on a headless machine in graphics mode with the editor's fonts registered.
 template <typename F>
@@ -34,28 +33,11 @@ void OnMachine(F body) {
 // A full-screen Bar against a memset of the same 786,432 bytes, timed in turn in the same run.
 void BM_FullScreenBarVsMemset(benchmark::State& state) {
   OnMachine([&](pc::Machine& m) {
-    std::vector<std::uint8_t> plain(pc::kScreenWidth * pc::kScreenHeight);
-    Clock::duration barTime{}, memsetTime{};
-    std::uint8_t color = 0;
-    for (auto _ : state) {
-      ++color;
-      auto t0 = Clock::now();
-      pc::SetFillStyle(pc::SolidFill, color);
-      pc::Bar(0, 0, 1023, 767);
-      auto t1 = Clock::now();
-      std::memset(plain.data(), color, plain.size());
-      benchmark::ClobberMemory();
-      auto t2 = Clock::now();
-      barTime += t1 - t0;
-      memsetTime += t2 - t1;
-      m.screen().TakeDrawn();
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double barNs = std::chrono::duration<double, std::nano>(barTime).count() / n;
-    const double memsetNs = std::chrono::duration<double, std::nano>(memsetTime).count() / n;
-    state.counters["bar_ns"] = barNs;
-    state.counters["memset_ns"] = memsetNs;
-    state.counters["ratio"] = barNs / memsetNs;
+    bench_support::TimeAgainstMemset(state, m, pc::kScreenWidth * pc::kScreenHeight, "bar",
+                                     [](std::uint8_t color) {
+                                       pc::SetFillStyle(pc::SolidFill, color);
+                                       pc::Bar(0, 0, 1023, 767);
+                                     });
   });
 }
 BENCHMARK(BM_FullScreenBarVsMemset)->MinTime(0.5);

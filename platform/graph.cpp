@@ -162,30 +162,38 @@ std::uint8_t GetPixel(int x, int y) {
   return Current().screen().Pixel(x, y);
 }
 
+namespace {
+
+// The part of a row of n pixels from (x, y) that lies on the screen, as indices into the row.
+struct RowSpan {
+  int first, last;
+  bool Empty() const { return first > last; }
+};
+
+RowSpan OnScreenPart(int x, int y, std::size_t n) {
+  if (y < 0 || y >= kScreenHeight || n == 0) return {0, -1};
+  return {std::max(0, -x), std::min(static_cast<int>(n) - 1, kScreenWidth - 1 - x)};
+}
+
+}  // namespace
+
 void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
   Drawing();
-  if (y < 0 || y >= kScreenHeight || pixels.empty()) return;
-  int first = 0;
-  int last = static_cast<int>(pixels.size()) - 1;
-  if (x < 0) first = -x;
-  if (x + last >= kScreenWidth) last = kScreenWidth - 1 - x;
-  if (first > last) return;
+  const RowSpan part = OnScreenPart(x, y, pixels.size());
+  if (part.Empty()) return;
   Screen& s = Current().screen();
-  std::memcpy(s.Row(y) + x + first, pixels.data() + first, static_cast<std::size_t>(last - first + 1));
-  s.MarkDrawn(x + first, y, x + last, y);
+  std::memcpy(s.Row(y) + x + part.first, pixels.data() + part.first,
+              static_cast<std::size_t>(part.last - part.first + 1));
+  s.MarkDrawn(x + part.first, y, x + part.last, y);
 }
 
 void GetImageRow(int x, int y, std::span<std::uint8_t> pixels) {
   Drawing();
   std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
-  if (y < 0 || y >= kScreenHeight || pixels.empty()) return;
-  int first = 0;
-  int last = static_cast<int>(pixels.size()) - 1;
-  if (x < 0) first = -x;
-  if (x + last >= kScreenWidth) last = kScreenWidth - 1 - x;
-  if (first > last) return;
-  std::memcpy(pixels.data() + first, Current().screen().Row(y) + x + first,
-              static_cast<std::size_t>(last - first + 1));
+  const RowSpan part = OnScreenPart(x, y, pixels.size());
+  if (part.Empty()) return;
+  std::memcpy(pixels.data() + part.first, Current().screen().Row(y) + x + part.first,
+              static_cast<std::size_t>(part.last - part.first + 1));
 }
 
 void SetTextStyle(int font, int direction, int size) {
