@@ -8,11 +8,6 @@
 #include "view_geometry.h"
 
 namespace zed {
-namespace {
-
-void FillBox(const Box& b) { pc::Bar(b.x1, b.y1, b.x2, b.y2); }
-
-}  // namespace
 
 void NewPicture(EditorState& s) {
   s.FileName.clear();

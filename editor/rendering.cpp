@@ -13,8 +13,6 @@
 namespace zed {
 namespace {
 
-void FillBox(const Box& b) { pc::Bar(b.x1, b.y1, b.x2, b.y2); }
-
 void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
@@ -126,6 +124,8 @@ void DrawPreview(EditorState& s) {
   s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
+
+void FillBox(const Box& b) { pc::Bar(b.x1, b.y1, b.x2, b.y2); }
 
 void DrawCursor(const EditorState& s) { CursorOutline(s, CursorColor); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor_state.h"
+#include "screen_layout.h"
 
 namespace zed {
 
@@ -20,5 +21,7 @@ void DrawSelectionFrame(const EditorState& s, std::uint8_t color);
 void ShowCellStatus(const EditorState& s);
 // The current colour's number and swatch and the two markers beside the palette strip.
 void ShowColorStatus(const EditorState& s);
+// A bar over one box of the screen map in the standing fill.
+void FillBox(const Box& b);
 
 }  // namespace zed

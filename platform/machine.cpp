@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "command_line.h"
 #include "console.h"
+#include "graph.h"
 #include "keyboard.h"
 #include "speaker.h"
 
@@ -32,8 +33,8 @@ Machine::Machine(Host& host) : host_(host) {
 
 Machine::~Machine() = default;
 
-void Machine::CollectInput(InputWait wait) {
-  host_.CollectInput(input_, wait);
+void Machine::PollInput(InputWait wait) {
+  if (input_.Empty()) host_.CollectInput(input_, wait);
   HandleCloseAtHead();
 }
 
@@ -65,10 +66,8 @@ RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
     result.inputExhausted = true;
     result.error = e.message;
   }
-  if (machine.graph().initialized) {
-    machine.graph().initialized = false;
-    machine.host().LeaveGraphics();
-  }
+  // A program that stopped in graphics mode (or mid-tone) leaves the host as CloseGraph would.
+  CloseGraph();
   machine.host().StopTone();
   return result;
 }
@@ -84,8 +83,7 @@ char ReadKey() {
   }
   InputQueue& q = m.input();
   for (;;) {
-    if (q.Empty()) m.CollectInput(InputWait::Long);
-    m.HandleCloseAtHead();
+    m.PollInput(InputWait::Long);
     if (q.Empty()) continue;
     const InputEvent e = q.Front();
     q.Pop();
@@ -103,8 +101,7 @@ bool KeyPressed() {
   Machine& m = Current();
   if (m.pendingScan()) return true;
   InputQueue& q = m.input();
-  if (q.Empty()) m.CollectInput(InputWait::Brief);
-  m.HandleCloseAtHead();
+  m.PollInput(InputWait::Brief);
   // Mouse events ahead of a key belong to the program's mouse polls; a program that does not
   // poll the mouse between two key checks gets them applied here, so its keys still come.
   if (!m.mousePolledSinceKeyCheck()) {

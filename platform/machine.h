@@ -47,8 +47,9 @@ class Machine {
   void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
   // --- used by the services below ---------------------------------------------------------
-  // Looks for input when none is queued; handles a window close found at the head.
-  void CollectInput(InputWait wait);
+  // Asks the host for input when none is queued (waiting as `wait` allows), then hands a window
+  // close found at the head to the program.
+  void PollInput(InputWait wait);
   void HandleCloseAtHead();
   std::optional<std::uint8_t>& pendingScan() { return pendingScan_; }
   bool& mousePolledSinceKeyCheck() { return mousePolledSinceKeyCheck_; }

@@ -64,8 +64,7 @@ void Int33(Registers& regs) {
     case 3: {
       // One mouse event per poll, so that every press and release is seen by some poll.
       InputQueue& q = m.input();
-      if (q.Empty()) m.CollectInput(InputWait::Brief);
-      m.HandleCloseAtHead();
+      m.PollInput(InputWait::Brief);
       if (!q.Empty() && q.Front().IsMouse()) {
         mouse.Apply(q.Front());
         q.Pop();

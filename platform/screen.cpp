@@ -11,7 +11,7 @@ void Screen::Fill(std::uint8_t color) {
 
 PixelRect Screen::TakeDrawn() {
   const PixelRect r = drawn_;
-  drawn_ = kNothing;
+  drawn_ = kNoPixels;
   return r;
 }
 

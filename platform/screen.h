@@ -12,7 +12,17 @@ inline constexpr int kScreenHeight = 768;
 struct PixelRect {
   int x1, y1, x2, y2;
   bool Empty() const { return x1 > x2 || y1 > y2; }
+  // Grows to take in `r` too; the empty rectangle takes in nothing.
+  void Include(const PixelRect& r) {
+    if (r.x1 < x1) x1 = r.x1;
+    if (r.y1 < y1) y1 = r.y1;
+    if (r.x2 > x2) x2 = r.x2;
+    if (r.y2 > y2) y2 = r.y2;
+  }
 };
+
+// The empty rectangle that any Include turns into the rectangle included.
+inline constexpr PixelRect kNoPixels{kScreenWidth, kScreenHeight, -1, -1};
 
 class Screen {
  public:
@@ -25,20 +35,14 @@ class Screen {
 
   // Drawing records the (already clipped) area it wrote, so that a host converts and shows only
   // that; the host takes the area when it presents a frame.
-  void MarkDrawn(int x1, int y1, int x2, int y2) {
-    if (x1 < drawn_.x1) drawn_.x1 = x1;
-    if (y1 < drawn_.y1) drawn_.y1 = y1;
-    if (x2 > drawn_.x2) drawn_.x2 = x2;
-    if (y2 > drawn_.y2) drawn_.y2 = y2;
-  }
+  void MarkDrawn(int x1, int y1, int x2, int y2) { drawn_.Include({x1, y1, x2, y2}); }
   const PixelRect& Drawn() const { return drawn_; }
   PixelRect TakeDrawn();
 
  private:
-  static constexpr PixelRect kNothing{kScreenWidth, kScreenHeight, -1, -1};
   // On the heap: a machine (and the screen in it) may live on a small stack.
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
-  PixelRect drawn_ = kNothing;
+  PixelRect drawn_ = kNoPixels;
 };
 
 }  // namespace pc

@@ -26,15 +26,7 @@ constexpr std::uint64_t kIdleAfterMs = 500;
 constexpr std::uint32_t kLongWaitMs = 80;
 constexpr std::int16_t kToneAmplitude = 2500;  // of 32767: a beep, not an alarm
 
-constexpr PixelRect kNothing{kScreenWidth, kScreenHeight, -1, -1};
 constexpr PixelRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-
-void Unite(PixelRect& a, const PixelRect& b) {
-  a.x1 = std::min(a.x1, b.x1);
-  a.y1 = std::min(a.y1, b.y1);
-  a.x2 = std::max(a.x2, b.x2);
-  a.y2 = std::max(a.y2, b.y2);
-}
 
 std::uint64_t NowMs() { return SDL_GetTicks64(); }
 
@@ -178,14 +170,12 @@ void SdlHost::PresentIfDue() {
 }
 
 void SdlHost::TakeChanges() {
+  // The drawn area is clipped to the screen by whoever drew.
   const PixelRect drawn = screen_->TakeDrawn();
   if (drawn.Empty()) return;
-  const int x1 = std::max(drawn.x1, 0), x2 = std::min(drawn.x2, kScreenWidth - 1);
-  const int y1 = std::max(drawn.y1, 0), y2 = std::min(drawn.y2, kScreenHeight - 1);
-  if (x1 > x2 || y1 > y2) return;
-  const std::size_t width = static_cast<std::size_t>(x2 - x1 + 1);
-  PixelRect changed = kNothing;
-  for (int y = y1; y <= y2; ++y) {
+  const int x1 = drawn.x1;
+  const std::size_t width = static_cast<std::size_t>(drawn.x2 - x1 + 1);
+  for (int y = drawn.y1; y <= drawn.y2; ++y) {
     const std::uint8_t* now = screen_->Row(y) + x1;
     std::uint8_t* was = shown_->Row(y) + x1;
     if (std::memcmp(now, was, width) == 0) continue;
@@ -193,9 +183,8 @@ void SdlHost::TakeChanges() {
     while (now[first] == was[first]) ++first;
     while (now[last] == was[last]) --last;
     std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
-    Unite(changed, {x1 + first, y, x1 + last, y});
+    dirty_.Include({x1 + first, y, x1 + last, y});
   }
-  if (!changed.Empty()) Unite(dirty_, changed);
 }
 
 void SdlHost::UploadChanges() {
@@ -207,7 +196,7 @@ void SdlHost::UploadChanges() {
     ConvertToArgb(*shown_, dirty_, static_cast<std::uint32_t*>(pixels), pitch / 4);
     SDL_UnlockTexture(texture_);
   }
-  dirty_ = kNothing;
+  dirty_ = kNoPixels;
 }
 
 void SdlHost::Render() {

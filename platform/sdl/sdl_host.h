@@ -65,7 +65,7 @@ class SdlHost : public Host {
   int eventFd_ = -1;
   Screen* screen_ = nullptr;
   std::unique_ptr<Screen> shown_;  // the pixels last uploaded to the texture
-  PixelRect dirty_{kScreenWidth, kScreenHeight, -1, -1};  // uploaded next frame
+  PixelRect dirty_ = kNoPixels;  // uploaded next frame
   bool needRender_ = false;  // exposed or resized: show the texture again
   std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
   std::uint32_t frameIntervalMs_ = 16;

@@ -1,6 +1,5 @@
 #pragma once
 // Running the whole editor on a scripted host, with a record of what each poll found drawn.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,14 +39,9 @@ class RecordingHost : public pc::HeadlessHost {
   // Everything the program drew in answer to script step `step` (1-based): from the look that
   // handed it over to the look that handed over the next one (or to the end of the run).
   pc::PixelRect DrawnAfterStep(std::size_t step) const {
-    pc::PixelRect r{pc::kScreenWidth, pc::kScreenHeight, -1, -1};
-    for (const Look& look : looks_) {
-      if (look.stepsDelivered != step || look.drawn.Empty()) continue;
-      r.x1 = std::min(r.x1, look.drawn.x1);
-      r.y1 = std::min(r.y1, look.drawn.y1);
-      r.x2 = std::max(r.x2, look.drawn.x2);
-      r.y2 = std::max(r.y2, look.drawn.y2);
-    }
+    pc::PixelRect r = pc::kNoPixels;
+    for (const Look& look : looks_)
+      if (look.stepsDelivered == step && !look.drawn.Empty()) r.Include(look.drawn);
     return r;
   }
 

@@ -24,7 +24,7 @@ namespace font_testing {
 
 // The smallest rectangle holding every non-zero pixel; empty when there is none.
 inline pc::PixelRect InkBox(const pc::Screen& s) {
-  pc::PixelRect box{pc::kScreenWidth, pc::kScreenHeight, -1, -1};
+  pc::PixelRect box = pc::kNoPixels;
   for (int y = 0; y < pc::kScreenHeight; ++y) {
     const std::uint8_t* row = s.Row(y);
     // Most rows are blank: skip them eight pixels at a time.
