@@ -56,53 +56,42 @@ int CellMismatches(const ToolOutcome& o, const std::function<bool(int, int)>& pa
   return bad;
 }
 
-TEST(LineAndBar, PaintsTheBorderOfTheRectangle) {
-  struct Case { const char* what; Cell anchor, corner; int cells; std::uint8_t color; };
+// Line & Bar paints the border, Fill Bar every cell; both views follow and the frames are gone.
+TEST(RectangleTools, PaintTheirCellsInTheCurrentColour) {
+  struct Case {
+    const char* what;
+    bool border;  // Line & Bar; otherwise Fill Bar
+    Cell anchor, corner;
+    int cells;
+    std::uint8_t color;
+  };
   const Case cases[] = {
-      {"one cell", {3, 4}, {3, 4}, 1, 7},
-      {"one row: a horizontal line", {3, 4}, {9, 4}, 7, 7},
-      {"one column: a vertical line", {3, 4}, {3, 9}, 6, 7},
-      {"two wide: a solid bar", {3, 4}, {4, 8}, 10, 7},
-      {"two high: a solid bar", {3, 4}, {8, 5}, 12, 7},
-      {"5 x 4: the ring, the 3 x 2 inside unchanged", {3, 4}, {7, 7}, 14, 7},
-      {"colour 0 is painted too", {3, 4}, {7, 7}, 14, 0},
-      {"up to the last cell", {36, 38}, {40, 40}, 12, 200},
+      {"F3, one cell", true, {3, 4}, {3, 4}, 1, 7},
+      {"F3, one row: a horizontal line", true, {3, 4}, {9, 4}, 7, 7},
+      {"F3, one column: a vertical line", true, {3, 4}, {3, 9}, 6, 7},
+      {"F3, two wide: a solid bar", true, {3, 4}, {4, 8}, 10, 7},
+      {"F3, two high: a solid bar", true, {3, 4}, {8, 5}, 12, 7},
+      {"F3, 5 x 4: the ring, the 3 x 2 inside unchanged", true, {3, 4}, {7, 7}, 14, 7},
+      {"F3, colour 0 is painted too", true, {3, 4}, {7, 7}, 14, 0},
+      {"F3, up to the last cell", true, {36, 38}, {40, 40}, 12, 200},
+      {"F4, one cell", false, {3, 4}, {3, 4}, 1, 7},
+      {"F4, 5 x 4", false, {3, 4}, {7, 7}, 20, 7},
+      {"F4, colour 0 is painted too", false, {3, 4}, {7, 7}, 20, 0},
+      {"F4, the whole picture", false, {1, 1}, {40, 40}, 1600, 255},
   };
   for (const Case& c : cases) {
-    const ToolOutcome o = RunTool(zed::LineAndBar, scan::F3, c.anchor, c.corner, c.color);
+    const ToolOutcome o = c.border ? RunTool(zed::LineAndBar, scan::F3, c.anchor, c.corner, c.color)
+                                   : RunTool(zed::FillBar, scan::F4, c.anchor, c.corner, c.color);
     ASSERT_FALSE(o.result.inputExhausted) << c.what << ": " << o.result.error;
     EXPECT_TRUE(o.confirmed) << c.what;
-    const auto onBorder = [&](int x, int y) {
+    const auto painted = [&](int x, int y) {
       const bool inside = x >= c.anchor.x && x <= c.corner.x && y >= c.anchor.y && y <= c.corner.y;
-      return inside && (x == c.anchor.x || x == c.corner.x || y == c.anchor.y || y == c.corner.y);
+      const bool onBorder = x == c.anchor.x || x == c.corner.x || y == c.anchor.y || y == c.corner.y;
+      return inside && (onBorder || !c.border);
     };
-    int painted = 0;
-    EXPECT_EQ(CellMismatches(o, onBorder, c.color, &painted), 0) << c.what;
-    EXPECT_EQ(painted, c.cells) << c.what;
-    // Both views show the new picture, and the frames are gone: the grid is whole again.
-    EXPECT_EQ(EditAreaMismatches(o.screen, *o.state), 0) << c.what;
-    EXPECT_EQ(PreviewMismatches(o.screen, *o.state), 0) << c.what;
-  }
-}
-
-TEST(FillBar, PaintsEveryCellOfTheRectangle) {
-  struct Case { const char* what; Cell anchor, corner; int cells; std::uint8_t color; };
-  const Case cases[] = {
-      {"one cell", {3, 4}, {3, 4}, 1, 7},
-      {"5 x 4", {3, 4}, {7, 7}, 20, 7},
-      {"colour 0 is painted too", {3, 4}, {7, 7}, 20, 0},
-      {"the whole picture", {1, 1}, {40, 40}, 1600, 255},
-  };
-  for (const Case& c : cases) {
-    const ToolOutcome o = RunTool(zed::FillBar, scan::F4, c.anchor, c.corner, c.color);
-    ASSERT_FALSE(o.result.inputExhausted) << c.what << ": " << o.result.error;
-    EXPECT_TRUE(o.confirmed) << c.what;
-    const auto inside = [&](int x, int y) {
-      return x >= c.anchor.x && x <= c.corner.x && y >= c.anchor.y && y <= c.corner.y;
-    };
-    int painted = 0;
-    EXPECT_EQ(CellMismatches(o, inside, c.color, &painted), 0) << c.what;
-    EXPECT_EQ(painted, c.cells) << c.what;
+    int count = 0;
+    EXPECT_EQ(CellMismatches(o, painted, c.color, &count), 0) << c.what;
+    EXPECT_EQ(count, c.cells) << c.what;
     EXPECT_EQ(EditAreaMismatches(o.screen, *o.state), 0) << c.what;
     EXPECT_EQ(PreviewMismatches(o.screen, *o.state), 0) << c.what;
   }
