@@ -35,9 +35,9 @@ void PollMouse(EditorState& s) {
     ShowCellStatus(s);
   }
   const auto buttons = static_cast<std::uint8_t>(s.MouseRegs.BX & 0xFF);
-  if (TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
+  if (textutil::TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
   // With both buttons down the cell ends as 0.
-  if (TestBit(buttons, 1)) PaintCursorCell(s, 0);
+  if (textutil::TestBit(buttons, 1)) PaintCursorCell(s, 0);
 }
 
 constexpr std::pair<std::uint8_t, PasteMode> kPasteKeys[] = {

@@ -73,7 +73,7 @@ std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t
   const Point at{x, kWidthText.y};
   pc::SetFillStyle(pc::SolidFill, kBackground);
   pc::SetColor(kTypingColor);
-  s.WorkText = NumberToText(current);
+  s.WorkText = textutil::NumberToText(current);
   s.ScratchInt = static_cast<std::int16_t>(s.WorkText.size());
   // Over the same number in colour 2, which this recolours.
   pc::OutTextXY(at.x, at.y, s.WorkText);
@@ -85,7 +85,7 @@ std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t
       pc::OutTextXY(at.x, at.y, s.WorkText);
     }
     if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, inner, at);
-    const auto v = static_cast<std::int16_t>(TextToNumber(s.WorkText).value);
+    const auto v = static_cast<std::int16_t>(textutil::TextToNumber(s.WorkText).value);
     if (s.LastKey == kEnter && v >= 1 && v <= kMaxSide) return static_cast<std::uint8_t>(v);
   }
 }

@@ -13,7 +13,7 @@
 namespace zed {
 namespace {
 
-void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, NumberToText(n)); }
+void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, textutil::NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
   const CellRect r = EditOutline(s, s.CursorX, s.CursorY);
