@@ -91,9 +91,9 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
   if (cell == color) s.ScratchInt = 1;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
-  const CellRect inner = EditInterior(s, s.CursorX, s.CursorY);
+  const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
-  const CellRect square = PreviewSquare(s, s.CursorX, s.CursorY);
+  const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
   if (s.ScratchInt == 0) ShowCellStatus(s);
 }

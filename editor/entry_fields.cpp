@@ -35,7 +35,7 @@ char UpCaseLatin(std::uint8_t k) {
 }
 
 // Backspace: one character off, the box cleared and the rest drawn again.
-void CutLastCharacter(EditorState& s, const Box& inner, Point at) {
+void CutLastCharacter(EditorState& s, const pc::PixelRect& inner, Point at) {
   --s.ScratchInt;
   s.WorkText.resize(static_cast<std::size_t>(s.ScratchInt));
   FillBox(inner);
@@ -69,7 +69,8 @@ bool ReadNameField(EditorState& s) {
   }
 }
 
-std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t current) {
+std::uint8_t ReadSizeField(EditorState& s, int x, const pc::PixelRect& inner,
+                           std::uint8_t current) {
   const Point at{x, kWidthText.y};
   pc::SetFillStyle(pc::SolidFill, kBackground);
   pc::SetColor(kTypingColor);

@@ -13,9 +13,9 @@ namespace {
 using namespace editor_test;
 namespace scan = pc::scan;
 
-constexpr Region kNameArea{783, 101, 1022, 126};
-constexpr Region kWidthArea{783, 131, 901, 156};
-constexpr Region kHeightArea{904, 131, 1022, 156};
+constexpr pc::PixelRect kNameArea{783, 101, 1022, 126};
+constexpr pc::PixelRect kWidthArea{783, 131, 901, 156};
+constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 // One key of a test's typing: a character, or a key without one (its scan code).
 struct Stroke {
@@ -178,7 +178,7 @@ TEST(SizeField, OpensWithTheCurrentValueAndTakesOnlyDigitsUpToThree) {
 
 // Pixels of `area` that are not `front` in `frontInk` over `back` in `backInk` on black.
 int LayeredMismatches(const pc::Screen& s, const TextMask& back, std::uint8_t backInk,
-                      const TextMask& front, std::uint8_t frontInk, Region area) {
+                      const TextMask& front, std::uint8_t frontInk, pc::PixelRect area) {
   int bad = 0;
   for (int y = area.y1; y <= area.y2; ++y)
     for (int x = area.x1; x <= area.x2; ++x) {
