@@ -2,10 +2,14 @@
 // the cells the grid holds, the colours used; and that the panel shows exactly that.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "byte_stream.h"
 #include "info_panel.h"
+#include "picture_file.h"
 #include "panel_mask.h"
 #include "viewer_run.h"
 
@@ -100,6 +104,38 @@ TEST(ViewerReading, TakesTitleSizesCellsAndColoursAsTheFileHoldsThem) {
         c.title);
     EXPECT_EQ(viewer_test::PanelMismatches(run.screen(), expected), 0) << c.what;
   }
+}
+
+// The file as the editor saves a 40 x 40 picture: its own identification line as the title.
+TEST(ViewerReading, ShowsA40By40PictureTheEditorWrote) {
+  auto grid = std::make_unique<zed::CellGrid>();
+  for (int x = 1; x <= 40; ++x)
+    for (int y = 1; y <= 40; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x % 4 == 0 ? 0 : x + y);
+  zed::MemorySink sink;
+  zed::WritePictureFile(sink, *grid, 40, 40);
+  ViewerRun run;
+  run.Put("EDITED.ZED", std::string(sink.bytes().begin(), sink.bytes().end()));
+  ASSERT_EQ(run.Run({"edited.zed"}).exitCode, 0);
+  const zedshow::ViewerState& s = *run.state;
+  EXPECT_EQ(s.ViewTitle, zed::PictureFileHeader);
+  // The colours the grid holds, counted apart from the viewer.
+  std::set<int> colours;
+  for (int x = 1; x <= 40; ++x)
+    for (int y = 1; y <= 40; ++y) {
+      colours.insert((*grid)[x][y]);
+      EXPECT_EQ(run.screen().Pixel(30 + x, 30 + y), (*grid)[x][y]) << x << "," << y;
+    }
+  const auto ink = viewer_test::PanelInk(
+      viewer_test::PanelLines({.name = "EDITED.ZED",
+                               .date = zedshow::StampDate(s.FileStamp),
+                               .time = zedshow::StampTime(s.FileStamp),
+                               .fileSize = "1646",
+                               .dataSize = "1600",
+                               .used = std::to_string(colours.size()),
+                               .width = "40",
+                               .height = "40"}),
+      std::string(zed::PictureFileHeader));
+  EXPECT_EQ(viewer_test::PanelMismatches(run.screen(), ink), 0);
 }
 
 // A size line that gives 0 or less reads nothing: the well is only its margins, and nothing of
