@@ -7,6 +7,7 @@
 #include "console.h"
 #include "file_statistics.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "info_panel.h"
 #include "keyboard.h"
 #include "linked_images.h"
@@ -16,8 +17,6 @@
 #include "view_screen.h"
 
 namespace zedshow {
-
-std::int16_t DetectSvgaMode() { return pc::kSvga256Mode1024; }
 
 StartupImages LinkedStartupImages() { return {pc::GothicFontImage(), pc::Svga256DriverImage()}; }
 
@@ -50,12 +49,9 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
   // Closing the window is the key the viewer waits for.
   pc::Current().SetCloseHandler([] { EndViewer(); });
   if (pc::RegisterBGIfont(images.gothic) < 0) StartupFail("Gothic Font ");
-  s.GraphDriver = static_cast<std::int16_t>(pc::InstallUserDriver("SVGA256", DetectSvgaMode));
-  if (pc::RegisterBGIdriver(images.driver) < 0) StartupFail("SVGA Driver ");
-  // Autodetection calls DetectSvgaMode. A mode that cannot be entered is left to the library,
-  // which stops the program at the first drawing call.
-  s.GraphDriver = 0;
-  pc::InitGraph(s.GraphDriver, s.GraphMode, "");
+  // A mode that cannot be entered is left to the library, which stops the program at the first
+  // drawing call.
+  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
   if (pc::ParamCount() < 1) EndViewer();
 
   s.ViewFileName = pc::ParamStr(1);

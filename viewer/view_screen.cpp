@@ -4,6 +4,7 @@
 #include <array>
 
 #include "graph.h"
+#include "screen.h"
 
 namespace zedshow {
 

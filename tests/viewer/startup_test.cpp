@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graph.h"
+#include "run_helpers.h"
 #include "keyboard.h"
 #include "viewer_run.h"
 
