@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,14 +41,8 @@ class ViewerWindow : public ::testing::Test {
         .path = ZEDSHOW_PATH, .args = std::move(args), .workingDirectory = dir_, .title = "ZEDshow",
         .environment = {}});
   }
-  bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) {
-    const auto c = program_->ScreenPixel(shot, x, y);
-    return c && *c == PaletteColor(index);
-  }
-  std::string Seen(const Screenshot& shot, int x, int y) {
-    const auto c = program_->ScreenPixel(shot, x, y);
-    return c ? e2e::Describe(*c) : "nothing";
-  }
+  bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) { return program_->Shows(shot, x, y, index); }
+  std::string Seen(const Screenshot& shot, int x, int y) { return program_->Seen(shot, x, y); }
   // Waits for the picture screen of pic.zed.
   std::optional<Screenshot> PictureScreen() {
     return program_->WaitForScreen([&](const Screenshot& s) {
@@ -72,13 +65,9 @@ TEST_F(ViewerWindow, ShowsThePictureInItsWellAndEndsAtAKey) {
   std::cout << "screenshot: " << std::filesystem::absolute(png) << "\n";
 
   // Many pixels: the window's place is looked up once (each look-up asks the X server).
-  const auto geometry = program_->Geometry();
-  ASSERT_TRUE(geometry);
-  const e2e::ScreenPlacement place = e2e::PlaceScreen(geometry->width, geometry->height);
-  const auto at = [&](int x, int y) {
-    return shot->At(geometry->x + static_cast<int>(place.left + std::floor((x + 0.5) * place.scale)),
-                    geometry->y + static_cast<int>(place.top + std::floor((y + 0.5) * place.scale)));
-  };
+  const auto map = program_->Map();
+  ASSERT_TRUE(map);
+  const auto at = [&](int x, int y) { return map->At(*shot, x, y); };
   int wrongCells = 0;
   for (int y = 1; y <= 10; ++y)
     for (int x = 1; x <= 20; ++x) wrongCells += at(30 + x, 30 + y) != PaletteColor(static_cast<std::uint8_t>(Cell(x, y)));
