@@ -42,7 +42,7 @@ inline bool RegisterEditorFonts() {
 inline void InGraphics(testing_support::Rig& rig, const std::function<void()>& body) {
   rig.Run([&] {
     RegisterEditorFonts();
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     body();
   });
 }
@@ -68,7 +68,7 @@ inline TextMask MaskOfDrawing(const std::function<void()>& draw) {
   testing_support::Rig rig;
   rig.Run([&] {
     mask.fontAvailable = RegisterEditorFonts();
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     pc::SetColor(1);
     draw();
   });

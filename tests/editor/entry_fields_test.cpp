@@ -48,7 +48,7 @@ struct NameField {
     state->FileName = std::move(fileName);
     result = rig.Run([&] {
       RegisterEditorFonts();
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       Paint(783, 101, 1022, 126, 77);
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);  // the standing style, which a field keeps
       pc::SetColor(kOtherColor);
@@ -119,7 +119,7 @@ struct SizeField {
   SizeField(pc::InputScript script, std::uint8_t current) : rig(std::move(script)), state(StateOfSize(40, 40)) {
     result = rig.Run([&] {
       RegisterEditorFonts();
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
       pc::SetColor(2);
       pc::OutTextXY(786, 130, std::to_string(current));

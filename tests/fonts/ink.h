@@ -69,7 +69,7 @@ inline void StartWithFonts() {
   pc::RegisterBGIfont(pc::GothicFontImage());
   pc::RegisterBGIfont(pc::SmallFontImage());
   pc::RegisterBGIfont(pc::ScriptFontImage());
-  testing_support::EnterGraphics();
+  pc::StartSvgaGraphics();
 }
 
 inline void ClearScreen() { pc::Current().screen().Fill(0); }

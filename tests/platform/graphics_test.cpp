@@ -12,7 +12,6 @@
 namespace {
 
 using namespace pc;
-using testing_support::EnterGraphics;
 using testing_support::Rig;
 
 // Every pixel of colour c, as (x, y) pairs in row order.
@@ -52,7 +51,7 @@ TEST(InitGraph, EntersTheModeWithTheDocumentedState) {
   rig.machine.programName() = "TESTPROG";
   rig.machine.screen().Fill(77);  // whatever was on screen before
   rig.Run([] {
-    EnterGraphics();
+    StartSvgaGraphics();
     EXPECT_EQ(GraphResult(), grOk);
     GraphState& g = Current().graph();
     EXPECT_TRUE(g.initialized);
@@ -72,7 +71,7 @@ TEST(InitGraph, WithoutDisplayTheFirstDrawingCallEndsTheProgram) {
   Rig rig({}, /*canDisplay=*/false);
   bool reachedAfterDrawing = false;
   const RunResult r = rig.Run([&] {
-    EnterGraphics();
+    StartSvgaGraphics();
     EXPECT_EQ(GraphResult(), grNotDetected);
     SetColor(3);
     reachedAfterDrawing = true;
@@ -151,7 +150,7 @@ class Drawing : public ::testing::Test {
   template <typename F>
   void Draw(F f) {
     rig_.Run([&] {
-      EnterGraphics();
+      StartSvgaGraphics();
       f();
     });
   }
