@@ -66,9 +66,7 @@ inline std::vector<int> InkPixels(const pc::Screen& s) {
 
 // Registers the three linked fonts and enters the graphics mode. Run inside Rig::Run.
 inline void StartWithFonts() {
-  pc::RegisterBGIfont(pc::GothicFontImage());
-  pc::RegisterBGIfont(pc::SmallFontImage());
-  pc::RegisterBGIfont(pc::ScriptFontImage());
+  pc::RegisterLinkedFonts();
   pc::StartSvgaGraphics();
 }
 

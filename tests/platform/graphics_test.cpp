@@ -111,6 +111,17 @@ TEST(StartSvgaGraphics, EntersTheModeByAutodetectionOrStopsAtARefusedDriver) {
   });
 }
 
+TEST(RegisterLinkedFonts, RegistersGothicSmallAndScript) {
+  Rig rig;
+  rig.Run([] {
+    EXPECT_TRUE(RegisterLinkedFonts());
+    const GraphState& g = Current().graph();
+    for (int font = 1; font <= 10; ++font)
+      EXPECT_EQ(g.fonts[font] != nullptr,
+                font == GothicFont || font == SmallFont || font == ScriptFont) << font;
+  });
+}
+
 TEST(GraphResult, IsClearedByReading) {
   Rig rig;
   rig.Run([] {
