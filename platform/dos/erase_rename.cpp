@@ -17,8 +17,10 @@ bool EraseFile(std::string_view name) {
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-  const auto source = ResolveDosPath(from);
-  const auto target = ResolveDosPath(to);
+  return RenamePath(ResolveDosPath(from), ResolveDosPath(to));
+}
+
+bool RenamePath(const std::filesystem::path& source, const std::filesystem::path& target) {
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
     return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
