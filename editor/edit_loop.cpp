@@ -5,6 +5,7 @@
 #include "graph.h"
 #include "keyboard.h"
 #include "mouse_driver.h"
+#include "rectangle_tools.h"
 #include "rendering.h"
 #include "startup.h"
 #include "textutil.h"
@@ -56,14 +57,12 @@ DispatchEnd DispatchScanCode(EditorState& s) {
     // Waiting for PasteClipboard (with the clipboard), which will end at the top of the loop
     // when the clipboard file cannot be opened; until then the tests go on.
   }
-  if (s.LastKey == scan::F3) {
-    // Waiting for LineAndBar (with the rectangle tools); the tests go on.
-  }
+  // A key that cancels a selection runs no command of its own, even when its code is that of a
+  // later test: what the user pressed to get out must not start something else.
+  if (s.LastKey == scan::F3 && !LineAndBar(s)) return FinishDispatch(s);
   if (s.LastKey == scan::F2) ReChangeCol(s);
   if (s.LastKey == scan::F1) GetColor(s);
-  if (s.LastKey == scan::F4) {
-    // Waiting for FillBar (with the rectangle tools).
-  }
+  if (s.LastKey == scan::F4) FillBar(s);
   return FinishDispatch(s);
 }
 
