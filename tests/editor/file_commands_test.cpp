@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,37 @@ int SizeMismatches(const pc::Screen& screen, int w, int h) {
                                 pc::GothicFont, 3);
   return TextMismatches(screen, sizes, kWidthArea, 2, 0) +
          TextMismatches(screen, sizes, kHeightArea, 2, 0);
+}
+
+// While it lives, a file cannot grow beyond 100 bytes: the system refuses the bytes beyond, as
+// a full disk would.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit small = saved_;
+    small.rlim_cur = 100;
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, Region skip) {
+  int differ = 0;
+  for (int y = 0; y < pc::kScreenHeight; ++y)
+    for (int x = 0; x < pc::kScreenWidth; ++x)
+      differ += !skip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y);
+  return differ;
 }
 
 // --- the bytes of a file -------------------------------------------------------------------
@@ -302,7 +337,9 @@ TEST_F(FileCommands, LoadAsThatOpensNothingChangesNothingButTheNameBox) {
     EditorRun& run = Editor(Typed(c.keys), c.args);
     EXPECT_EQ(run.host.tones(), c.tones) << c.what;
     EXPECT_EQ(run.state->FileName, c.fileName) << c.what;
-    EXPECT_EQ(CountDifferences(run.screen(), before.screen()), 0) << c.what;
+    // Untitled, the box is left empty: "(Untitled)" is gone.
+    EXPECT_EQ(DifferencesOutside(run.screen(), before.screen(), kNameArea), 0) << c.what;
+    EXPECT_EQ(NameMismatches(run.screen(), c.fileName), 0) << c.what;
     EXPECT_EQ(CellsOf(*run.state), CellsOf(*before.state)) << c.what;
   }
 }
@@ -335,29 +372,37 @@ TEST_F(FileCommands, LoadAsKeepsCellsOutsideThePictureShownSoFar) {
 // --- Save As and Save -----------------------------------------------------------------------
 
 TEST_F(FileCommands, SaveAsNamesThePictureOnlyOnceItIsWritten) {
-  Put("OLD.ZED", PictureFile(2, 2, "\x01\x02\x03\x04"));
+  const std::string picture = PictureFile(40, 40, PatternCells(40, 40));
+  Put("OLD.ZED", picture);
   Put("PIC.ZED", "an older picture");
   std::filesystem::create_directory(dir / "DIR.ZED");
   {
     EditorRun& run = Editor(Typed("spic\r"), {"OLD.ZED"});
-    EXPECT_EQ(Get("PIC.ZED"), PictureFile(2, 2, "\x01\x02\x03\x04"));  // replaced, no backup
+    EXPECT_EQ(Get("PIC.ZED"), picture);  // replaced, no backup
     EXPECT_EQ(run.state->FileName, "PIC.ZED");
     EXPECT_TRUE(run.host.tones().empty());
     EXPECT_EQ(NameMismatches(run.screen(), "PIC.ZED"), 0);
     EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "PIC.ZED", "DIR.ZED"}));
   }
-  struct Case { const char* what; std::string keys; Tones tones; };
+  struct Case { const char* what; std::string keys; Tones tones; bool diskFull; };
   const Case cases[] = {
-      {"Esc", "spic\x1b", {}},
-      {"a directory of that name", "sdir\r", {kFailure}},
+      {"Esc", "spic\x1b", {}, false},
+      {"a directory of that name", "sdir\r", {kFailure}, false},
+      {"a write error over an existing file", "spic\r", {kFailure}, true},
+      {"a write error under a new name", "snew\r", {kFailure}, true},
   };
   for (const Case& c : cases) {
+    Put("PIC.ZED", "an older picture");
     EditorRun& before = Editor(Typed(""), {"OLD.ZED"});
+    std::optional<FileSizeLimit> full;
+    if (c.diskFull) full.emplace();
     EditorRun& run = Editor(Typed(c.keys), {"OLD.ZED"});
+    full.reset();
     EXPECT_EQ(run.host.tones(), c.tones) << c.what;
     EXPECT_EQ(run.state->FileName, "OLD.ZED") << c.what;
     EXPECT_EQ(CountDifferences(run.screen(), before.screen()), 0) << c.what;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "DIR.ZED")) << c.what;
+    EXPECT_EQ(Get("PIC.ZED"), "an older picture") << c.what;
     EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "PIC.ZED", "DIR.ZED"})) << c.what;
   }
 }
@@ -405,11 +450,36 @@ TEST_F(FileCommands, SaveKeepsThePreviousFileAsTheBackup) {
   pc::InputScript script;
   script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
   script.Key('R');
+  std::filesystem::permissions(dir / "OLD.ZED", std::filesystem::perms(0640));
   EditorRun& run = Editor(script, {"OLD.ZED"});
   EXPECT_TRUE(run.host.tones().empty());
   EXPECT_EQ(Get("OLD.BAK"), PictureFile(1, 1, "\x07"));
   EXPECT_EQ(Get("OLD.ZED"), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(std::filesystem::status(dir / "OLD.ZED").permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "OLD.BAK"}));
+}
+
+// A name that is a symbolic link: the file behind it is written, and the link stays. Save moves
+// that file to the backup name, so the backup holds the previous picture and the link leads to
+// the new one.
+TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
+  namespace fs = std::filesystem;
+  Put("REAL/pic.zed", PictureFile(1, 1, "\x07"));
+  Put("REAL/other.zed", "another picture");
+  fs::create_symlink("REAL/pic.zed", dir / "PIC.ZED");
+  fs::create_symlink("REAL/other.zed", dir / "OTHER.ZED");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+  script.Type("rsother\r");
+  Editor(script, {"PIC.ZED"});
+  EXPECT_TRUE(fs::is_symlink(dir / "PIC.ZED"));
+  EXPECT_TRUE(fs::is_symlink(dir / "OTHER.ZED"));
+  EXPECT_FALSE(fs::is_symlink(dir / "PIC.BAK"));
+  EXPECT_EQ(Get("REAL/pic.zed"), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(Get("PIC.BAK"), PictureFile(1, 1, "\x07"));
+  EXPECT_EQ(Get("REAL/other.zed"), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "PIC.BAK", "OTHER.ZED", "REAL"}));
+  EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "other.zed"}));
 }
 
 TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {
@@ -428,7 +498,8 @@ TEST_F(FileCommands, SaveOfAShortNameBacksUpToTheBareExtension) {
   EXPECT_EQ(zed::BackupFileName("ABC"), ".BAK");
   EXPECT_EQ(zed::BackupFileName(".ZED"), ".BAK");
   EXPECT_EQ(zed::BackupFileName("PICT.ZED"), "PICT.BAK");
-  EXPECT_EQ(zed::BackupFileName("SUB\\P.Z"), "SUB\\.BAK");
+  EXPECT_EQ(zed::BackupFileName("SUB\\P.ZED"), "SUB\\P.BAK");
+  EXPECT_EQ(zed::BackupFileName("SUB\\P.Z"), "SUB.BAK");
 }
 
 // Each way Save can fail: one tone, the picture in memory as it was, and on disk what each step
@@ -442,6 +513,7 @@ TEST_F(FileCommands, SaveThatFailsKeepsWhatItCouldNotReplace) {
     std::set<std::string> files;  // what is left in the scratch directory
     std::string picture;          // PIC.ZED afterwards, when it is a file
     std::string backup;           // PIC.BAK afterwards, when it is a file
+    bool diskFull = false;
   };
   const Case cases[] = {
       {"the file was deleted meanwhile: the old backup goes, nothing is written", "PIC.ZED",
@@ -463,19 +535,25 @@ TEST_F(FileCommands, SaveThatFailsKeepsWhatItCouldNotReplace) {
       {"a backup itself", "PIC.BAK", [] {}, {"PIC.ZED", "PIC.BAK"}, old, "an old backup"},
       {"a backup itself, any case", "pic.bak", [] {}, {"PIC.ZED", "PIC.BAK"}, old,
        "an old backup"},
+      {"a write error (the disk full)", "PIC.ZED", [] {}, {"PIC.ZED", "PIC.BAK"}, old,
+       "an old backup", true},
   };
   for (const Case& c : cases) {
     for (const auto& name : Files()) std::filesystem::remove_all(dir / name);
     Put("PIC.ZED", old);
     Put("PIC.BAK", "an old backup");
     c.prepare();
-    auto s = StateOfSize(1, 1);
+    auto s = StateOfSize(40, 40);  // 1,646 bytes: more than a full disk takes
     s->PictureGrid[1][1] = 1;
     s->FileName = c.fileName;
     testing_support::Rig saving;
     saving.machine.workingDirectory() = dir;
     bool saved = true;
-    InGraphics(saving, [&] { saved = zed::SaveWithBackup(*s); });
+    {
+      std::optional<FileSizeLimit> full;
+      if (c.diskFull) full.emplace();
+      InGraphics(saving, [&] { saved = zed::SaveWithBackup(*s); });
+    }
     EXPECT_FALSE(saved) << c.what;
     EXPECT_EQ(saving.host.tones(), (Tones{kFailure})) << c.what;
     EXPECT_EQ(s->PictureGrid[1][1], 1) << c.what;
