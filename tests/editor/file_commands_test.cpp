@@ -357,16 +357,20 @@ TEST_F(FileCommands, LoadAsClearsThePictureShownSoFarBeforeReadingASmallerOne) {
 }
 
 TEST_F(FileCommands, LoadAsKeepsCellsOutsideThePictureShownSoFar) {
-  // Shown: 10 x 10 out of a 40 x 40 file; loading a 40 x 40 file of two bytes brings back the
-  // earlier cells only where the file has none... it has none past its second byte: colour 26.
+  // Shown: the 10 x 10 corner of a 40 x 40 picture. The 10 x 40 file that is loaded has no cell
+  // bytes at all (colour 26); cells beyond both sizes keep their colours and show again when
+  // Format makes the picture 40 x 40.
   Put("BIG.ZED", PictureFile(40, 40, PatternCells(40, 40)));
   Put("TALL.ZED", PictureFile(10, 40, ""));
   EditorRun& run = Editor(Typed("f\b\b10\r\b\b10\rltall\rf\b\b40\r\r"), {"BIG.ZED"});
   const zed::EditorState& s = *run.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PicHeight, 40);
-  EXPECT_EQ(s.PictureGrid[10][40], 26);   // read from the file (missing: 26)
-  EXPECT_EQ(s.PictureGrid[11][1], PatternCells(40, 40)[10]);  // never cleared, never read
+  EXPECT_EQ(s.PictureGrid[10][40], 26);  // read from the file
+  EXPECT_EQ(s.PictureGrid[1][1], 26);
+  EXPECT_EQ(s.PictureGrid[11][1], static_cast<std::uint8_t>(PatternCells(40, 40)[10]));
+  EXPECT_EQ(s.PictureGrid[40][40], static_cast<std::uint8_t>(PatternCells(40, 40).back()));
+  EXPECT_EQ(EditAreaMismatches(run.screen(), s, /*withCursor=*/true), 0);
 }
 
 // --- Save As and Save -----------------------------------------------------------------------
