@@ -1,13 +1,9 @@
 #include "erase_rename.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "dos_path.h"
+#include "no_replace_rename.h"
 
 namespace pc {
 
@@ -17,17 +13,11 @@ bool EraseFile(std::string_view name) {
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-  return RenamePath(ResolveDosPath(from), ResolveDosPath(to));
+  return RenameNoReplace(ResolveDosPath(from), ResolveDosPath(to));
 }
 
-bool RenamePath(const std::filesystem::path& source, const std::filesystem::path& target) {
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the no-replace rename: look first.
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0) return false;
-  return ::rename(source.c_str(), target.c_str()) == 0;
+bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return RenameNoReplace(from, to);
 }
 
 }  // namespace pc

@@ -13,6 +13,7 @@ bool EraseFile(std::string_view name);
 // does not exist or `to` names an existing entry (in any letter case): as in DOS, a rename never
 // replaces a file.
 bool RenameFile(std::string_view from, std::string_view to);
+
 // The same for paths already resolved, as they stand.
 bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
 
