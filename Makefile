@@ -3,8 +3,9 @@ BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 JOBS           ?= $(shell nproc)
 ARGS           ?=
+FILE           ?=
 
-.PHONY: run test test-sanitize bench build bootstrap clean
+.PHONY: run view test test-sanitize bench build bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -17,6 +18,11 @@ build: bootstrap $(BUILD_DIR)/build.ninja
 
 run: build
 	cd "$(CURDIR)" && $(BUILD_DIR)/editor/ZEDcells $(ARGS)
+
+# ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
+# current directory).
+view: build
+	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
