@@ -19,8 +19,8 @@
 namespace zed {
 namespace {
 
-// The largest side a file may give before the clamp to 240; beyond it the number no longer fits
-// the size variables of the format's other readers.
+// The largest side a file may give before the clamp to 240: the format's sizes are 16-bit
+// signed numbers, so a larger one is no size at all.
 constexpr std::int32_t kLargestFileSide = 32767;
 
 // A side read from a file: above 240 it becomes 240, with its own short tone. Nothing when the
