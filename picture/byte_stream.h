@@ -19,6 +19,8 @@ class ByteSource {
   virtual std::optional<std::uint8_t> PeekByte() = 0;
   // The next byte, taken; no value (and nothing taken) at the end of the data.
   virtual std::optional<std::uint8_t> ReadByte() = 0;
+  // Up to out.size() bytes, fewer only at the end of the data; the count taken.
+  virtual std::size_t ReadBytes(std::span<std::uint8_t> out);
 };
 
 // A sink that takes bytes in order. Whether they arrived is the business of whoever owns the
@@ -28,6 +30,7 @@ class ByteSink {
   virtual ~ByteSink() = default;
   virtual void WriteByte(std::uint8_t b) = 0;
   virtual void WriteText(std::string_view bytes);
+  virtual void WriteBytes(std::span<const std::uint8_t> bytes);
 };
 
 // A source over bytes held elsewhere; they must outlive it.
@@ -38,6 +41,7 @@ class MemorySource final : public ByteSource {
       : bytes_(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
   std::optional<std::uint8_t> PeekByte() override;
   std::optional<std::uint8_t> ReadByte() override;
+  std::size_t ReadBytes(std::span<std::uint8_t> out) override;
   // Bytes taken so far.
   std::size_t position() const { return pos_; }
 
@@ -51,6 +55,7 @@ class MemorySink final : public ByteSink {
  public:
   void WriteByte(std::uint8_t b) override { bytes_.push_back(b); }
   void WriteText(std::string_view bytes) override;
+  void WriteBytes(std::span<const std::uint8_t> bytes) override;
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
  private:

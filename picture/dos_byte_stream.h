@@ -11,6 +11,7 @@ class DosFileSource final : public ByteSource {
   explicit DosFileSource(pc::DosFile& file) : file_(file) {}
   std::optional<std::uint8_t> PeekByte() override { return file_.PeekByte(); }
   std::optional<std::uint8_t> ReadByte() override { return file_.ReadByte(); }
+  std::size_t ReadBytes(std::span<std::uint8_t> out) override { return file_.ReadBytes(out); }
 
  private:
   pc::DosFile& file_;
@@ -21,6 +22,7 @@ class DosFileSink final : public ByteSink {
   explicit DosFileSink(pc::DosFile& file) : file_(file) {}
   void WriteByte(std::uint8_t b) override { file_.WriteByte(b); }
   void WriteText(std::string_view bytes) override { file_.WriteText(bytes); }
+  void WriteBytes(std::span<const std::uint8_t> bytes) override { file_.WriteBytes(bytes); }
 
  private:
   pc::DosFile& file_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace pc {
@@ -45,10 +46,13 @@ class DosFile {
   std::optional<std::uint8_t> ReadByte();
   std::optional<std::uint8_t> PeekByte();
   bool AtEnd() { return !PeekByte(); }
+  // Up to out.size() bytes, fewer only at the end of the file; the count read.
+  std::size_t ReadBytes(std::span<std::uint8_t> out);
 
   // Writing, buffered. Writing to a file not open for writing counts as a failed write.
   void WriteByte(std::uint8_t b);
   void WriteText(std::string_view bytes);
+  void WriteBytes(std::span<const std::uint8_t> bytes);
 
   // Writes out the buffer and closes. True when every byte written since the file was opened
   // reached the disk and no read failed; false too when no file was open.

@@ -4,8 +4,9 @@
 // the target. Whatever fails, the temporary is removed and the target is as it was.
 //
 // An existing target keeps its permission bits. A target that is a symbolic link is written
-// through: the link stays and the file it points to is replaced. A directory standing where the
-// target should be is refused. Names are DOS names (dos_path.h).
+// through: the link stays and the file it points to is replaced. Anything but a regular file
+// standing where the target should be (a directory, a device such as /dev/full) is refused.
+// Names are DOS names (dos_path.h).
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -28,7 +29,7 @@ class FileReplacement {
 
   // Step one: settles the target (the name resolved, a symbolic link followed), writes the
   // temporary beside it with `write`, flushes it to the disk and closes it. False, and no
-  // temporary left, when the target is a directory, its directory is missing, the temporary
+  // temporary left, when the target is not a regular file, its directory is missing, the temporary
   // cannot be created, or any write, flush or close fails. A replacement already pending is
   // discarded first.
   bool Write(std::string_view name, const FileWriter& write);  // below the machine's directory
