@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "palette.h"
 
@@ -16,15 +17,30 @@ std::uint8_t NearestColor(pc::Rgb c);
 // same index: the file's indices then already are the cells.
 bool IsProgramPalette(std::span<const pc::Rgb> palette);
 
-// NearestColor for many pixels: pictures hold few distinct colours, so answers are remembered.
-class NearestColorCache {
+// A palette entry as the searches keep it: its colour beside its index.
+struct PaletteCandidate {
+  std::uint8_t r, g, b, index;
+};
+
+// NearestColor for a whole image. Pictures hold few distinct colours, so answers are
+// remembered; and the search narrows to a finer grid of colour boxes as the image's colours come
+// in, so even an image of 57,600 different colours is mapped quickly.
+class NearestColorFinder {
  public:
+  NearestColorFinder();
   std::uint8_t operator()(pc::Rgb c);
 
  private:
+  std::uint8_t Search(pc::Rgb c);
+
   static constexpr int kSlots = 4096;
   std::array<std::uint32_t, kSlots> keys_{};  // 0 = empty, else 0x01RRGGBB
   std::array<std::uint8_t, kSlots> values_{};
+
+  static constexpr int kFineBoxes = 16 * 16 * 16;
+  std::array<std::int32_t, kFineBoxes> first_;  // start in candidates_; -1 until first asked
+  std::array<std::uint8_t, kFineBoxes> count_{};
+  std::vector<PaletteCandidate> candidates_;
 };
 
 }  // namespace zed

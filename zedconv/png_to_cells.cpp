@@ -28,7 +28,7 @@ void CellsFromIndices(const pc::DecodedPng& image, CellGrid& grid) {
 }
 
 void CellsFromRgba(const pc::DecodedPng& image, CellGrid& grid) {
-  NearestColorCache nearest;
+  NearestColorFinder nearest;
   const std::uint8_t* p = image.rgba.data();
   for (int y = 1; y <= image.height; ++y) {
     for (int x = 1; x <= image.width; ++x, p += 4) {

@@ -1,6 +1,7 @@
 #include "png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 
@@ -29,6 +30,11 @@ bool EncodeInto(std::vector<std::uint8_t>& out, int width, int height,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colors.data(), 256);
+  // Run-length matching with the "up" filter on offer: a fraction of the time deflate's default
+  // search takes on a noisy picture (milliseconds instead of tens), and about as small for
+  // pictures and screens, whose repeats are runs of one colour and rows repeated by scaling.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
+  png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, info);

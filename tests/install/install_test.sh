@@ -27,8 +27,11 @@ done
 apps="$prefix/share/applications"
 for entry in zedcells.desktop zedshow.desktop; do
   if [[ -f "$apps/$entry" ]]; then
-    report=$(desktop-file-validate "$apps/$entry" 2>&1) || fail "$entry refused: $report"
-    [[ -z "$report" ]] || fail "$entry: $report"
+    if report=$(desktop-file-validate "$apps/$entry" 2>&1); then
+      [[ -z "$report" ]] || fail "$entry: $report"
+    else
+      fail "$entry refused: $report"
+    fi
   else
     fail "$entry missing"
   fi
@@ -41,9 +44,10 @@ grep -qx 'MimeType=image/x-zedcells-picture;' "$apps/zedshow.desktop" ||
 # The MIME database built from the installed package must map *.ZED and *.zed to the type.
 mime="$prefix/share/mime"
 if [[ -f "$mime/packages/zedcells-picture.xml" ]]; then
-  update-mime-database "$mime" || fail "update-mime-database refused the MIME package"
+  XDG_DATA_DIRS="$prefix/share" update-mime-database "$mime" >/dev/null ||
+    fail "update-mime-database refused the MIME package"
   for glob in '*.ZED' '*.zed'; do
-    grep -q ":image/x-zedcells-picture:$glob" "$mime/globs2" 2>/dev/null ||
+    grep -qF ":image/x-zedcells-picture:$glob" "$mime/globs2" 2>/dev/null ||
       fail "$glob is not mapped to image/x-zedcells-picture"
   done
 else

@@ -39,7 +39,7 @@ TEST(NearestColor, PicksTheLeastSquaredDistanceAndTheLowerIndexOnATie) {
 
 TEST(NearestColor, AgreesWithAFullSearchOverASpreadOfColours) {
   const auto& pal = pc::DefaultPalette();
-  zed::NearestColorCache cached;
+  zed::NearestColorFinder cached;
   for (int r = 0; r < 256; r += 15) {
     for (int g = 0; g < 256; g += 17) {
       for (int b = 0; b < 256; b += 13) {

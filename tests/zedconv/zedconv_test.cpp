@@ -12,6 +12,7 @@
 namespace {
 
 using testing_support::ConvDirTest;
+using testing_support::ConvRun;
 using testing_support::EveryColour;
 using testing_support::MakePng;
 using testing_support::PictureBytes;
