@@ -3,8 +3,9 @@ BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 JOBS           ?= $(shell nproc)
 ARGS           ?=
+PREFIX         ?= /usr/local
 
-.PHONY: run test test-sanitize bench build bootstrap clean
+.PHONY: run test test-sanitize bench build bootstrap clean install screenshots
 
 bootstrap:
 	@scripts/bootstrap
@@ -28,6 +29,14 @@ test-sanitize: bootstrap
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The README's pictures, made by the screen-dump tools and zedconv.
+screenshots: build
+	scripts/screenshots $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
