@@ -1,10 +1,14 @@
 #include "edit_loop.h"
 
+#include <utility>
+
 #include "color_view_keys.h"
+#include "cut_to_clipboard.h"
 #include "file_commands.h"
 #include "graph.h"
 #include "keyboard.h"
 #include "mouse_driver.h"
+#include "paste_clipboard.h"
 #include "rectangle_tools.h"
 #include "rendering.h"
 #include "startup.h"
@@ -36,6 +40,13 @@ void PollMouse(EditorState& s) {
   if (TestBit(buttons, 1)) PaintCursorCell(s, 0);
 }
 
+constexpr std::pair<std::uint8_t, PasteMode> kPasteKeys[] = {
+    {pc::scan::F5, PasteMode::Paste},
+    {pc::scan::F6, PasteMode::Paste90},
+    {pc::scan::F7, PasteMode::Paste180},
+    {pc::scan::F8, PasteMode::Paste270},
+};
+
 bool KeyIs(const EditorState& s, char a, char b) {
   return s.LastKey == static_cast<std::uint8_t>(a) || s.LastKey == static_cast<std::uint8_t>(b);
 }
@@ -49,16 +60,11 @@ DispatchEnd DispatchScanCode(EditorState& s) {
   if (s.LastKey == scan::PgUp) StepColor(s, -24);
   if (s.LastKey == scan::Left) ChangeMouseStep(s, +1);
   if (s.LastKey == scan::Right) ChangeMouseStep(s, -1);
-  if (s.LastKey == scan::F9) {
-    // Waiting for CutToClipboard (with the clipboard); the tests go on.
-  }
-  if (s.LastKey == scan::F5 || s.LastKey == scan::F6 || s.LastKey == scan::F7 ||
-      s.LastKey == scan::F8) {
-    // Waiting for PasteClipboard (with the clipboard), which will end at the top of the loop
-    // when the clipboard file cannot be opened; until then the tests go on.
-  }
   // A key that cancels a selection runs no command of its own, even when its code is that of a
   // later test: what the user pressed to get out must not start something else.
+  if (s.LastKey == scan::F9 && !CutToClipboard(s)) return FinishDispatch(s);
+  for (const auto& [key, mode] : kPasteKeys)
+    if (s.LastKey == key && !PasteClipboard(s, mode)) return DispatchEnd::TopOfEditLoop;
   if (s.LastKey == scan::F3 && !LineAndBar(s)) return FinishDispatch(s);
   if (s.LastKey == scan::F2) ReChangeCol(s);
   if (s.LastKey == scan::F1) GetColor(s);

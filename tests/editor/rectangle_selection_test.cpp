@@ -32,6 +32,7 @@ TEST(TrackSelection, TheFrameFollowsTheCornerInTheColourOfEachTool) {
   const Case cases[] = {
       {"F3 Line & Bar", scan::F3, {{38, 57, 133, 133, 62}, {57, 76, 114, 114, 62}}},
       {"F4 Fill Bar", scan::F4, {{38, 57, 133, 133, 92}}},
+      {"F9 Cut Pichure", scan::F9, {{38, 57, 133, 133, 10}}},
   };
   for (const Case& c : cases) {
     pc::InputScript script;

@@ -111,7 +111,7 @@ TEST(RectangleTools, ACancelledSelectionChangesNothingAndRunsNoOtherCommand) {
       {"F4", pc::InputScript().Extended(scan::F4)},
       {"F5", pc::InputScript().Extended(scan::F5)},
   };
-  for (const std::uint8_t tool : {scan::F3, scan::F4}) {
+  for (const std::uint8_t tool : {scan::F3, scan::F4, scan::F9}) {
     for (const auto& [what, keys] : cancels) {
       const pc::InputEvent& key = keys.steps().front();
       if (key.character == 0 && key.scan == tool) continue;  // that one confirms

@@ -1,18 +1,13 @@
 #pragma once
-// The two-button mouse driver behind software interrupt 33h.
+// What the mouse driver keeps between calls: the position in driver units, always inside the last
+// ranges set, and the buttons.
 #include <cstdint>
 
 #include "input_queue.h"
 
 namespace pc {
 
-// The register block handed to a software interrupt and holding its results afterwards.
-struct Registers {
-  std::uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, DS = 0, ES = 0, Flags = 0;
-};
-
-// Position in driver units, always inside the last ranges set.
-class MouseDriver {
+class MouseState {
  public:
   // After a reset (function 0) the ranges are the whole screen, 0..1023 x 0..767, and the
   // position is 0, 0: the first range the editor sets pulls it onto its first cell.
@@ -35,8 +30,5 @@ class MouseDriver {
   int minX_ = 0, maxX_ = 1023, minY_ = 0, maxY_ = 767;
   std::uint8_t buttons_ = 0;
 };
-
-// INT 33h: functions 0 (reset), 3 (state), 7 and 8 (ranges); others are ignored.
-void Int33(Registers& regs);
 
 }  // namespace pc
