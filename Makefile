@@ -3,9 +3,10 @@ BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 JOBS           ?= $(shell nproc)
 ARGS           ?=
+FILE           ?=
 PREFIX         ?= /usr/local
 
-.PHONY: run test test-sanitize bench build bootstrap clean install screenshots
+.PHONY: run view test test-sanitize bench build bootstrap clean install screenshots
 
 bootstrap:
 	@scripts/bootstrap
@@ -18,6 +19,11 @@ build: bootstrap $(BUILD_DIR)/build.ninja
 
 run: build
 	cd "$(CURDIR)" && $(BUILD_DIR)/editor/ZEDcells $(ARGS)
+
+# ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
+# current directory).
+view: build
+	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

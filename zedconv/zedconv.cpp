@@ -33,8 +33,13 @@ class Conversion {
     if (!in) return Fail(o_.input, "the name has characters the programs cannot spell");
     if (!out) return Fail(o_.output, "the name has characters the programs cannot spell");
     outName_ = *out;
-    const InputFile input = ReadInputFile(pc::ResolveDosPath(dir_, *in));
+    const std::filesystem::path inPath = pc::ResolveDosPath(dir_, *in);
+    const InputFile input = ReadInputFile(inPath);
     if (!input.ok) return Fail(o_.input, input.error);
+    std::error_code ec;
+    if (std::filesystem::equivalent(inPath, pc::ResolveDosPath(dir_, outName_), ec)) {
+      return Fail(o_.output, "is the input file; give the output another name");
+    }
     const bool fromPng = LooksLikePng(input.bytes);
     if (fromPng && o_.scaleGiven) {
       err_ << "zedconv: --scale is for writing a PNG; " << o_.input

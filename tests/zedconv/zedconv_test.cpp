@@ -178,6 +178,7 @@ struct Refusal {
   int code;
   const char* message;  // the whole line zedconv prints
 };
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
 // (241 x 1), tall.png (1 x 241), a directory DIR and the files named in `setup`.
@@ -232,6 +233,8 @@ const Refusal kRefusals[] = {
     {"OutputDirectoryMissing", {"good.png", "NODIR/OUT.ZED"}, 1,
      "zedconv: NODIR/OUT.ZED: no such directory"},
     {"OutputIsADevice", {"GOOD.ZED", "/dev/full"}, 1, "zedconv: /dev/full: not a regular file"},
+    {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
+     "zedconv: good.zed: is the input file; give the output another name"},
     {"BadInputKeepsOutput", {"ZERO.ZED", "KEEP.ZED"}, 1,
      "zedconv: ZERO.ZED: not a picture the editor can load: its width is 0, not 1 to 240"},
     {"NoArguments", {}, 2,
