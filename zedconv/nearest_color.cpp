@@ -97,16 +97,15 @@ const Level& MiddleLevel() {
 }
 
 std::uint8_t SearchList(std::span<const PaletteCandidate> list, pc::Rgb c) {
-  // Distances first, in a loop the compiler can run several entries at a time; then the first
-  // least one, so of equally near entries the lowest index wins.
-  std::array<int, 256> d;
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    d[i] = Square(list[i].r - c.r) + Square(list[i].g - c.g) + Square(list[i].b - c.b);
+  // The distance (at most 3 x 255 x 255, 18 bits) above the index: the least key is the nearest
+  // entry, and of equally near ones the lowest index. One plain minimum, which the compiler runs
+  // several entries at a time.
+  int best = 1 << 30;
+  for (const PaletteCandidate& e : list) {
+    const int d = Square(e.r - c.r) + Square(e.g - c.g) + Square(e.b - c.b);
+    best = std::min(best, (d << 8) | e.index);
   }
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < n; ++i) best = d[i] < d[best] ? i : best;
-  return list[best].index;
+  return static_cast<std::uint8_t>(best & 0xFF);
 }
 
 }  // namespace
