@@ -6,8 +6,10 @@ FUZZ_SECONDS   ?= 60
 FUZZ_CXX       ?= clang++-16
 JOBS           ?= $(shell nproc)
 ARGS           ?=
+FILE           ?=
+PREFIX         ?= /usr/local
 
-.PHONY: run test test-sanitize fuzz fuzz-build bench build bootstrap clean
+.PHONY: run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots
 
 bootstrap:
 	@scripts/bootstrap
@@ -20,6 +22,11 @@ build: bootstrap $(BUILD_DIR)/build.ninja
 
 run: build
 	cd "$(CURDIR)" && $(BUILD_DIR)/editor/ZEDcells $(ARGS)
+
+# ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
+# current directory).
+view: build
+	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -40,6 +47,14 @@ fuzz: fuzz-build
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The README's pictures, made by the screen-dump tools and zedconv.
+screenshots: build
+	scripts/screenshots $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

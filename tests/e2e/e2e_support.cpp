@@ -196,6 +196,14 @@ WindowedProgram::WindowedProgram(Options options) : options_(std::move(options))
   if (pid_ == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    if (options_.stdoutClosed) {
+      int gone[2];
+      if (pipe(gone) != 0) _exit(125);
+      close(gone[0]);
+      dup2(gone[1], STDOUT_FILENO);
+      close(gone[1]);
+      signal(SIGPIPE, SIG_DFL);  // as a shell leaves it, whatever the test runner does
+    }
     for (const auto& [name, value] : options_.environment) {
       if (value.empty()) {
         unsetenv(name.c_str());
@@ -387,13 +395,32 @@ bool WindowedProgram::CloseWindow() {
   return sent != 0;
 }
 
-std::optional<Color> WindowedProgram::ScreenPixel(const Screenshot& shot, int x, int y) {
+Color WindowedProgram::ScreenMap::At(const Screenshot& shot, int x, int y) const {
+  const int sx = window.x + static_cast<int>(place.left + std::floor((x + 0.5) * place.scale));
+  const int sy = window.y + static_cast<int>(place.top + std::floor((y + 0.5) * place.scale));
+  return shot.At(sx, sy);
+}
+
+std::optional<WindowedProgram::ScreenMap> WindowedProgram::Map() {
   const auto g = Geometry();
   if (!g) return std::nullopt;
-  const ScreenPlacement p = PlaceScreen(g->width, g->height);
-  const int sx = g->x + static_cast<int>(p.left + std::floor((x + 0.5) * p.scale));
-  const int sy = g->y + static_cast<int>(p.top + std::floor((y + 0.5) * p.scale));
-  return shot.At(sx, sy);
+  return ScreenMap{*g, PlaceScreen(g->width, g->height)};
+}
+
+std::optional<Color> WindowedProgram::ScreenPixel(const Screenshot& shot, int x, int y) {
+  const auto map = Map();
+  if (!map) return std::nullopt;
+  return map->At(shot, x, y);
+}
+
+bool WindowedProgram::Shows(const Screenshot& shot, int x, int y, std::uint8_t index) {
+  const auto c = ScreenPixel(shot, x, y);
+  return c && *c == PaletteColor(index);
+}
+
+std::string WindowedProgram::Seen(const Screenshot& shot, int x, int y) {
+  const auto c = ScreenPixel(shot, x, y);
+  return c ? Describe(*c) : "nothing";
 }
 
 std::optional<Screenshot> WindowedProgram::WaitForScreen(

@@ -69,10 +69,8 @@ inline std::vector<int> InkPixels(const pc::Screen& s) {
 // Registers the three linked fonts and enters the graphics mode. Run inside Rig::Run.
 inline void StartWithFonts() {
   // A font that did not register would leave the bitmap font drawing every text.
-  EXPECT_EQ(pc::RegisterBGIfont(pc::GothicFontImage()), pc::GothicFont);
-  EXPECT_EQ(pc::RegisterBGIfont(pc::SmallFontImage()), pc::SmallFont);
-  EXPECT_EQ(pc::RegisterBGIfont(pc::ScriptFontImage()), pc::ScriptFont);
-  testing_support::EnterGraphics();
+  EXPECT_TRUE(pc::RegisterLinkedFonts()) << "the linked fonts did not register";
+  pc::StartSvgaGraphics();
 }
 
 inline void ClearScreen() { pc::Current().screen().Fill(0); }

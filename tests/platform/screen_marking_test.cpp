@@ -10,6 +10,7 @@
 
 #include "graph.h"
 #include "keyboard.h"
+#include "graphics_start.h"
 #include "linked_images.h"
 #include "run_helpers.h"
 
@@ -67,7 +68,7 @@ int DrawBetweenPolls(Rig& rig, const std::function<void()>& draw) {
     EXPECT_EQ(RegisterBGIfont(GothicFontImage()), GothicFont);
     EXPECT_EQ(RegisterBGIfont(SmallFontImage()), SmallFont);
     EXPECT_EQ(RegisterBGIfont(ScriptFontImage()), ScriptFont);
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     ReadKey();
     const std::vector<std::uint8_t> before(Current().screen().Data(),
                                            Current().screen().Data() + kScreenWidth * kScreenHeight);
@@ -110,7 +111,7 @@ TEST(ScreenMarking, APixelChangedWithoutAMarkStopsTheRunNamingTheStep) {
 TEST(ScreenMarking, ShownPixelsFollowTheMarksFromPollToPoll) {
   Rig rig(InputScript().Key('a').Key('b').Key('c'));
   EXPECT_THROW(rig.Run([] {
-                 testing_support::EnterGraphics();
+                 pc::StartSvgaGraphics();
                  ReadKey();
                  PutPixel(600, 600, 8);
                  ReadKey();  // shown now
@@ -121,7 +122,7 @@ TEST(ScreenMarking, ShownPixelsFollowTheMarksFromPollToPoll) {
   Rig quiet(InputScript().Key('a').Key('b').Key('c'));
   quiet.host.SetScreenCheck(false);
   EXPECT_NO_THROW(quiet.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     ReadKey();
     Current().screen().Row(600)[600] = 1;
     ReadKey();
