@@ -4,8 +4,9 @@ SANITIZE_DIR   ?= build-sanitize
 JOBS           ?= $(shell nproc)
 ARGS           ?=
 FILE           ?=
+PREFIX         ?= /usr/local
 
-.PHONY: run view test test-sanitize bench build bootstrap clean
+.PHONY: run view test test-sanitize bench build bootstrap clean install screenshots
 
 bootstrap:
 	@scripts/bootstrap
@@ -34,6 +35,14 @@ test-sanitize: bootstrap
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The README's pictures, made by the screen-dump tools and zedconv.
+screenshots: build
+	scripts/screenshots $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -35,9 +35,9 @@ void PollMouse(EditorState& s) {
     ShowCellStatus(s);
   }
   const auto buttons = static_cast<std::uint8_t>(s.MouseRegs.BX & 0xFF);
-  if (TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
+  if (textutil::TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
   // With both buttons down the cell ends as 0.
-  if (TestBit(buttons, 1)) PaintCursorCell(s, 0);
+  if (textutil::TestBit(buttons, 1)) PaintCursorCell(s, 0);
 }
 
 constexpr std::pair<std::uint8_t, PasteMode> kPasteKeys[] = {
@@ -91,26 +91,24 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
   if (cell == color) s.ScratchInt = 1;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
-  const CellRect inner = EditInterior(s, s.CursorX, s.CursorY);
+  const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
-  const CellRect square = PreviewSquare(s, s.CursorX, s.CursorY);
+  const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
   if (s.ScratchInt == 0) ShowCellStatus(s);
 }
 
 DispatchEnd DispatchKey(EditorState& s) {
-  // Load As, Save As and Save arrive with the picture files; until then their keys go on
-  // through the tests like keys without a command. Format goes on with LastKey = Enter, which no
+  // Load As always ends at the top of the loop; Save As and Save there after a cancel or a
+  // failure. Otherwise the tests go on, after Save As and Format with LastKey = Enter, which no
   // later test takes.
   if (KeyIs(s, 'l', 'L')) {
-    // Waiting for LoadAs, which always ends at the top of the loop.
+    LoadAs(s);
+    return DispatchEnd::TopOfEditLoop;
   }
-  if (KeyIs(s, 's', 'S')) {
-    // Waiting for SaveAs: the top of the loop after a cancel or a failure.
-  }
-  if (KeyIs(s, 'r', 'R') && !s.FileName.empty()) {
-    // Waiting for SaveWithBackup: the top of the loop after a failure.
-  }
+  if (KeyIs(s, 's', 'S') && !SaveAs(s)) return DispatchEnd::TopOfEditLoop;
+  if (KeyIs(s, 'r', 'R') && !s.FileName.empty() && !SaveWithBackup(s))
+    return DispatchEnd::TopOfEditLoop;
   if (KeyIs(s, '-', '_')) ZoomPreview(s, -1);
   if (KeyIs(s, '+', '=')) ZoomPreview(s, +1);
   if (KeyIs(s, 'f', 'F')) FormatPicture(s);

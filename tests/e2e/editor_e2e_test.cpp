@@ -155,7 +155,7 @@ std::string FileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(EditorWindow, FillsABarCutsItAndPastesItTurned) {
+TEST_F(EditorWindow, FillsABarCutsItPastesItTurnedAndSavesThePicture) {
   Start();
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
   ASSERT_TRUE(program_->Capture());
@@ -193,6 +193,23 @@ TEST_F(EditorWindow, FillsABarCutsItAndPastesItTurned) {
   const std::string header = "ZEDcells 256 colors picture, ver 2.1\r\n";
   EXPECT_EQ(FileBytes(std::filesystem::path(dir_) / "ZEDCELLS.TMP"),
             header + "3\r\n2\r\n" + std::string("\x01\x01\x02\x01\x01\x01"));
+
+  // Saved as PIC.ZED: the picture file holds both blocks.
+  ASSERT_TRUE(program_->Key("s"));
+  ASSERT_TRUE(program_->Type("PIC"));
+  ASSERT_TRUE(program_->Key("Return"));
+  const std::filesystem::path saved = std::filesystem::path(dir_) / "PIC.ZED";
+  std::string cells(40 * 40, '\0');
+  const auto cell = [&](int x, int y) -> char& { return cells[static_cast<std::size_t>(40 * (y - 1) + x - 1)]; };
+  for (int x = 3; x <= 5; ++x)
+    for (int y = 3; y <= 4; ++y) cell(x, y) = 1;
+  cell(5, 3) = 2;
+  for (int x = 10; x <= 11; ++x)
+    for (int y = 10; y <= 12; ++y) cell(x, y) = 1;
+  cell(11, 12) = 2;
+  const std::string want = "ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n" + cells;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return FileBytes(saved) == want; }))
+      << "PIC.ZED holds " << FileBytes(saved).size() << " bytes";
 
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
