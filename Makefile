@@ -1,12 +1,15 @@
 # The two commands a user needs: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
+FUZZ_DIR       ?= build-fuzz
+FUZZ_SECONDS   ?= 60
+FUZZ_CXX       ?= clang++-16
 JOBS           ?= $(shell nproc)
 ARGS           ?=
 FILE           ?=
 PREFIX         ?= /usr/local
 
-.PHONY: run view test test-sanitize bench build bootstrap clean install screenshots
+.PHONY: run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots
 
 bootstrap:
 	@scripts/bootstrap
@@ -33,6 +36,15 @@ test-sanitize: bootstrap
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE e2e
 
+# The libFuzzer targets in their own build directory (clang), each run for FUZZ_SECONDS.
+fuzz-build: bootstrap
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZED_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -45,4 +57,4 @@ screenshots: build
 	scripts/screenshots $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

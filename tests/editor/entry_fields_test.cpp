@@ -13,9 +13,9 @@ namespace {
 using namespace editor_test;
 namespace scan = pc::scan;
 
-constexpr Region kNameArea{783, 101, 1022, 126};
-constexpr Region kWidthArea{783, 131, 901, 156};
-constexpr Region kHeightArea{904, 131, 1022, 156};
+constexpr pc::PixelRect kNameArea{783, 101, 1022, 126};
+constexpr pc::PixelRect kWidthArea{783, 131, 901, 156};
+constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 // One key of a test's typing: a character, or a key without one (its scan code).
 struct Stroke {
@@ -48,7 +48,7 @@ struct NameField {
     state->FileName = std::move(fileName);
     result = rig.Run([&] {
       RegisterEditorFonts();
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       Paint(783, 101, 1022, 126, 77);
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);  // the standing style, which a field keeps
       pc::SetColor(kOtherColor);
@@ -119,7 +119,7 @@ struct SizeField {
   SizeField(pc::InputScript script, std::uint8_t current) : rig(std::move(script)), state(StateOfSize(40, 40)) {
     result = rig.Run([&] {
       RegisterEditorFonts();
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
       pc::SetColor(2);
       pc::OutTextXY(786, 130, std::to_string(current));
@@ -178,7 +178,7 @@ TEST(SizeField, OpensWithTheCurrentValueAndTakesOnlyDigitsUpToThree) {
 
 // Pixels of `area` that are not `front` in `frontInk` over `back` in `backInk` on black.
 int LayeredMismatches(const pc::Screen& s, const TextMask& back, std::uint8_t backInk,
-                      const TextMask& front, std::uint8_t frontInk, Region area) {
+                      const TextMask& front, std::uint8_t frontInk, pc::PixelRect area) {
   int bad = 0;
   for (int y = area.y1; y <= area.y2; ++y)
     for (int x = area.x1; x <= area.x2; ++x) {
@@ -209,7 +209,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
   script.MoveTo(CellCenter(30), CellCenter(25)).Click(1);  // cell 30, 25 in colour 1
   script.Type("F\b\b10\r\b\b10\r");
   EditorRun small(script);
-  small.Run();
+  small.Run(editor_test::RunEnd::ScriptUsedUp);
   {
     const zed::EditorState& s = *small.state;
     EXPECT_EQ(s.PicWidth, 10);
@@ -230,7 +230,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
   // Back to 40 x 40: the cell outside shows its colour again, and the file name is untouched.
   script.Type("f\b\b40\r\b\b40\r");
   EditorRun back(script);
-  back.Run();
+  back.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *back.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PictureGrid[30][25], 1);
@@ -242,7 +242,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
 
 TEST(Format, WaitsForAValidWidthBeforeTheHeightField) {
   EditorRun run(ScriptOf("f\b\b0\r\b\b241\r"));
-  const pc::RunResult r = run.Run();
+  const pc::RunResult r = run.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_TRUE(r.inputExhausted);
   EXPECT_EQ(run.state->PicWidth, 40);  // nothing stored yet
   EXPECT_EQ(run.state->WorkText, "241");

@@ -28,9 +28,9 @@ using Tones = std::vector<ToneRecord>;
 const ToneRecord kFailure{500, 300};
 const ToneRecord kClamped{1000, 100};
 
-constexpr Region kNameArea{783, 101, 1022, 126};
-constexpr Region kWidthArea{783, 131, 901, 156};
-constexpr Region kHeightArea{904, 131, 1022, 156};
+constexpr pc::PixelRect kNameArea{783, 101, 1022, 126};
+constexpr pc::PixelRect kWidthArea{783, 131, 901, 156};
+constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 // A picture file as the editor writes it.
 std::string PictureFile(int w, int h, const std::string& cells) {
@@ -57,13 +57,14 @@ std::string CellsOf(const zed::EditorState& s) {
 class FileCommands : public testing_support::ScratchDirTest {
  protected:
   // The editor in the scratch directory, started with `args`, run until the script is used up
-  // (or the program ends).
-  EditorRun& Editor(pc::InputScript script, std::vector<std::string> args = {}) {
+  // (or, when the test says so, until the program ends).
+  EditorRun& Editor(pc::InputScript script, std::vector<std::string> args = {},
+                    editor_test::RunEnd expected = editor_test::RunEnd::ScriptUsedUp) {
     runs_.push_back(std::make_unique<EditorRun>(std::move(script)));
     EditorRun& run = *runs_.back();
     run.machine.workingDirectory() = dir;
     run.machine.args() = std::move(args);
-    result = run.Run();
+    result = run.Run(expected);
     return run;
   }
   // Files in the scratch directory: nothing else, no temporary left behind.
@@ -115,7 +116,7 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, Region skip) {
+int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, pc::PixelRect skip) {
   int differ = 0;
   for (int y = 0; y < pc::kScreenHeight; ++y)
     for (int x = 0; x < pc::kScreenWidth; ++x)

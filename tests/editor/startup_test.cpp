@@ -63,11 +63,10 @@ TextMask PanelTextMask() {
   });
 }
 
-struct Frame { int x1, y1, x2, y2; };
-constexpr Frame kFrames[] = {{782, 100, 1023, 127}, {782, 130, 902, 157}, {903, 130, 1023, 157},
-                             {903, 410, 961, 437},  {963, 410, 1023, 437}, {903, 440, 961, 467},
-                             {963, 440, 1023, 467}, {903, 470, 961, 497}, {963, 470, 1023, 497},
-                             {782, 410, 900, 767},  {903, 504, 1023, 767}};
+constexpr pc::PixelRect kFrames[] = {
+    {782, 100, 1023, 127}, {782, 130, 902, 157},  {903, 130, 1023, 157}, {903, 410, 961, 437},
+    {963, 410, 1023, 437}, {903, 440, 961, 467},  {963, 440, 1023, 467}, {903, 470, 961, 497},
+    {963, 470, 1023, 497}, {782, 410, 900, 767},  {903, 504, 1023, 767}};
 
 TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   EditorRun run(pc::InputScript().Key('e'));
@@ -89,19 +88,17 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   EXPECT_EQ(screen.Pixel(782, 6), 33);
   EXPECT_EQ(screen.Pixel(900, 85), 46);
   EXPECT_EQ(screen.Pixel(1023, 0), 32);
-  if (logo.fontAvailable) {
-    int letters5 = 0, letters6 = 0;
-    for (int x = 783; x <= 1022; ++x) {
-      letters5 += screen.Pixel(x, 5) == 32;
-      letters6 += screen.Pixel(x, 6) == 33;
-    }
-    EXPECT_GT(letters5, 0);
-    EXPECT_GT(letters6, 0);
+  int letters5 = 0, letters6 = 0;
+  for (int x = 783; x <= 1022; ++x) {
+    letters5 += screen.Pixel(x, 5) == 32;
+    letters6 += screen.Pixel(x, 6) == 33;
   }
+  EXPECT_GT(letters5, 0);
+  EXPECT_GT(letters6, 0);
 
   // Every frame in colour 9, except where later text is written over it.
   const TextMask text = PanelTextMask();
-  for (const Frame& f : kFrames) {
+  for (const pc::PixelRect& f : kFrames) {
     int bad = 0;
     for (int x = f.x1; x <= f.x2; ++x)
       for (int y : {f.y1, f.y2})
@@ -123,9 +120,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
        {788, 685, "Rk CurSpeed(+)"}, {788, 700, "Dk Color (-1)"}, {788, 715, "Uk Color (+1)"},
        {788, 730, "PD Color (-24)"}, {788, 745, "PU Color (+24)"}},
       pc::SmallFont, 5);
-  if (legend.fontAvailable) {
-    EXPECT_GT(legend.count, 0u);
-  }
+  EXPECT_GT(legend.count, 0u);
   EXPECT_EQ(TextMismatches(screen, legend, {783, 411, 899, 766}, 34, 0), 0);
 
   // The palette strip: colour c on row 508 + c; the markers point at colour 1.
@@ -139,16 +134,14 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   EXPECT_EQ(CountNot(screen, 967, 474, 1019, 493, 1), 0);
   const TextMask status = MaskOf({{907, 410, "1"}, {967, 410, "1"}, {907, 440, "0"}, {907, 470, "1"}},
                                  pc::GothicFont, 3);
-  for (Region box : {Region{908, 416, 950, 431}, Region{968, 416, 1010, 431},
-                     Region{908, 446, 950, 461}, Region{908, 476, 950, 491}})
+  for (pc::PixelRect box : {pc::PixelRect{908, 416, 950, 431}, pc::PixelRect{968, 416, 1010, 431},
+                     pc::PixelRect{908, 446, 950, 461}, pc::PixelRect{908, 476, 950, 491}})
     EXPECT_EQ(TextMismatches(screen, status, box, 2, 0), 0) << box.x1 << "," << box.y1;
 
   // The first picture: untitled, 40 x 40, all colour 0 with its grid, the cursor on cell 1, 1.
   const TextMask names = MaskOf({{786, 100, "(Untitled)"}, {786, 130, "40"}, {907, 130, "40"}},
                                 pc::GothicFont, 3);
-  if (names.fontAvailable) {
-    EXPECT_GT(names.count, 0u);
-  }
+  EXPECT_GT(names.count, 0u);
   EXPECT_EQ(TextMismatches(screen, names, {783, 101, 1022, 126}, 2, 0), 0);
   EXPECT_EQ(TextMismatches(screen, names, {783, 131, 901, 156}, 2, 0), 0);
   EXPECT_EQ(TextMismatches(screen, names, {904, 131, 1022, 156}, 2, 0), 0);
@@ -161,7 +154,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
 
 TEST(Startup, TheInitialStateIsSetAndTheMouseHasTheRangeOfTheFirstPicture) {
   EditorRun run(pc::InputScript().MoveTo(0, 0));
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PicHeight, 40);
