@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_run.h"
-#include "palette.h"
 #include "png_reader.h"
-#include "png_writer.h"
 #include "with_the_programs.h"
 
 namespace {
@@ -13,12 +11,8 @@ namespace {
 using testing_support::ZedconvWithTheProgramsTest;
 
 TEST_F(ZedconvWithTheProgramsTest, TheEditorLoadsAPngConvertedByZedconv) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = 1; y <= 16; ++y)
-    for (int x = 1; x <= 17; ++x) pixels.push_back(Cell(x, y));
-  Put("all.png", pc::EncodeIndexedPng(17, 16, pc::DefaultPalette(),
-                                      [&](int y) { return pixels.data() + y * 17; }));
-  ASSERT_EQ(Conv({"all.png", "ALL.ZED"}), 0);
+  ConvertTestPicture();
+  if (HasFatalFailure()) return;
 
   editor_test::EditorRun edit(pc::InputScript().Key('e'));
   edit.machine.workingDirectory() = dir;

@@ -1,8 +1,6 @@
 // What zedconv writes, the viewer shows.
 #include <gtest/gtest.h>
 
-#include "palette.h"
-#include "png_writer.h"
 #include "view_screen.h"
 #include "viewer_run.h"
 #include "with_the_programs.h"
@@ -12,12 +10,8 @@ namespace {
 using testing_support::ZedconvWithTheProgramsTest;
 
 TEST_F(ZedconvWithTheProgramsTest, TheViewerShowsAPngConvertedByZedconv) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = 1; y <= 16; ++y)
-    for (int x = 1; x <= 17; ++x) pixels.push_back(Cell(x, y));
-  Put("all.png", pc::EncodeIndexedPng(17, 16, pc::DefaultPalette(),
-                                      [&](int y) { return pixels.data() + y * 17; }));
-  ASSERT_EQ(Conv({"all.png", "ALL.ZED"}), 0);
+  ConvertTestPicture();
+  if (HasFatalFailure()) return;
 
   viewer_test::ViewerRun view;
   std::filesystem::copy_file(dir / "ALL.ZED", view.dir / "ALL.ZED");

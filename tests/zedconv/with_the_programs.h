@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "conv_dir.h"
+#include "palette.h"
+#include "png_writer.h"
 
 namespace testing_support {
 
@@ -20,6 +22,15 @@ class ZedconvWithTheProgramsTest : public ConvDirTest {
   // order.
   static std::uint8_t Cell(int x, int y) {
     return static_cast<std::uint8_t>(((x - 1) * 16 + (y - 1)) * 37 + 11);
+  }
+  // The test picture as an indexed PNG, all.png, converted by zedconv into ALL.ZED.
+  void ConvertTestPicture() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 1; y <= 16; ++y)
+      for (int x = 1; x <= 17; ++x) pixels.push_back(Cell(x, y));
+    Put("all.png", pc::EncodeIndexedPng(17, 16, pc::DefaultPalette(),
+                                        [&](int y) { return pixels.data() + y * 17; }));
+    ASSERT_EQ(Conv({"all.png", "ALL.ZED"}), 0);
   }
 };
 
