@@ -1,10 +1,16 @@
 # The two commands a user needs: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
+WEB_DIR        ?= build-web
+WEB_PORT       ?= 8080
 JOBS           ?= $(shell nproc)
 ARGS           ?=
 
-.PHONY: run test test-sanitize bench build bootstrap clean
+# Debian's Emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+.PHONY: run test test-sanitize bench build bootstrap clean web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -18,7 +24,10 @@ build: bootstrap $(BUILD_DIR)/build.ninja
 run: build
 	cd "$(CURDIR)" && $(BUILD_DIR)/editor/ZEDcells $(ARGS)
 
-test: build
+# The tests include the browser tests, which load the web build in a headless Chromium.
+test: build web
+	@scripts/bootstrap browser
+	cmake -S . -B $(BUILD_DIR) -DZED_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-sanitize: bootstrap
@@ -26,8 +35,19 @@ test-sanitize: bootstrap
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE e2e
 
+# The static site (page, script, WebAssembly) in $(WEB_DIR)/site, for any static web server.
+web:
+	@scripts/bootstrap web
+	@[ -f $(WEB_DIR)/build.ninja ] || cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN)
+	cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The site is in $(WEB_DIR)/site"
+
+web-serve: web
+	node scripts/serve_web.mjs $(WEB_DIR)/site $(WEB_PORT)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WEB_DIR)

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "codepage.h"
+#include "frame_changes.h"
 #include "frame_convert.h"
 #include "window_system_fd.h"
 
@@ -169,23 +170,7 @@ void SdlHost::PresentIfDue() {
   lastActivityMs_ = *frameSlotMs_;
 }
 
-void SdlHost::TakeChanges() {
-  // The drawn area is clipped to the screen by whoever drew.
-  const PixelRect drawn = screen_->TakeDrawn();
-  if (drawn.Empty()) return;
-  const int x1 = drawn.x1;
-  const std::size_t width = static_cast<std::size_t>(drawn.x2 - x1 + 1);
-  for (int y = drawn.y1; y <= drawn.y2; ++y) {
-    const std::uint8_t* now = screen_->Row(y) + x1;
-    std::uint8_t* was = shown_->Row(y) + x1;
-    if (std::memcmp(now, was, width) == 0) continue;
-    int first = 0, last = static_cast<int>(width) - 1;
-    while (now[first] == was[first]) ++first;
-    while (now[last] == was[last]) --last;
-    std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
-    dirty_.Include({x1 + first, y, x1 + last, y});
-  }
-}
+void SdlHost::TakeChanges() { dirty_.Include(TakeChangedPixels(*screen_, *shown_)); }
 
 void SdlHost::UploadChanges() {
   if (dirty_.Empty()) return;
