@@ -2,8 +2,8 @@
 // Runs the editor on the scripted host, hands it the steps, and writes the screen as it stands
 // once the steps are used up — a way to look at what the editor draws without a window.
 // Steps: @X,Y moves the mouse to (X, Y) in driver units (MouseStep 10: cell n spans 10n-10..10n-1),
-// L / R click the left / right button, K:TEXT types TEXT, X:N presses the extended key with scan
-// code N (for instance X:80 is Down).
+// L / R click the left / right button, LD / LU press / release the left one, K:TEXT types TEXT,
+// X:N presses the extended key with scan code N (for instance X:80 is Down).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +27,10 @@ bool AddStep(pc::InputScript& script, std::string_view step) {
     script.Click(1);
   } else if (step == "R") {
     script.Click(2);
+  } else if (step == "LD") {
+    script.Press(1);
+  } else if (step == "LU") {
+    script.Release(1);
   } else if (step.starts_with("K:")) {
     script.Type(step.substr(2));
   } else if (step.starts_with("X:")) {
@@ -41,7 +45,7 @@ bool AddStep(pc::InputScript& script, std::string_view step) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zedcells_screen_dump OUT.png [@X,Y | L | R | K:TEXT | X:SCAN]...\n");
+    std::fprintf(stderr, "usage: zedcells_screen_dump OUT.png [@X,Y | L | R | LD | LU | K:TEXT | X:SCAN]...\n");
     return 2;
   }
   pc::InputScript script;

@@ -69,10 +69,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Module.zedIdle(): the program waits for input and every change is on the canvas.
   $ZedWeb__postset:
       "['pointerdown', 'keydown'].forEach(function(type) {" +
       "  document.addEventListener(type, function() { ZedWeb.unlockAudio(); }, true);" +
-      "});",
+      "});" +
+      "Module['zedIdle'] = function() { return ZedWeb.waker !== null && !ZedWeb.frameRequested; };",
 
   // Holds the program until input arrives (zed_web_wake) or timeoutMs pass (-1: no limit). The
   // browser has the thread meanwhile: no timer runs while a program waits without a limit.
