@@ -1,9 +1,15 @@
 #include "edit_loop.h"
 
+#include <utility>
+
 #include "color_view_keys.h"
+#include "cut_to_clipboard.h"
+#include "file_commands.h"
 #include "graph.h"
 #include "keyboard.h"
 #include "mouse_driver.h"
+#include "paste_clipboard.h"
+#include "rectangle_tools.h"
 #include "rendering.h"
 #include "startup.h"
 #include "textutil.h"
@@ -34,6 +40,13 @@ void PollMouse(EditorState& s) {
   if (TestBit(buttons, 1)) PaintCursorCell(s, 0);
 }
 
+constexpr std::pair<std::uint8_t, PasteMode> kPasteKeys[] = {
+    {pc::scan::F5, PasteMode::Paste},
+    {pc::scan::F6, PasteMode::Paste90},
+    {pc::scan::F7, PasteMode::Paste180},
+    {pc::scan::F8, PasteMode::Paste270},
+};
+
 bool KeyIs(const EditorState& s, char a, char b) {
   return s.LastKey == static_cast<std::uint8_t>(a) || s.LastKey == static_cast<std::uint8_t>(b);
 }
@@ -47,22 +60,15 @@ DispatchEnd DispatchScanCode(EditorState& s) {
   if (s.LastKey == scan::PgUp) StepColor(s, -24);
   if (s.LastKey == scan::Left) ChangeMouseStep(s, +1);
   if (s.LastKey == scan::Right) ChangeMouseStep(s, -1);
-  if (s.LastKey == scan::F9) {
-    // Waiting for CutToClipboard (with the clipboard); the tests go on.
-  }
-  if (s.LastKey == scan::F5 || s.LastKey == scan::F6 || s.LastKey == scan::F7 ||
-      s.LastKey == scan::F8) {
-    // Waiting for PasteClipboard (with the clipboard), which will end at the top of the loop
-    // when the clipboard file cannot be opened; until then the tests go on.
-  }
-  if (s.LastKey == scan::F3) {
-    // Waiting for LineAndBar (with the rectangle tools); the tests go on.
-  }
+  // A key that cancels a selection runs no command of its own, even when its code is that of a
+  // later test: what the user pressed to get out must not start something else.
+  if (s.LastKey == scan::F9 && !CutToClipboard(s)) return FinishDispatch(s);
+  for (const auto& [key, mode] : kPasteKeys)
+    if (s.LastKey == key && !PasteClipboard(s, mode)) return DispatchEnd::TopOfEditLoop;
+  if (s.LastKey == scan::F3 && !LineAndBar(s)) return FinishDispatch(s);
   if (s.LastKey == scan::F2) ReChangeCol(s);
   if (s.LastKey == scan::F1) GetColor(s);
-  if (s.LastKey == scan::F4) {
-    // Waiting for FillBar (with the rectangle tools).
-  }
+  if (s.LastKey == scan::F4) FillBar(s);
   return FinishDispatch(s);
 }
 
@@ -93,24 +99,21 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
 }
 
 DispatchEnd DispatchKey(EditorState& s) {
-  // The commands of the file keys arrive with the file commands. Until then their keys go on
-  // through the tests like keys without a command. Load As will always end at the top of the
-  // loop; Save As and Save there on a failure or a cancel, and otherwise go on (Save As and
-  // Format with LastKey = Enter, which no later test takes).
+  // Load As, Save As and Save arrive with the picture files; until then their keys go on
+  // through the tests like keys without a command. Format goes on with LastKey = Enter, which no
+  // later test takes.
   if (KeyIs(s, 'l', 'L')) {
-    // Waiting for LoadAs.
+    // Waiting for LoadAs, which always ends at the top of the loop.
   }
   if (KeyIs(s, 's', 'S')) {
-    // Waiting for SaveAs.
+    // Waiting for SaveAs: the top of the loop after a cancel or a failure.
   }
   if (KeyIs(s, 'r', 'R') && !s.FileName.empty()) {
-    // Waiting for SaveWithBackup.
+    // Waiting for SaveWithBackup: the top of the loop after a failure.
   }
   if (KeyIs(s, '-', '_')) ZoomPreview(s, -1);
   if (KeyIs(s, '+', '=')) ZoomPreview(s, +1);
-  if (KeyIs(s, 'f', 'F')) {
-    // Waiting for FormatPicture.
-  }
+  if (KeyIs(s, 'f', 'F')) FormatPicture(s);
   if (KeyIs(s, 'n', 'N')) return DispatchEnd::NewPictureCycle;
   if (KeyIs(s, 'e', 'E') || s.LastKey == kEsc) ExitSequence();
   // A typed character never reaches the scan-code tests: "=" zooms, while F3 (0, 61) does not.

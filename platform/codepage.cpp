@@ -41,21 +41,20 @@ void AppendUtf8(std::string& out, char32_t u) {
   }
 }
 
-// Decodes one UTF-8 sequence at `i`, advancing it; a malformed byte decodes as U+FFFD.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+}  // namespace
+
+std::optional<char32_t> NextUtf8CodePoint(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i++]);
   if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
+  int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  if (extra < 0) return std::nullopt;
   char32_t u = b0 & (0x3F >> extra);
   for (; extra > 0; --extra) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return std::nullopt;
     u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
   }
   return u;
 }
-
-}  // namespace
 
 char32_t Cp866ToUnicode(std::uint8_t b) { return b < 0x80 ? b : kUpperHalf[b - 0x80]; }
 
@@ -76,7 +75,8 @@ std::string Cp866ToUtf8(std::string_view cp866) {
 std::string Utf8ToCp866(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = UnicodeToCp866(NextCodePoint(utf8, i));
+    const std::optional<char32_t> u = NextUtf8CodePoint(utf8, i);
+    const auto b = u ? UnicodeToCp866(*u) : std::nullopt;
     out += b ? static_cast<char>(*b) : '?';
   }
   return out;

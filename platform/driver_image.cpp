@@ -5,6 +5,7 @@
 
 #include "checksum.h"
 #include "linked_images.h"
+#include "little_endian.h"
 
 namespace pc {
 namespace {
@@ -24,17 +25,12 @@ constexpr std::array<std::uint8_t, kImageSize> BuildImage() {
   for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(kMagic[i]);
   const char name[] = "SVGA256";
   for (int i = 0; i < 7; ++i) b[8 + i] = static_cast<std::uint8_t>(name[i]);
-  auto put16 = [&b](std::size_t at, unsigned v) {
-    b[at] = static_cast<std::uint8_t>(v & 0xFF);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  };
-  put16(16, 1);
-  put16(18, 4);
-  put16(20, 1024);
-  put16(22, 768);
-  put16(24, 256);
-  const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(b.data(), kBodySize));
-  for (int i = 0; i < 4; ++i) b[kBodySize + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  WriteLe16(b, 16, 1);
+  WriteLe16(b, 18, 4);
+  WriteLe16(b, 20, 1024);
+  WriteLe16(b, 22, 768);
+  WriteLe16(b, 24, 256);
+  WriteLe32(b, kBodySize, Crc32(std::span<const std::uint8_t>(b.data(), kBodySize)));
   return b;
 }
 

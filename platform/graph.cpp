@@ -3,21 +3,25 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console.h"
 #include "driver_image.h"
+#include "graph_state.h"
 #include "machine.h"
 #include "raster.h"
-#include "console.h"
 
 namespace pc {
 namespace {
 
 constexpr int kUserDriverNumber = 10;
 
-GraphState& G() { return Current().graph(); }
+// The location is the library call's, so that a call outside a run is named in the failure.
+GraphState& G(SourceLocation caller = SourceLocation::current()) {
+  return Current(caller).graph();
+}
 
 // Every drawing call needs the mode to be on; a program that failed to enter it ends here.
-GraphState& Drawing() {
-  GraphState& g = G();
+GraphState& Drawing(SourceLocation caller = SourceLocation::current()) {
+  GraphState& g = G(caller);
   if (!g.initialized) {
     WriteLine("BGI Error: Graphics not initialized (use InitGraph)");
     Halt(1);
@@ -25,8 +29,8 @@ GraphState& Drawing() {
   return g;
 }
 
-int Fail(int code) {
-  G().result = code;
+int Fail(GraphState& g, int code) {
+  g.result = code;
   return code;
 }
 
@@ -40,17 +44,19 @@ int InstallUserDriver(std::string_view name, DetectFunction detect) {
 }
 
 int RegisterBGIdriver(std::span<const std::uint8_t> image) {
-  if (CheckDriverImage(image) != grOk) return Fail(grInvalidDriver);
-  G().driverRegistered = true;
+  GraphState& g = G();
+  if (CheckDriverImage(image) != grOk) return Fail(g, grInvalidDriver);
+  g.driverRegistered = true;
   return kUserDriverNumber;
 }
 
 int RegisterBGIfont(std::span<const std::uint8_t> image) {
+  GraphState& g = G();
   auto font = std::make_unique<StrokedFont>();
   const int number = LoadFontImage(image, *font);
-  if (number < 0) return Fail(grInvalidFont);
-  if (number < 1 || number > 10) return Fail(grInvalidFontNum);
-  G().fonts[number] = std::move(font);
+  if (number < 0) return Fail(g, grInvalidFont);
+  if (number < 1 || number > 10) return Fail(g, grInvalidFontNum);
+  g.fonts[number] = std::move(font);
   return number;
 }
 
@@ -61,7 +67,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
     const std::int16_t detected = g.userDriverDetect ? g.userDriverDetect() : -1;
     if (detected < 0) {
       driver = grNotDetected;
-      Fail(grNotDetected);
+      Fail(g, grNotDetected);
       return;
     }
     driver = kUserDriverNumber;
@@ -70,19 +76,19 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
   // The driver is never read from the path: only the linked image can be used.
   if (driver != kUserDriverNumber || !g.driverRegistered) {
     driver = grFileNotFound;
-    Fail(grFileNotFound);
+    Fail(g, grFileNotFound);
     return;
   }
   if (mode != kSvga256Mode1024) {
     driver = grInvalidMode;
-    Fail(grInvalidMode);
+    Fail(g, grInvalidMode);
     return;
   }
   Machine& m = Current();
   m.screen().Fill(0);
   if (!m.host().EnterGraphics(m.screen(), m.programName())) {
     driver = grNotDetected;
-    Fail(grNotDetected);
+    Fail(g, grNotDetected);
     return;
   }
   g.initialized = true;
@@ -200,7 +206,7 @@ void SetTextStyle(int font, int direction, int size) {
   GraphState& g = Drawing();
   if (font != DefaultFont && (font < 1 || font > 10 || !g.fonts[font])) {
     // Fonts are never loaded from disk: an unregistered one leaves the bitmap font in use.
-    Fail(grFontNotFound);
+    Fail(g, grFontNotFound);
     font = DefaultFont;
   }
   g.font = font;

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "graph_state.h"
-
 namespace pc {
 
 // GraphResult codes.
@@ -32,6 +30,9 @@ inline constexpr int ScriptFont = 5;
 
 // The mode the SVGA256 driver offers: 1024 x 768 x 256.
 inline constexpr std::int16_t kSvga256Mode1024 = 4;
+
+// A driver's autodetection: the mode to enter, or a negative value when its hardware is absent.
+using DetectFunction = std::int16_t (*)();
 
 // Makes a driver known to autodetection; returns its driver number.
 int InstallUserDriver(std::string_view name, DetectFunction detect);

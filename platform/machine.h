@@ -1,26 +1,30 @@
 #pragma once
-// The emulated PC both programs run on: video memory and the graphics library's state, the
-// keyboard, the INT 33h mouse driver, the speaker, the text console and the program's command
-// line. It talks to the outside world only through a Host.
+// The emulated PC both programs run on: video memory, the graphics library, the keyboard, the
+// INT 33h mouse driver, the speaker, the text console and the program's command line, one file
+// each. It talks to the outside world only through a Host.
 //
 // The programs call free functions (InitGraph, ReadKey, Int33, Sound, ...) that act on the
-// machine the current run is bound to; RunProgram binds it.
-#include <cstdint>
+// machine the current run is bound to; RunProgram binds it. The devices' own state is the
+// platform's business: its types are declared here only so that the platform and its tests can
+// reach them.
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "graph_state.h"
 #include "host.h"
 #include "input_queue.h"
-#include "mouse_driver.h"
 #include "screen.h"
+#include "source_location.h"
 
 namespace pc {
+
+struct GraphState;
+struct KeyboardState;
+class MouseState;
+class InputSharing;
 
 class Machine {
  public:
@@ -31,8 +35,7 @@ class Machine {
 
   Host& host() { return host_; }
   Screen& screen() { return screen_; }
-  GraphState& graph() { return graph_; }
-  MouseDriver& mouse() { return mouse_; }
+  // Everything the user did that the program has not looked at yet, in order.
   InputQueue& input() { return input_; }
 
   // Shown as the window title.
@@ -44,33 +47,30 @@ class Machine {
 
   // What the program does when the user closes its window: run at the next input call. Without
   // one the program ends with exit code 0.
-  void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+  void SetCloseHandler(std::function<void()> handler);
 
-  // --- used by the services below ---------------------------------------------------------
-  // Asks the host for input when none is queued (waiting as `wait` allows), then hands a window
-  // close found at the head to the program.
-  void PollInput(InputWait wait);
-  void HandleCloseAtHead();
-  std::optional<std::uint8_t>& pendingScan() { return pendingScan_; }
-  bool& mousePolledSinceKeyCheck() { return mousePolledSinceKeyCheck_; }
-  void WriteConsole(std::string_view cp866);
+  // The devices' state.
+  GraphState& graph() { return *graph_; }
+  KeyboardState& keyboard() { return *keyboard_; }
+  MouseState& mouse() { return *mouse_; }
+  InputSharing& sharing() { return *sharing_; }
 
  private:
   Host& host_;
   Screen screen_;
-  GraphState graph_;
-  MouseDriver mouse_;
   InputQueue input_;
   std::string programName_;
   std::vector<std::string> args_;
   std::filesystem::path workingDirectory_;
-  std::function<void()> closeHandler_;
-  std::optional<std::uint8_t> pendingScan_;
-  bool mousePolledSinceKeyCheck_ = false;
+  std::unique_ptr<GraphState> graph_;
+  std::unique_ptr<KeyboardState> keyboard_;
+  std::unique_ptr<MouseState> mouse_;
+  std::unique_ptr<InputSharing> sharing_;
 };
 
-// The machine the running program is bound to. Only valid inside RunProgram.
-Machine& Current();
+// The machine the running program is bound to. Outside a run there is none: the call throws
+// std::logic_error naming `caller`, the platform function that needed the machine.
+Machine& Current(SourceLocation caller = SourceLocation::current());
 
 // Ends the program with an exit code (unwinds to RunProgram).
 [[noreturn]] void Halt(int exitCode);

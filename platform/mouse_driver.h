@@ -2,8 +2,6 @@
 // The two-button mouse driver behind software interrupt 33h.
 #include <cstdint>
 
-#include "input_queue.h"
-
 namespace pc {
 
 // The register block handed to a software interrupt and holding its results afterwards.
@@ -11,32 +9,8 @@ struct Registers {
   std::uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, DS = 0, ES = 0, Flags = 0;
 };
 
-// Position in driver units, always inside the last ranges set.
-class MouseDriver {
- public:
-  // After a reset (function 0) the ranges are the whole screen, 0..1023 x 0..767, and the
-  // position is 0, 0: the first range the editor sets pulls it onto its first cell.
-  void Reset();
-  void SetXRange(int a, int b);
-  void SetYRange(int a, int b);
-  void Apply(const InputEvent& e);  // one mouse event from the queue
-
-  int x() const { return x_; }
-  int y() const { return y_; }
-  std::uint8_t buttons() const { return buttons_; }
-  int minX() const { return minX_; }
-  int maxX() const { return maxX_; }
-  int minY() const { return minY_; }
-  int maxY() const { return maxY_; }
-
- private:
-  void Clamp();
-  int x_ = 0, y_ = 0;
-  int minX_ = 0, maxX_ = 1023, minY_ = 0, maxY_ = 767;
-  std::uint8_t buttons_ = 0;
-};
-
-// INT 33h: functions 0 (reset), 3 (state), 7 and 8 (ranges); others are ignored.
+// INT 33h: functions 0 (reset), 3 (state), 7 and 8 (ranges); others are ignored. Positions are
+// driver units, kept within the last ranges set.
 void Int33(Registers& regs);
 
 }  // namespace pc

@@ -3,9 +3,11 @@
 #include <functional>
 
 #include "graph.h"
+#include "graph_state.h"  // tests look into the devices' state through the machine
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
+#include "mouse_state.h"
 
 namespace testing_support {
 

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "dos_path.h"
 #include "file_stamp.h"
+#include "machine.h"
 
 namespace pc {
 
@@ -26,9 +29,15 @@ bool DosFile::Attach(int fd, Mode mode) {
 }
 
 bool DosFile::OpenForReading(std::string_view name) {
+  return OpenForReading(Current().workingDirectory(), name);
+}
+
+bool DosFile::Create(std::string_view name) { return Create(Current().workingDirectory(), name); }
+
+bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
-  const int fd = ::open(ResolveDosPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(ResolveDosPath(base, name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // Linux opens a directory for reading; DOS does not.
   struct stat st {};
@@ -39,10 +48,18 @@ bool DosFile::OpenForReading(std::string_view name) {
   return Attach(fd, Mode::Reading);
 }
 
-bool DosFile::Create(std::string_view name) {
+bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
-  return Attach(::open(ResolveDosPath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
+  return Attach(
+      ::open(ResolveDosPath(base, name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
+      Mode::Writing);
+}
+
+bool DosFile::CreateNew(const std::filesystem::path& path) {
+  if (IsOpen()) Close();
+  failed_ = false;
+  return Attach(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600),
                 Mode::Writing);
 }
 
@@ -70,6 +87,17 @@ std::optional<std::uint8_t> DosFile::ReadByte() {
   return buffer_[pos_++];
 }
 
+std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
+  std::size_t done = 0;
+  while (done < out.size() && FillBuffer()) {
+    const std::size_t n = std::min(out.size() - done, fill_ - pos_);
+    std::memcpy(out.data() + done, buffer_.get() + pos_, n);
+    pos_ += n;
+    done += n;
+  }
+  return done;
+}
+
 void DosFile::FlushBuffer() {
   std::size_t done = 0;
   while (done < fill_ && !failed_) {
@@ -95,7 +123,28 @@ void DosFile::WriteByte(std::uint8_t b) {
 }
 
 void DosFile::WriteText(std::string_view bytes) {
-  for (char c : bytes) WriteByte(static_cast<std::uint8_t>(c));
+  WriteBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
+  if (mode_ != Mode::Writing) {
+    failed_ = true;
+    return;
+  }
+  while (!bytes.empty()) {
+    if (fill_ == kBufferSize) FlushBuffer();
+    const std::size_t n = std::min(bytes.size(), kBufferSize - fill_);
+    std::memcpy(buffer_.get() + fill_, bytes.data(), n);
+    fill_ += n;
+    bytes = bytes.subspan(n);
+  }
+}
+
+bool DosFile::Sync() {
+  if (mode_ != Mode::Writing) return false;
+  FlushBuffer();
+  if (!failed_ && ::fsync(fd_) != 0) failed_ = true;
+  return !failed_;
 }
 
 bool DosFile::Close() {

@@ -6,8 +6,10 @@
 // Nothing here throws on a file-system failure: opening reports with its result, and a read or
 // write error is remembered until Close, which reports whether everything went through.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace pc {
@@ -29,6 +31,13 @@ class DosFile {
   // Creates the file with normal attributes, or empties it when it exists. False when it cannot
   // be created (a directory of that name, a missing directory in the path, ...).
   bool Create(std::string_view name);
+  // The same with a relative name resolved below `base` instead of the machine's working
+  // directory: these need no machine at all.
+  bool OpenForReading(const std::filesystem::path& base, std::string_view name);
+  bool Create(const std::filesystem::path& base, std::string_view name);
+  // Creates `path` as it stands (no DOS name lookup), failing when anything exists there, with
+  // access for the owner only until the caller sets otherwise.
+  bool CreateNew(const std::filesystem::path& path);
 
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -37,14 +46,21 @@ class DosFile {
   std::optional<std::uint8_t> ReadByte();
   std::optional<std::uint8_t> PeekByte();
   bool AtEnd() { return !PeekByte(); }
+  // Up to out.size() bytes, fewer only at the end of the file; the count read.
+  std::size_t ReadBytes(std::span<std::uint8_t> out);
 
   // Writing, buffered. Writing to a file not open for writing counts as a failed write.
   void WriteByte(std::uint8_t b);
   void WriteText(std::string_view bytes);
+  void WriteBytes(std::span<const std::uint8_t> bytes);
 
   // Writes out the buffer and closes. True when every byte written since the file was opened
   // reached the disk and no read failed; false too when no file was open.
   bool Close();
+
+  // Writes out the buffer and makes the system put the file on the disk; false (and the failure
+  // remembered for Close) when that fails or nothing is open for writing.
+  bool Sync();
 
   // A read or write has failed since the file was opened.
   bool HasFailed() const { return failed_; }

@@ -5,6 +5,7 @@
 
 #include "checksum.h"
 #include "font_image_format.h"
+#include "little_endian.h"
 #include "raster.h"
 
 namespace pc {

@@ -55,20 +55,6 @@ bool IsKeypadDigitOrPoint(SDL_Scancode sc) {
   return (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_0) || sc == SDL_SCANCODE_KP_PERIOD;
 }
 
-// Decodes one UTF-8 sequence at `i`, advancing it; nullopt for a malformed one.
-std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i++]);
-  if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0) return std::nullopt;
-  char32_t u = b0 & (0x3F >> extra);
-  for (; extra > 0; --extra) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return std::nullopt;
-    u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return u;
-}
-
 }  // namespace
 
 bool KeyMeaning::operator==(const KeyMeaning& o) const {
@@ -119,7 +105,7 @@ std::vector<std::uint8_t> TextInputToCp866(std::string_view utf8) {
   std::vector<std::uint8_t> keys;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const std::optional<char32_t> u = NextCodePoint(utf8, i);
+    const std::optional<char32_t> u = NextUtf8CodePoint(utf8, i);
     if (!u || *u < 0x20 || *u == 0x7F) continue;
     if (auto b = UnicodeToCp866(*u)) keys.push_back(*b);
   }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "dos_file.h"
 #include "erase_rename.h"
+#include "no_replace_rename.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -63,6 +65,37 @@ TEST_F(EraseRename, RenameRefusesAndChangesNothing) {
   EXPECT_EQ(Get("pic.zed"), "new");
   EXPECT_EQ(Get("pic.bak"), "old");
   EXPECT_EQ(List("Sub"), Names{".keep"});
+}
+
+// The way the build chose and the portable one, which systems without a no-replace rename use:
+// checked here on every system.
+TEST_F(EraseRename, BothWaysOfRenamingWithoutReplacingKeepEveryExistingName) {
+  struct Way {
+    const char* name;
+    bool (*rename)(const std::filesystem::path&, const std::filesystem::path&);
+  };
+  for (const Way& way : {Way{"chosen", RenameNoReplace}, Way{"by link", RenameNoReplaceByLink}}) {
+    std::filesystem::remove_all(dir / "w");
+    Put("w/a", "a");
+    Put("w/b", "b");
+    Put("w/Sub/.keep", "");
+    std::filesystem::create_symlink("nowhere", dir / "w/dangling");
+    const auto at = [&](const char* rel) { return dir / "w" / rel; };
+    EXPECT_FALSE(way.rename(at("a"), at("b"))) << way.name;
+    EXPECT_FALSE(way.rename(at("a"), at("a"))) << way.name;
+    EXPECT_FALSE(way.rename(at("a"), at("Sub"))) << way.name;
+    EXPECT_FALSE(way.rename(at("a"), at("dangling"))) << way.name;
+    EXPECT_FALSE(way.rename(at("missing"), at("c"))) << way.name;
+    EXPECT_FALSE(way.rename(at("a"), at("nodir/c"))) << way.name;
+    EXPECT_EQ(List("w"), (Names{"a", "b", "Sub", "dangling"})) << way.name;
+    EXPECT_EQ(Get("w/a"), "a") << way.name;
+    EXPECT_EQ(Get("w/b"), "b") << way.name;
+
+    EXPECT_TRUE(way.rename(at("a"), at("Sub/c"))) << way.name;
+    EXPECT_TRUE(way.rename(at("Sub"), at("Dir"))) << way.name;  // a directory too
+    EXPECT_EQ(List("w"), (Names{"b", "Dir", "dangling"})) << way.name;
+    EXPECT_EQ(Get("w/Dir/c"), "a") << way.name;
+  }
 }
 
 // The editor's save with a backup copy, as it uses these services.

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,53 @@ TEST_F(EditorWindow, PaintsCellsStepsTheColourAndExitsWithTheBannerTwice) {
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
   EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(EditorWindow, FillsABarCutsItAndPastesItTurned) {
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
+  ASSERT_TRUE(program_->Capture());
+  // Driver units as in the painting test: the mouse starts at 1, 1; 10 units make a cell.
+  ASSERT_TRUE(program_->MoveBy(20, 20));   // 21, 21: cell 3, 3
+  ASSERT_TRUE(program_->Key("F4"));
+  ASSERT_TRUE(program_->MoveBy(20, 10));   // 41, 31: cell 5, 4
+  const auto spanning = program_->WaitForScreen([&](const Screenshot& s) {
+    return Shows(s, 38, 40, 92) && Shows(s, 95, 76, 92) && Shows(s, 60, 57, 22);
+  });
+  ASSERT_TRUE(spanning) << "no Fill Bar frame around 3, 3 .. 5, 4; its corner shows "
+                        << Seen(*Screenshot::Take(), 95, 76);
+  ASSERT_TRUE(program_->Key("F4"));        // cells 3..5 x 3..4 in colour 1
+  ASSERT_TRUE(program_->Key("Down"));      // colour 2
+  ASSERT_TRUE(program_->MoveBy(0, -10));   // cell 5, 3
+  ASSERT_TRUE(program_->Click(1));
+  ASSERT_TRUE(program_->MoveBy(-20, 0));   // cell 3, 3
+  ASSERT_TRUE(program_->Key("F9"));
+  ASSERT_TRUE(program_->MoveBy(20, 10));   // cell 5, 4
+  ASSERT_TRUE(program_->Key("F9"));        // the block 3 x 2 into the clipboard
+  ASSERT_TRUE(program_->MoveBy(50, 60));   // 91, 91: cell 10, 10
+  ASSERT_TRUE(program_->Key("F6"));        // turned a quarter-turn clockwise
+
+  // The block's top row (1 1 2) is now the right-hand column, read downwards.
+  const auto pasted = program_->WaitForScreen([&](const Screenshot& s) {
+    return Shows(s, 200, 218, 2) && Shows(s, 181, 181, 1) && Shows(s, 200, 181, 1);
+  });
+  ASSERT_TRUE(pasted) << "the turned paste never showed; cell 11, 12 is " << Seen(*Screenshot::Take(), 200, 218);
+  EXPECT_TRUE(pasted->Save("zedcells_e2e_paste.png"));
+  EXPECT_TRUE(Shows(*pasted, 181, 219, 1));   // cell 10, 12
+  EXPECT_TRUE(Shows(*pasted, 219, 181, 0));   // cell 12, 10: the block is two wide now
+  EXPECT_TRUE(Shows(*pasted, 181, 238, 0));   // cell 10, 13: and three high
+  EXPECT_TRUE(Shows(*pasted, 171, 190, 30));  // the cursor outline on 10, 10
+  EXPECT_TRUE(Shows(*pasted, 95, 95, 22));    // no frame left around the cut
+  const std::string header = "ZEDcells 256 colors picture, ver 2.1\r\n";
+  EXPECT_EQ(FileBytes(std::filesystem::path(dir_) / "ZEDCELLS.TMP"),
+            header + "3\r\n2\r\n" + std::string("\x01\x01\x02\x01\x01\x01"));
+
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 TEST_F(EditorWindow, ClosingTheWindowEndsTheProgramLikeTheExitKey) {

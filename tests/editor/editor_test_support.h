@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the editor tests: drawing operations run on a headless machine in graphics
 // mode, and reference renderings of texts that do not depend on glyph shapes.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -159,6 +160,38 @@ inline int EditAreaMismatches(const pc::Screen& screen, const zed::EditorState& 
       } else {
         want = s.PictureGrid[x / size + 1][y / size + 1];
       }
+      if (screen.Pixel(x, y) != want) ++bad;
+    }
+  return bad;
+}
+
+// An outline drawn over the grid: the four lines joining two corners, in one colour.
+struct Outline {
+  int x1, y1, x2, y2;
+  std::uint8_t color;
+  bool Covers(int x, int y) const {
+    const auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+    return ((y == y1 || y == y2) && within(x, x1, x2)) || ((x == x1 || x == x2) && within(y, y1, y2));
+  }
+};
+
+// As EditAreaMismatches, with `outlines` standing on the grid (a later one over an earlier one).
+inline int EditAreaMismatchesWith(const pc::Screen& screen, const zed::EditorState& s,
+                                  const std::vector<Outline>& outlines) {
+  const int size = s.CellSize;
+  int bad = 0;
+  for (int y = 0; y <= 767; ++y)
+    for (int x = 0; x <= 767; ++x) {
+      std::uint8_t want;
+      if (x > size * s.PicWidth || y > size * s.PicHeight) {
+        want = 0;
+      } else if (x % size == 0 || y % size == 0) {
+        want = 22;
+      } else {
+        want = s.PictureGrid[x / size + 1][y / size + 1];
+      }
+      for (const Outline& o : outlines)
+        if (o.Covers(x, y)) want = o.color;
       if (screen.Pixel(x, y) != want) ++bad;
     }
   return bad;

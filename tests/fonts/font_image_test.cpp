@@ -10,6 +10,7 @@
 #include "graph.h"
 #include "ink.h"
 #include "linked_images.h"
+#include "little_endian.h"
 #include "run_helpers.h"
 
 namespace {
@@ -23,16 +24,10 @@ using Image = std::vector<std::uint8_t>;
 
 Image Copy(std::span<const std::uint8_t> s) { return Image(s.begin(), s.end()); }
 
-void Put16(Image& b, std::size_t at, unsigned v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 // Writes a fresh CRC, so that only the field under test is wrong.
 void Reseal(Image& b) {
   const std::size_t body = b.size() - fi::kCrcSize;
-  const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(b.data(), body));
-  for (int i = 0; i < 4; ++i) b[body + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  WriteLe32(b, body, Crc32(std::span<const std::uint8_t>(b.data(), body)));
 }
 
 std::size_t GlyphEntry(const Image& b, int code) {
@@ -84,32 +79,32 @@ TEST(FontImage, DamagedCopiesAreInvalidFontFiles) {
       {"flip in the CRC", [](Image& b) { b[b.size() - 1] ^= 0x01; }},
       // The same kinds of damage with a CRC that matches them.
       {"sealed: other magic", [](Image& b) { b[0] = 'X'; Reseal(b); }},
-      {"sealed: other version", [](Image& b) { Put16(b, fi::kVersionAt, fi::kVersion + 1); Reseal(b); }},
+      {"sealed: other version", [](Image& b) { WriteLe16(b, fi::kVersionAt, fi::kVersion + 1); Reseal(b); }},
       {"sealed: no glyphs", [](Image& b) {
          b.resize(fi::ImageSize(0, 0));
-         Put16(b, fi::kCountAt, 0);
+         WriteLe16(b, fi::kCountAt, 0);
          for (std::size_t i = 0; i < 4; ++i) b[fi::kPointCountAt + i] = 0;
          Reseal(b);
        }},
-      {"sealed: span past code 255", [](Image& b) { Put16(b, fi::kFirstAt, 250); Reseal(b); }},
+      {"sealed: span past code 255", [](Image& b) { WriteLe16(b, fi::kFirstAt, 250); Reseal(b); }},
       {"sealed: one point more announced", [](Image& b) {
          b[fi::kPointCountAt] = static_cast<std::uint8_t>(b[fi::kPointCountAt] + 1);
          Reseal(b);
        }},
       {"sealed: glyph starts past the strokes", [](Image& b) {
-         Put16(b, GlyphEntry(b, 'A'), 0xFFF0);
+         WriteLe16(b, GlyphEntry(b, 'A'), 0xFFF0);
          Reseal(b);
        }},
       {"sealed: last glyph runs past the strokes", [](Image& b) {
          const std::size_t last = PointsStart(b) - fi::kGlyphEntrySize;
-         Put16(b, last + 2, ReadLe16(b, last + 2) + 1);
+         WriteLe16(b, last + 2, ReadLe16(b, last + 2) + 1);
          Reseal(b);
        }},
       {"sealed: right edge left of the left edge", [](Image& b) {
          b[GlyphEntry(b, 'M') + 5] = static_cast<std::uint8_t>(-100);
          Reseal(b);
        }},
-      {"sealed: a zero scale", [](Image& b) { Put16(b, fi::kScalesAt + 2 * 3, 0); Reseal(b); }},
+      {"sealed: a zero scale", [](Image& b) { WriteLe16(b, fi::kScalesAt + 2 * 3, 0); Reseal(b); }},
       {"sealed: half a pen lift", [](Image& b) {
          b[PointsStart(b)] = static_cast<std::uint8_t>(fi::kPenUp);
          b[PointsStart(b) + 1] = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "codepage.h"
 #include "command_line.h"
 #include "console.h"
@@ -31,6 +34,30 @@ TEST(CodePage866, RoundTripsEveryByteThroughUnicode) {
   EXPECT_EQ(Utf8ToCp866("café"), "caf?");       // no é in code page 866
   EXPECT_EQ(Utf8ToCp866("a\xFF" "b"), "a?b");   // malformed UTF-8
   EXPECT_EQ(Cp866ToUtf8("\xFC"), "№");
+}
+
+TEST(Utf8Decoder, DecodesEachSequenceAndStepsPastMalformedOnes) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::optional<char32_t> want;
+    std::size_t next;  // where decoding continues
+  };
+  const Case cases[] = {
+      {"ASCII", "A", U'A', 1},
+      {"two bytes", "\xD0\x9F", U'\u041F', 2},
+      {"three bytes", "\xE2\x84\x96", U'\u2116', 3},
+      {"four bytes", "\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"stray continuation byte", "\x80" "A", std::nullopt, 1},
+      {"lead byte above F7", "\xF8\x80\x80\x80\x80", std::nullopt, 1},
+      {"cut short by the end", "\xE2\x84", std::nullopt, 2},
+      {"cut short by a new character", "\xE2" "A", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    std::size_t i = 0;
+    EXPECT_EQ(NextUtf8CodePoint(c.text, i), c.want) << c.what;
+    EXPECT_EQ(i, c.next) << c.what;
+  }
 }
 
 TEST(CommandLine, ArgumentsAreOneBased) {

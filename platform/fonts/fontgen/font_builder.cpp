@@ -4,6 +4,7 @@
 #include <string>
 
 #include "checksum.h"
+#include "little_endian.h"
 
 namespace fontgen {
 namespace {
@@ -39,14 +40,8 @@ Glyph WithDiaeresis(const Glyph& base, int leftDotX, int rightDotX, int dotTop) 
   return g;
 }
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
-  b[at] = static_cast<std::uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+using pc::WriteLe16;
+using pc::WriteLe32;
 
 std::uint8_t Signed8(int v, const char* what, int code) {
   if (v < -127 || v > 127)
@@ -130,8 +125,8 @@ std::vector<std::uint8_t> EncodeFontImage(const FaceMetrics& metrics, const Glyp
       throw std::runtime_error("stroke data of code " + std::to_string(c) + " too long");
     const std::size_t at = entries.size();
     entries.resize(at + fi::kGlyphEntrySize);
-    Put16(entries, at, static_cast<unsigned>(start));
-    Put16(entries, at + 2, static_cast<unsigned>(count));
+    WriteLe16(entries, at, static_cast<std::uint16_t>(start));
+    WriteLe16(entries, at + 2, static_cast<std::uint16_t>(count));
     entries[at + 4] = Signed8(left, "left edge", c);
     entries[at + 5] = Signed8(right, "right edge", c);
   }
@@ -140,19 +135,20 @@ std::vector<std::uint8_t> EncodeFontImage(const FaceMetrics& metrics, const Glyp
   const std::size_t pointCount = points.size() / fi::kPointSize;
   std::vector<std::uint8_t> image(fi::ImageSize(glyphs, pointCount));
   for (int i = 0; i < 8; ++i) image[i] = static_cast<std::uint8_t>(fi::kMagic[i]);
-  Put16(image, fi::kVersionAt, fi::kVersion);
-  Put16(image, fi::kNumberAt, static_cast<unsigned>(metrics.number));
-  Put16(image, fi::kFirstAt, static_cast<unsigned>(first));
-  Put16(image, fi::kCountAt, static_cast<unsigned>(glyphs));
-  Put16(image, fi::kCellTopAt, static_cast<std::uint16_t>(static_cast<std::int16_t>(metrics.cellTop)));
+  WriteLe16(image, fi::kVersionAt, fi::kVersion);
+  WriteLe16(image, fi::kNumberAt, static_cast<std::uint16_t>(metrics.number));
+  WriteLe16(image, fi::kFirstAt, static_cast<std::uint16_t>(first));
+  WriteLe16(image, fi::kCountAt, static_cast<std::uint16_t>(glyphs));
+  WriteLe16(image, fi::kCellTopAt, static_cast<std::uint16_t>(static_cast<std::int16_t>(metrics.cellTop)));
   for (int s = 0; s < fi::kSizes; ++s)
-    Put16(image, fi::kScalesAt + 2 * static_cast<std::size_t>(s), static_cast<unsigned>(metrics.scales[s]));
-  Put32(image, fi::kPointCountAt, static_cast<std::uint32_t>(pointCount));
+    WriteLe16(image, fi::kScalesAt + 2 * static_cast<std::size_t>(s),
+              static_cast<std::uint16_t>(metrics.scales[s]));
+  WriteLe32(image, fi::kPointCountAt, static_cast<std::uint32_t>(pointCount));
   std::size_t at = fi::kHeaderSize;
   for (std::uint8_t b : entries) image[at++] = b;
   for (std::uint8_t b : points) image[at++] = b;
   const std::size_t body = image.size() - fi::kCrcSize;
-  Put32(image, body, pc::Crc32(std::span<const std::uint8_t>(image.data(), body)));
+  WriteLe32(image, body, pc::Crc32(std::span<const std::uint8_t>(image.data(), body)));
   return image;
 }
 

@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "graph.h"
 #include "stroked_font.h"
 
 namespace pc {
-
-using DetectFunction = std::int16_t (*)();
 
 struct GraphState {
   bool initialized = false;

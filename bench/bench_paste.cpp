@@ -1,0 +1,73 @@
+// A paste of a whole 240 x 240 clipboard block onto a 240 x 240 picture, in each mode: opening
+// and reading the clipboard file, turning the block, and repainting both views.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor_state.h"
+#include "graph.h"
+#include "headless_host.h"
+#include "linked_images.h"
+#include "machine.h"
+#include "paste_clipboard.h"
+#include "picture_file.h"
+#include "view_geometry.h"
+
+namespace {
+
+// A directory holding a clipboard file of a 240 x 240 block of varied colours (no 0, so every
+// byte is stored).
+struct ClipboardDir {
+  ClipboardDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zed-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+    std::string bytes = std::string(zed::ClipboardFileHeader) + "\r\n240\r\n240\r\n";
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 240; ++x) bytes += static_cast<char>(1 + (x * 5 + y * 11) % 255);
+    std::ofstream(path / "ZEDCELLS.TMP", std::ios::binary) << bytes;
+  }
+  ~ClipboardDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+void PasteBlock240(benchmark::State& state, zed::PasteMode mode) {
+  ClipboardDir dir;
+  pc::HeadlessHost host;
+  auto machine = std::make_unique<pc::Machine>(host);
+  machine->workingDirectory() = dir.path;
+  auto s = std::make_unique<zed::EditorState>();
+  s->PicWidth = 240;
+  s->PicHeight = 240;
+  zed::RecomputeGeometry(*s);
+  pc::RunProgram(*machine, [&] {
+    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
+    pc::RegisterBGIdriver(pc::Svga256DriverImage());
+    std::int16_t driver = 0, mode4 = 0;
+    pc::InitGraph(driver, mode4, "");
+    for (auto _ : state) {
+      if (!zed::PasteClipboard(*s, mode)) {
+        state.SkipWithError("the clipboard file could not be opened");
+        break;
+      }
+      machine->screen().TakeDrawn();
+    }
+  });
+}
+
+void BM_Paste240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste); }
+void BM_Paste90_240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste90); }
+void BM_Paste180_240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste180); }
+void BM_Paste270_240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste270); }
+BENCHMARK(BM_Paste240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_Paste90_240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_Paste180_240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_Paste270_240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+}  // namespace

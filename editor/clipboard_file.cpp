@@ -1,0 +1,13 @@
+#include "clipboard_file.h"
+
+#include "speaker.h"
+
+namespace zed {
+
+void ClipboardBeep() {
+  pc::Sound(2000);
+  pc::Delay(200);
+  pc::NoSound();
+}
+
+}  // namespace zed

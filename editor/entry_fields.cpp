@@ -1,0 +1,93 @@
+#include "entry_fields.h"
+
+#include "graph.h"
+#include "keyboard.h"
+#include "rendering.h"
+#include "textutil.h"
+
+namespace zed {
+namespace {
+
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::int16_t kNameLimit = 8;
+constexpr std::int16_t kSizeLimit = 3;
+
+// A key for a field. A key without a character arrives as 0 and its scan code; the scan code is
+// read too so that it never counts as a character (Left is 75, the code of "K").
+std::uint8_t ReadFieldKey() {
+  const auto key = static_cast<std::uint8_t>(pc::ReadKey());
+  if (key == 0) pc::ReadKey();
+  return key;
+}
+
+bool IsNameKey(std::uint8_t k) {
+  return k == '-' || k == '^' || k == '_' || k == '`' || (k >= 35 && k <= 39) ||
+         (k >= '0' && k <= '9') || (k >= 'a' && k <= 'z') || (k >= 'A' && k <= 'Z');
+}
+
+bool IsDigitKey(std::uint8_t k) { return k >= '0' && k <= '9'; }
+
+// Latin letters only: the field takes no other letters to upper-case.
+char UpCaseLatin(std::uint8_t k) {
+  return static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
+}
+
+// Backspace: one character off, the box cleared and the rest drawn again.
+void CutLastCharacter(EditorState& s, const Box& inner, Point at) {
+  --s.ScratchInt;
+  s.WorkText.resize(static_cast<std::size_t>(s.ScratchInt));
+  FillBox(inner);
+  pc::OutTextXY(at.x, at.y, s.WorkText);
+}
+
+}  // namespace
+
+bool ReadNameField(EditorState& s) {
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kNameInterior);
+  pc::SetColor(kTypingColor);
+  s.ScratchInt = 0;
+  s.WorkText.clear();
+  for (;;) {
+    s.LastKey = ReadFieldKey();
+    if (s.ScratchInt < kNameLimit && IsNameKey(s.LastKey)) {
+      ++s.ScratchInt;
+      s.WorkText += UpCaseLatin(s.LastKey);
+      // What was drawn before is a prefix of this text, drawn over with the same pixels.
+      pc::OutTextXY(kNameText.x, kNameText.y, s.WorkText);
+    }
+    if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, kNameInterior, kNameText);
+    if (s.LastKey == kEsc) {
+      FillBox(kNameInterior);
+      pc::SetColor(kStatusColor);
+      pc::OutTextXY(kNameText.x, kNameText.y, s.FileName);
+      return false;
+    }
+    if (s.LastKey == kEnter) return true;
+  }
+}
+
+std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t current) {
+  const Point at{x, kWidthText.y};
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  pc::SetColor(kTypingColor);
+  s.WorkText = NumberToText(current);
+  s.ScratchInt = static_cast<std::int16_t>(s.WorkText.size());
+  // Over the same number in colour 2, which this recolours.
+  pc::OutTextXY(at.x, at.y, s.WorkText);
+  for (;;) {
+    s.LastKey = ReadFieldKey();
+    if (s.ScratchInt < kSizeLimit && IsDigitKey(s.LastKey)) {
+      ++s.ScratchInt;
+      s.WorkText += static_cast<char>(s.LastKey);
+      pc::OutTextXY(at.x, at.y, s.WorkText);
+    }
+    if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, inner, at);
+    const auto v = static_cast<std::int16_t>(TextToNumber(s.WorkText).value);
+    if (s.LastKey == kEnter && v >= 1 && v <= kMaxSide) return static_cast<std::uint8_t>(v);
+  }
+}
+
+}  // namespace zed

@@ -1,0 +1,21 @@
+#pragma once
+// The two inline entry fields: a file name typed into the name box, a picture side typed into a
+// size box. Both wait for keys in a loop of their own; the mouse is not polled meanwhile.
+#include <cstdint>
+
+#include "editor_state.h"
+#include "screen_layout.h"
+
+namespace zed {
+
+// Up to 8 name characters, echoed in colour 10 at the name box. True when ended by Enter, with
+// the upper-cased text (possibly empty) in WorkText and the echo still standing; false when Esc
+// cancelled it, after the box shows FileName again in colour 2.
+bool ReadNameField(EditorState& s);
+
+// Up to 3 digits, opening with `current` and echoed in colour 10 at (x, 130), clearing `inner`
+// on Backspace. Returns only a value from 1 to 240: Enter on anything else is ignored, and there
+// is no way to cancel.
+std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t current);
+
+}  // namespace zed

@@ -1,0 +1,48 @@
+#include "file_command_steps.h"
+
+#include "graph.h"
+#include "rendering.h"
+#include "screen_layout.h"
+#include "speaker.h"
+#include "textutil.h"
+#include "view_geometry.h"
+
+namespace zed {
+
+void FailureBeep() {
+  pc::Sound(500);
+  pc::Delay(300);
+  pc::NoSound();
+}
+
+void DrawFileName(const EditorState& s) {
+  pc::SetColor(kStatusColor);
+  pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
+  pc::OutTextXY(kNameText.x, kNameText.y, s.FileName);
+}
+
+void ShowFileNameAgain(const EditorState& s) {
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kNameInterior);
+  DrawFileName(s);
+}
+
+void ShowPictureSize(const EditorState& s) {
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kWidthInterior);
+  FillBox(kHeightInterior);
+  pc::SetColor(kStatusColor);
+  pc::OutTextXY(kWidthText.x, kWidthText.y, NumberToText(s.PicWidth));
+  pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
+}
+
+void ShowResizedPicture(EditorState& s) {
+  DrawEditArea(s, 1);
+  DrawPreview(s);
+  ClampCursor(s);
+  SetMouseRange(s, s.MouseRegs);
+  DrawCursor(s);
+  ShowCellStatus(s);
+}
+
+}  // namespace zed

@@ -1,0 +1,24 @@
+#pragma once
+// Steps the file commands share: the failure tone, the name and size boxes, and the redraw of a
+// picture whose size may have changed.
+#include "editor_state.h"
+
+namespace zed {
+
+// 500 Hz for 300 ms: a picture or backup file could not be opened, created, renamed or erased.
+void FailureBeep();
+
+// FileName in colour 2 at the name box, over whatever stands there (the box is not cleared).
+void DrawFileName(const EditorState& s);
+
+// The name box cleared and FileName drawn again, as after a failure.
+void ShowFileNameAgain(const EditorState& s);
+
+// Both size boxes cleared and the size drawn in colour 2.
+void ShowPictureSize(const EditorState& s);
+
+// After the size and the cells are in place: both views, the cursor pulled inside and the mouse
+// range, the cursor outline and the cell status. The geometry must be recomputed first.
+void ShowResizedPicture(EditorState& s);
+
+}  // namespace zed

@@ -1,0 +1,26 @@
+#include "file_commands.h"
+
+#include "entry_fields.h"
+#include "file_command_steps.h"
+#include "graph.h"
+#include "screen_layout.h"
+#include "textutil.h"
+#include "view_geometry.h"
+
+namespace zed {
+
+void FormatPicture(EditorState& s) {
+  // Each value is drawn again in colour 2 over its echo, without clearing: typed with leading
+  // zeros, the echo stays partly visible until the box is next cleared.
+  s.PicWidth = ReadSizeField(s, kWidthText.x, kWidthInterior, s.PicWidth);
+  pc::SetColor(kStatusColor);
+  pc::OutTextXY(kWidthText.x, kWidthText.y, NumberToText(s.PicWidth));
+  s.PicHeight = ReadSizeField(s, kHeightText.x, kHeightInterior, s.PicHeight);
+  pc::SetColor(kStatusColor);
+  pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
+  // No cell changes: cells outside a smaller picture come back when it is made larger again.
+  RecomputeGeometry(s);
+  ShowResizedPicture(s);
+}
+
+}  // namespace zed

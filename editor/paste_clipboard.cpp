@@ -1,0 +1,63 @@
+#include "paste_clipboard.h"
+
+#include "clipboard_file.h"
+#include "dos_byte_stream.h"
+#include "dos_file.h"
+#include "picture_file.h"
+#include "rendering.h"
+
+namespace zed {
+namespace {
+
+struct Target {
+  int column, row;
+};
+
+// Where byte (x, y) of a w x h block lands, 0-based within the block, relative to the cursor.
+// Every offset is 0 or more, so nothing lands left of or above the cursor.
+Target PasteTarget(PasteMode mode, int x, int y, int w, int h) {
+  switch (mode) {
+    case PasteMode::Paste: return {x, y};
+    case PasteMode::Paste90: return {h - 1 - y, x};
+    case PasteMode::Paste180: return {x, h - 1 - y};
+    case PasteMode::Paste270: return {y, w - 1 - x};
+  }
+  return {x, y};
+}
+
+// Every byte of the block is read, stored or not, so the rows stay in step with the file; bytes
+// missing at its end read as 26.
+void PasteBlock(EditorState& s, ByteSource& source, PasteMode mode) {
+  const int w = s.AnchorX, h = s.AnchorY;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      s.FileByte = ReadDataByte(source);
+      const Target t = PasteTarget(mode, x, y, w, h);
+      const int column = s.CursorX + t.column, row = s.CursorY + t.row;
+      if (column <= s.PicWidth && row <= s.PicHeight && s.FileByte != 0)
+        s.PictureGrid[column][row] = s.FileByte;
+    }
+}
+
+}  // namespace
+
+bool PasteClipboard(EditorState& s, PasteMode mode) {
+  pc::DosFile file;
+  if (!file.OpenForReading(ClipboardFile)) {
+    ClipboardBeep();
+    return false;
+  }
+  DosFileSource source(file);
+  SkipTextLine(source);
+  // The block's size, held where no selection needs it now. Only the low 8 bits count: a size
+  // no cut writes (above 240) wraps, a line that is not a number gives 0 and nothing is pasted.
+  s.AnchorX = static_cast<std::uint8_t>(ReadNumberLine(source));
+  s.AnchorY = static_cast<std::uint8_t>(ReadNumberLine(source));
+  PasteBlock(s, source, mode);
+  file.Close();
+  DrawEditArea(s, 0);
+  DrawPreview(s);
+  return true;
+}
+
+}  // namespace zed

@@ -1,0 +1,22 @@
+#pragma once
+// F5 to F8: the clipboard block put into the picture with its top-left cell on the cursor cell,
+// as cut, turned a quarter-turn either way, or mirrored top to bottom. Colour 0 is transparent,
+// and whatever falls beyond the picture's right or bottom edge after turning is dropped.
+#include <cstdint>
+
+#include "editor_state.h"
+
+namespace zed {
+
+enum class PasteMode : std::uint8_t {
+  Paste,     // as cut
+  Paste90,   // a quarter-turn clockwise: the top row becomes the right-hand column
+  Paste180,  // mirrored top to bottom: the rows in reverse order, each still left to right
+  Paste270,  // a quarter-turn counter-clockwise: the top row becomes the left-hand column
+};
+
+// False, after the clipboard tone and with nothing changed or redrawn, when the clipboard file
+// cannot be opened. Otherwise the block is pasted and both views are repainted.
+bool PasteClipboard(EditorState& s, PasteMode mode);
+
+}  // namespace zed

@@ -1,0 +1,62 @@
+#include "rectangle_selection.h"
+
+#include "graph.h"
+#include "keyboard.h"
+#include "mouse_driver.h"
+#include "rendering.h"
+#include "screen_layout.h"
+#include "view_geometry.h"
+
+namespace zed {
+namespace {
+
+void DrawFrames(const EditorState& s, std::uint8_t color, bool innerFrame) {
+  DrawSelectionFrame(s, color);
+  if (innerFrame) DrawInnerFrame(s, color);
+}
+
+// One poll of the mouse. The last handled cell lives in LoopX, LoopY; the frames are redrawn
+// only when the moving corner enters another cell, so a resting mouse draws nothing.
+void TrackMovingCorner(EditorState& s, std::uint8_t frameColor, bool innerFrame) {
+  s.MouseRegs.AX = 3;
+  pc::Int33(s.MouseRegs);
+  const std::uint8_t column = MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
+  const std::uint8_t row = MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
+  // The anchor stays the top-left corner: a move left of or above it freezes the corner, even
+  // along the other axis.
+  if (column < s.AnchorX || row < s.AnchorY) return;
+  if (column == s.LoopX && row == s.LoopY) return;
+  DrawFrames(s, GridColor, innerFrame);
+  s.CursorX = column;
+  s.CursorY = row;
+  s.LoopX = column;
+  s.LoopY = row;
+  DrawFrames(s, frameColor, innerFrame);
+  ShowCellStatus(s);
+}
+
+}  // namespace
+
+bool TrackSelection(EditorState& s, std::uint8_t frameColor, bool innerFrame, std::uint8_t ownScanCode) {
+  s.AnchorX = s.CursorX;
+  s.AnchorY = s.CursorY;
+  // No cell handled yet (cells count from 1): the frame replaces the cursor outline at the first
+  // poll, before the mouse moves, so the user sees at once that a selection runs.
+  s.LoopX = 0;
+  s.LoopY = 0;
+  do {
+    TrackMovingCorner(s, frameColor, innerFrame);
+  } while (!pc::KeyPressed());
+  s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());
+  if (s.LastKey != 0) return false;
+  s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());
+  return s.LastKey == ownScanCode;
+}
+
+void DrawInnerFrame(const EditorState& s, std::uint8_t color) {
+  const int size = s.CellSize;
+  pc::SetColor(color);
+  pc::Rectangle(size * s.AnchorX, size * s.AnchorY, size * (s.CursorX - 1), size * (s.CursorY - 1));
+}
+
+}  // namespace zed

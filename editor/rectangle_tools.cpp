@@ -1,0 +1,56 @@
+#include "rectangle_tools.h"
+
+#include <cstdint>
+
+#include "keyboard.h"
+#include "rectangle_selection.h"
+#include "rendering.h"
+#include "screen_layout.h"
+
+namespace zed {
+namespace {
+
+constexpr std::uint8_t kLineAndBarFrame = 62;
+constexpr std::uint8_t kFillBarFrame = 92;
+
+void PaintRow(EditorState& s, int y) {
+  for (int x = s.AnchorX; x <= s.CursorX; ++x) s.PictureGrid[x][y] = s.CurrentColor;
+}
+
+void PaintColumn(EditorState& s, int x) {
+  for (int y = s.AnchorY; y <= s.CursorY; ++y) s.PictureGrid[x][y] = s.CurrentColor;
+}
+
+// Both views again; the frames lie on grid lines, which the interiors-only repaint leaves alone,
+// so drawing them in the grid colour afterwards restores the grid.
+void RepaintViews(EditorState& s) {
+  DrawEditArea(s, 0);
+  DrawPreview(s);
+}
+
+}  // namespace
+
+bool LineAndBar(EditorState& s) {
+  const bool confirmed = TrackSelection(s, kLineAndBarFrame, /*innerFrame=*/true, pc::scan::F3);
+  if (confirmed) {
+    PaintRow(s, s.AnchorY);     // top edge
+    PaintRow(s, s.CursorY);     // bottom edge
+    PaintColumn(s, s.AnchorX);  // left edge
+    PaintColumn(s, s.CursorX);  // right edge
+  }
+  RepaintViews(s);
+  DrawSelectionFrame(s, GridColor);
+  DrawInnerFrame(s, GridColor);
+  return confirmed;
+}
+
+bool FillBar(EditorState& s) {
+  const bool confirmed = TrackSelection(s, kFillBarFrame, /*innerFrame=*/false, pc::scan::F4);
+  if (confirmed)
+    for (int x = s.AnchorX; x <= s.CursorX; ++x) PaintColumn(s, x);
+  RepaintViews(s);
+  DrawSelectionFrame(s, GridColor);
+  return confirmed;
+}
+
+}  // namespace zed

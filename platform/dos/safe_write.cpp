@@ -1,0 +1,127 @@
+#include "safe_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "dos_path.h"
+#include "machine.h"
+
+namespace pc {
+namespace {
+
+// As the kernel's own limit on links followed in one lookup.
+constexpr int kMaxLinkDepth = 40;
+constexpr int kMaxNameTries = 100;
+
+// The file a write to `path` lands on: symbolic links followed, also one that points to nothing
+// yet (the write creates its target, as writing through the link would).
+std::filesystem::path FollowLinks(std::filesystem::path path) {
+  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    const std::filesystem::path link = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  return path;  // a loop of links: the write fails on it as the system sees fit
+}
+
+mode_t ModeOfNewFile() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Syncs the directory so that a rename made in it survives a crash; a file system that cannot
+// sync directories loses nothing more than before.
+void SyncDirectory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A fresh temporary beside `target`, open for writing; empty when none can be created.
+std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFile& file) {
+  static unsigned counter = 0;
+  std::string stem(1, '.');
+  stem += target.filename().string();
+  stem += '.';
+  stem += std::to_string(::getpid());
+  stem += '.';
+  for (int i = 0; i < kMaxNameTries; ++i) {
+    const std::filesystem::path candidate =
+        target.parent_path() / (stem + std::to_string(counter++) + ".tmp");
+    if (file.CreateNew(candidate)) return candidate;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() { Discard(); }
+
+bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
+  return Write(Current().workingDirectory(), name, write);
+}
+
+bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
+                            const FileWriter& write) {
+  Discard();
+  target_ = FollowLinks(ResolveDosPath(base, name));
+  struct stat existing {};
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  // Renaming over a directory, a device or a pipe would not write it but do away with it.
+  if (exists && !S_ISREG(existing.st_mode)) return false;
+
+  DosFile file;
+  const std::filesystem::path temporary = CreateTemporary(target_, file);
+  if (temporary.empty()) return false;
+  temporary_ = temporary;
+
+  write(file);
+  bool ok = file.Sync();
+  // The owner only as far as we may give the file away; before the mode, as a change of owner
+  // clears the set-id bits.
+  if (exists) (void)!::chown(temporary_.c_str(), existing.st_uid, existing.st_gid);
+  ok = ::chmod(temporary_.c_str(), exists ? existing.st_mode & 07777 : ModeOfNewFile()) == 0 && ok;
+  ok = file.Close() && ok;
+  if (!ok) Discard();
+  return ok;
+}
+
+bool FileReplacement::PutInPlace() {
+  if (!IsPending()) return false;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  SyncDirectory(target_.parent_path());
+  return true;
+}
+
+void FileReplacement::Discard() {
+  if (!IsPending()) return;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool ReplaceFile(std::string_view name, const FileWriter& write) {
+  return ReplaceFile(Current().workingDirectory(), name, write);
+}
+
+bool ReplaceFile(const std::filesystem::path& base, std::string_view name,
+                 const FileWriter& write) {
+  FileReplacement replacement;
+  return replacement.Write(base, name, write) && replacement.PutInPlace();
+}
+
+}  // namespace pc
