@@ -5,12 +5,13 @@ WEB_DIR        ?= build-web
 WEB_PORT       ?= 8080
 JOBS           ?= $(shell nproc)
 ARGS           ?=
+FILE           ?=
 
 # Debian's Emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run test test-sanitize bench build bootstrap clean web web-serve
+.PHONY: run view test test-sanitize bench build bootstrap clean web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -23,6 +24,11 @@ build: bootstrap $(BUILD_DIR)/build.ninja
 
 run: build
 	cd "$(CURDIR)" && $(BUILD_DIR)/editor/ZEDcells $(ARGS)
+
+# ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
+# current directory).
+view: build
+	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
 
 # The tests include the browser tests, which load the web build in a headless Chromium.
 test: build web

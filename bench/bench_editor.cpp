@@ -10,8 +10,8 @@
 #include "against_memset.h"
 #include "editor_state.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "headless_host.h"
-#include "linked_images.h"
 #include "machine.h"
 #include "rendering.h"
 #include "view_geometry.h"
@@ -32,10 +32,7 @@ void OnLargestPicture(F body) {
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
   pc::RunProgram(*machine, [&] {
-    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-    pc::RegisterBGIdriver(pc::Svga256DriverImage());
-    std::int16_t driver = 0, mode = 0;
-    pc::InitGraph(driver, mode, "");
+    pc::StartSvgaGraphics();
     body(*machine, *s);
   });
 }

@@ -10,8 +10,8 @@
 
 #include "editor_state.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "headless_host.h"
-#include "linked_images.h"
 #include "machine.h"
 #include "paste_clipboard.h"
 #include "picture_file.h"
@@ -47,10 +47,7 @@ void PasteBlock240(benchmark::State& state, zed::PasteMode mode) {
   s->PicHeight = 240;
   zed::RecomputeGeometry(*s);
   pc::RunProgram(*machine, [&] {
-    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-    pc::RegisterBGIdriver(pc::Svga256DriverImage());
-    std::int16_t driver = 0, mode4 = 0;
-    pc::InitGraph(driver, mode4, "");
+    pc::StartSvgaGraphics();
     for (auto _ : state) {
       if (!zed::PasteClipboard(*s, mode)) {
         state.SkipWithError("the clipboard file could not be opened");

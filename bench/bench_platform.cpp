@@ -7,6 +7,7 @@
 
 #include "against_memset.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
@@ -22,10 +23,7 @@ void OnMachine(F body) {
     pc::RegisterBGIfont(pc::GothicFontImage());
     pc::RegisterBGIfont(pc::SmallFontImage());
     pc::RegisterBGIfont(pc::ScriptFontImage());
-    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-    pc::RegisterBGIdriver(pc::Svga256DriverImage());
-    std::int16_t driver = 0, mode = 0;
-    pc::InitGraph(driver, mode, "");
+    pc::StartSvgaGraphics();
     body(machine);
   });
 }

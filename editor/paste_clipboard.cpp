@@ -29,13 +29,14 @@ Target PasteTarget(PasteMode mode, int x, int y, int w, int h) {
 // missing at its end read as 26.
 void PasteBlock(EditorState& s, ByteSource& source, PasteMode mode) {
   const int w = s.AnchorX, h = s.AnchorY;
+  const int left = s.CursorX, top = s.CursorY, right = s.PicWidth, bottom = s.PicHeight;
+  CellGrid& grid = s.PictureGrid;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      s.FileByte = ReadDataByte(source);
+      const std::uint8_t c = ReadDataByte(source);
       const Target t = PasteTarget(mode, x, y, w, h);
-      const int column = s.CursorX + t.column, row = s.CursorY + t.row;
-      if (column <= s.PicWidth && row <= s.PicHeight && s.FileByte != 0)
-        s.PictureGrid[column][row] = s.FileByte;
+      const int column = left + t.column, row = top + t.row;
+      if (column <= right && row <= bottom && c != 0) grid[column][row] = c;
     }
 }
 

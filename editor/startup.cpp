@@ -5,6 +5,7 @@
 #include "banner.h"
 #include "fixed_screen.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "linked_images.h"
 #include "machine.h"
 #include "mouse_driver.h"
@@ -13,8 +14,6 @@
 #include "screen_layout.h"
 
 namespace zed {
-
-std::int16_t DetectSvgaMode() { return pc::kSvga256Mode1024; }
 
 StartupImages LinkedStartupImages() {
   return {pc::GothicFontImage(), pc::SmallFontImage(), pc::ScriptFontImage(),
@@ -28,12 +27,9 @@ void RunEditor(EditorState& s, const StartupImages& images) {
   if (pc::RegisterBGIfont(images.gothic) < 0) StartupFail("Gothic Font ");
   if (pc::RegisterBGIfont(images.small) < 0) StartupFail("Small Font ");
   if (pc::RegisterBGIfont(images.script) < 0) StartupFail("Script Font ");
-  s.GraphDriver = static_cast<std::int16_t>(pc::InstallUserDriver("SVGA256", DetectSvgaMode));
-  if (pc::RegisterBGIdriver(images.driver) < 0) StartupFail("SVGA Driver ");
   // Autodetection calls DetectSvgaMode. A mode that cannot be entered is left to the library,
   // which stops the program at the first drawing call.
-  s.GraphDriver = 0;
-  pc::InitGraph(s.GraphDriver, s.GraphMode, "");
+  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
   s.MouseStep = 10;
   s.CurrentColor = 1;
   s.CursorX = 1;

@@ -7,9 +7,6 @@
 
 namespace zed {
 
-// The detection function handed to the graphics library: always the 1024 x 768 x 256 mode.
-std::int16_t DetectSvgaMode();
-
 // The font and driver images the start-up registers; the linked ones in the program.
 struct StartupImages {
   std::span<const std::uint8_t> gothic, small, script, driver;

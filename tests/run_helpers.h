@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "graph.h"
+#include "graphics_start.h"
 #include "graph_state.h"  // tests look into the devices' state through the machine
 #include "headless_host.h"
-#include "linked_images.h"
 #include "machine.h"
 #include "mouse_state.h"
 
@@ -20,11 +20,6 @@ struct Rig {
 };
 
 // Enters the graphics mode the way both programs do.
-inline void EnterGraphics() {
-  pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-  pc::RegisterBGIdriver(pc::Svga256DriverImage());
-  std::int16_t driver = 0, mode = 0;
-  pc::InitGraph(driver, mode, "");
-}
+inline void EnterGraphics() { pc::StartSvgaGraphics(); }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 #include <emscripten.h>
 
 #include "editor/startup.h"
+#include "viewer/startup.h"
 #include "frame_layout.h"
 #include "web_main.h"
 
@@ -13,12 +14,14 @@ constexpr const char* kFolder = "/zed";  // the page keeps it in IndexedDB
 
 extern "C" {
 
-// Runs program 0 (ZEDcells) on the picture named by `argument` (UTF-8; empty: none) until it
-// ends; returns its exit code.
+// Runs program 0 (ZEDcells) or 1 (ZEDshow) on the picture named by `argument` (UTF-8; empty:
+// none) until it ends; returns its exit code.
 EMSCRIPTEN_KEEPALIVE int zed_web_run(int program, const char* argument) {
   switch (program) {
     case 0:
       return pc::RunWithWebHost("ZEDcells", argument, kFolder, zed::ZEDcellsMain);
+    case 1:
+      return pc::RunWithWebHost("ZEDshow", argument, kFolder, zedshow::ZEDshowMain);
     default:
       return -1;
   }

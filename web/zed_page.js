@@ -4,7 +4,7 @@
 
 var ZedPage = (function() {
   var FOLDER = '/zed';
-  var PROGRAMS = [{name: 'ZEDcells', id: 0}];
+  var PROGRAMS = [{name: 'ZEDcells', id: 0}, {name: 'ZEDshow', id: 1}];
   var canvas = document.getElementById('screen');
   var statusLine = document.getElementById('status');
   var ended = document.getElementById('ended');
@@ -154,6 +154,7 @@ var ZedPage = (function() {
       var actions = document.createElement('div');
       actions.className = 'actions';
       actions.appendChild(button('Edit', function() { run(0, name); }, 'Open it in ZEDcells'));
+      actions.appendChild(button('View', function() { run(1, name); }, 'Show it in ZEDshow'));
       actions.appendChild(button('Download', function() { download(name); }));
       actions.appendChild(button('Delete', function() {
         if (!confirm('Delete ' + name + ' from this browser?')) return;

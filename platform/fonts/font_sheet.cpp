@@ -9,6 +9,7 @@
 
 #include "codepage.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
@@ -22,10 +23,7 @@ void StartGraphics() {
   RegisterBGIfont(GothicFontImage());
   RegisterBGIfont(SmallFontImage());
   RegisterBGIfont(ScriptFontImage());
-  InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-  RegisterBGIdriver(Svga256DriverImage());
-  std::int16_t driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
+  StartSvgaGraphics();
 }
 
 void Text(int font, int size, int x, int y, std::string_view text) {

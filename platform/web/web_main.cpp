@@ -1,5 +1,7 @@
 #include "web_main.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "codepage.h"
@@ -15,6 +17,9 @@ WebHost* running = nullptr;
 
 int RunWithWebHost(std::string_view programName, std::string_view argument,
                    std::string_view folder, const std::function<void()>& program) {
+  // Emscripten's C library starts with a umask of 0777, and the programs' files get their mode
+  // from it: every file made would be unreadable. A desktop's usual one instead.
+  ::umask(022);
   WebHost host;
   running = &host;
   Machine machine(host);

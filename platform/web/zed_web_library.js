@@ -14,7 +14,7 @@ mergeInto(LibraryManager.library, {
     toneHz: 0,
 
     stats: function() {
-      if (!Module.zedStats) Module.zedStats = {frames: 0, wakes: 0, firstFrameMs: -1};
+      if (!Module.zedStats) Module.zedStats = {frames: 0, wakes: 0, tones: 0, firstFrameMs: -1};
       return Module.zedStats;
     },
 
@@ -129,6 +129,7 @@ mergeInto(LibraryManager.library, {
 
   zed_web_tone__deps: ['$ZedWeb'],
   zed_web_tone: function(hz) {
+    if (hz && hz !== ZedWeb.toneHz) ZedWeb.stats().tones++;
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
   },
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,6 +78,30 @@ TEST_F(DosFileTest, LargeFilesCrossTheBufferBothWays) {
     std::string back;
     while (auto b = f.ReadByte()) back += static_cast<char>(*b);
     EXPECT_TRUE(back == bytes) << "read " << back.size() << " of " << bytes.size() << " bytes";
+    EXPECT_TRUE(f.Close());
+  });
+}
+
+TEST_F(DosFileTest, BlockReadsAndWritesCrossTheBufferAndMixWithSingleBytes) {
+  const std::string bytes = Pattern(2 * DosFile::kBufferSize + 57'648);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.Create("BIG.ZED"));
+    f.WriteByte(data[0]);
+    for (std::size_t at = 1; at < bytes.size(); at += 9'999)
+      f.WriteBytes({data + at, std::min<std::size_t>(9'999, bytes.size() - at)});
+    EXPECT_TRUE(f.Close());
+  });
+  ASSERT_EQ(Get("BIG.ZED"), bytes);
+  Run([&] {
+    DosFile f;
+    ASSERT_TRUE(f.OpenForReading("BIG.ZED"));
+    std::string back(1, static_cast<char>(*f.ReadByte()));
+    std::uint8_t chunk[7'001];
+    while (std::size_t n = f.ReadBytes(chunk)) back.append(reinterpret_cast<char*>(chunk), n);
+    EXPECT_TRUE(back == bytes) << "read " << back.size() << " of " << bytes.size() << " bytes";
+    EXPECT_EQ(f.ReadBytes(chunk), 0u);  // stays at the end
     EXPECT_TRUE(f.Close());
   });
 }
@@ -166,6 +191,12 @@ TEST_F(DosFileTest, CloseReportsBytesThatDidNotReachTheDisk) {
     EXPECT_TRUE(f.HasFailed());
     EXPECT_FALSE(f.Close());
 
+    // Syncing reports it before Close does.
+    ASSERT_TRUE(f.Create("/dev/full"));
+    f.WriteText("more");
+    EXPECT_FALSE(f.Sync());
+    EXPECT_FALSE(f.Close());
+
     // The next file starts with a clean record.
     ASSERT_TRUE(f.Create("OK.BIN"));
     EXPECT_FALSE(f.HasFailed());
@@ -180,6 +211,7 @@ TEST_F(DosFileTest, UsingAFileTheWrongWayIsAFailure) {
   Run([&] {
     DosFile f;
     ASSERT_TRUE(f.OpenForReading("IN"));
+    EXPECT_FALSE(f.Sync());
     f.WriteByte('x');  // opened with read-only access
     EXPECT_TRUE(f.HasFailed());
     EXPECT_FALSE(f.Close());

@@ -387,13 +387,32 @@ bool WindowedProgram::CloseWindow() {
   return sent != 0;
 }
 
-std::optional<Color> WindowedProgram::ScreenPixel(const Screenshot& shot, int x, int y) {
+Color WindowedProgram::ScreenMap::At(const Screenshot& shot, int x, int y) const {
+  const int sx = window.x + static_cast<int>(place.left + std::floor((x + 0.5) * place.scale));
+  const int sy = window.y + static_cast<int>(place.top + std::floor((y + 0.5) * place.scale));
+  return shot.At(sx, sy);
+}
+
+std::optional<WindowedProgram::ScreenMap> WindowedProgram::Map() {
   const auto g = Geometry();
   if (!g) return std::nullopt;
-  const ScreenPlacement p = PlaceScreen(g->width, g->height);
-  const int sx = g->x + static_cast<int>(p.left + std::floor((x + 0.5) * p.scale));
-  const int sy = g->y + static_cast<int>(p.top + std::floor((y + 0.5) * p.scale));
-  return shot.At(sx, sy);
+  return ScreenMap{*g, PlaceScreen(g->width, g->height)};
+}
+
+std::optional<Color> WindowedProgram::ScreenPixel(const Screenshot& shot, int x, int y) {
+  const auto map = Map();
+  if (!map) return std::nullopt;
+  return map->At(shot, x, y);
+}
+
+bool WindowedProgram::Shows(const Screenshot& shot, int x, int y, std::uint8_t index) {
+  const auto c = ScreenPixel(shot, x, y);
+  return c && *c == PaletteColor(index);
+}
+
+std::string WindowedProgram::Seen(const Screenshot& shot, int x, int y) {
+  const auto c = ScreenPixel(shot, x, y);
+  return c ? Describe(*c) : "nothing";
 }
 
 std::optional<Screenshot> WindowedProgram::WaitForScreen(

@@ -131,6 +131,17 @@ class WindowedProgram {
 
   // The colour an emulated screen pixel shows in `shot`.
   std::optional<Color> ScreenPixel(const Screenshot& shot, int x, int y);
+  // Whether it shows palette colour `index`; what it shows, for failure messages.
+  bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index);
+  std::string Seen(const Screenshot& shot, int x, int y);
+  // Where the emulated screen stands in the window now. ScreenPixel asks the X server each time;
+  // for many pixels of one screenshot, ask once and read them through this.
+  struct ScreenMap {
+    WindowGeometry window;
+    ScreenPlacement place;
+    Color At(const Screenshot& shot, int x, int y) const;
+  };
+  std::optional<ScreenMap> Map();
   // Screenshots until `condition` holds for one; that one, or nullopt at the timeout.
   std::optional<Screenshot> WaitForScreen(const std::function<bool(const Screenshot&)>& condition,
                                           Duration timeout = kDefaultTimeout);

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "graph.h"
+#include "graphics_start.h"
 #include "keyboard.h"
-#include "linked_images.h"
 #include "machine.h"
 #include "command_line.h"
 #include "console.h"
@@ -62,10 +62,7 @@ void Beep() {
 
 void Probe() {
   ReportArgs();
-  InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-  RegisterBGIdriver(Svga256DriverImage());
-  std::int16_t driver = 0, mode = 0;
-  InitGraph(driver, mode, "");
+  StartSvgaGraphics();
   Current().SetCloseHandler([] {
     Report("close");
     Halt(5);

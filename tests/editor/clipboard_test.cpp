@@ -157,6 +157,19 @@ TEST(CutToClipboard, AClipboardThatCannotBeWrittenSoundsItsToneAndStaysAsItWas) 
   EXPECT_EQ(EditAreaMismatches(cut.rig->machine.screen(), *cut.state), 0);  // the frame is gone
 }
 
+TEST(CutToClipboard, ClosingTheWindowDuringTheSelectionWritesNothing) {
+  ScratchDir dir;
+  pc::InputScript script;
+  script.MoveTo(CellCenter(3), CellCenter(4)).Extended(scan::F9);
+  script.MoveTo(CellCenter(7), CellCenter(6)).CloseWindow();
+  EditorRun run(script);
+  run.machine.workingDirectory() = dir.path;
+  const pc::RunResult r = run.Run();
+  EXPECT_FALSE(r.inputExhausted) << r.error;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(dir.List().empty());
+}
+
 // --- pasting ------------------------------------------------------------------------------
 
 std::string Clipboard(const std::string& width, const std::string& height, const std::string& cells) {

@@ -269,6 +269,6 @@ TEST(StartupFail, ReportsTheFirstDamagedImageAndStopsInTextMode) {
   }
 }
 
-TEST(DetectSvgaMode, AlwaysNamesThe1024x768Mode) { EXPECT_EQ(zed::DetectSvgaMode(), 4); }
+TEST(DetectSvgaMode, AlwaysNamesThe1024x768Mode) { EXPECT_EQ(pc::DetectSvgaMode(), 4); }
 
 }  // namespace

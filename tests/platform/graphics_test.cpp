@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graph.h"
+#include "graphics_start.h"
 #include "linked_images.h"
 #include "palette.h"
 #include "run_helpers.h"
@@ -84,12 +85,30 @@ TEST(InitGraph, WithoutDisplayTheFirstDrawingCallEndsTheProgram) {
 TEST(InitGraph, NeedsTheRegisteredDriver) {
   Rig rig;
   rig.Run([] {
-    InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
+    InstallUserDriver("SVGA256", DetectSvgaMode);
     std::int16_t driver = 0, mode = 0;
     InitGraph(driver, mode, "");
     EXPECT_LT(driver, 0);
     EXPECT_LT(GraphResult(), 0);
     EXPECT_FALSE(Current().graph().initialized);
+  });
+}
+
+TEST(StartSvgaGraphics, EntersTheModeByAutodetectionOrStopsAtARefusedDriver) {
+  Rig rig;
+  rig.Run([] {
+    std::vector<std::uint8_t> damaged(Svga256DriverImage().begin(), Svga256DriverImage().end());
+    damaged[3] ^= 1;
+    std::int16_t driver = 7, mode = 7;
+    EXPECT_FALSE(StartSvgaGraphics(driver, mode, damaged));
+    EXPECT_FALSE(Current().graph().initialized);
+    EXPECT_EQ(GraphResult(), grInvalidDriver);  // left for the caller's error line
+
+    EXPECT_TRUE(StartSvgaGraphics(driver, mode));
+    EXPECT_TRUE(Current().graph().initialized);
+    EXPECT_EQ(driver, 10);  // the user driver, found by autodetection
+    EXPECT_EQ(mode, kSvga256Mode1024);
+    EXPECT_EQ(GraphResult(), grOk);
   });
 }
 

@@ -11,6 +11,7 @@ import {serve} from '../../scripts/serve_web.mjs';
 
 export const SITE = process.env.ZED_WEB_SITE;
 export const SCREEN_DUMP = process.env.ZED_SCREEN_DUMP;
+export const VIEWER_DUMP = process.env.ZED_VIEWER_DUMP;
 const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 
 // The page at 1400 x 900 CSS pixels shows the screen at scale 1: one driver unit per pixel moved.
@@ -26,8 +27,10 @@ export async function openBrowser() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // Dates on the screen are local times: the same zone in the browser and the desktop dumps.
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM, headless: true, viewport: VIEWPORT, args});
+    executablePath: CHROMIUM, headless: true, viewport: VIEWPORT, args, timezoneId: 'UTC',
+    acceptDownloads: true});
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -66,13 +69,40 @@ export async function takeMouse(page) {
   return {x: box.x + 10, y: box.y + 10};
 }
 
-// The desktop build's screen for the same steps (zedcells_screen_dump), as a PNG file's bytes.
-export function desktopScreen(steps) {
-  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zed-dump-')), 'screen.png');
-  execFileSync(SCREEN_DUMP, [out, ...steps], {stdio: ['ignore', 'ignore', 'inherit']});
-  const png = fs.readFileSync(out);
-  fs.rmSync(path.dirname(out), {recursive: true, force: true});
-  return png;
+// Runs a desktop dump tool in a folder of its own holding `files` ({name: {bytes, mtimeMs}}):
+// the PNG it wrote and the files the folder holds afterwards ({name: Buffer}).
+function runDump(tool, args, files = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-dump-'));
+  try {
+    for (const [name, f] of Object.entries(files)) {
+      fs.writeFileSync(path.join(dir, name), f.bytes);
+      if (f.mtimeMs !== undefined) fs.utimesSync(path.join(dir, name), f.mtimeMs / 1000, f.mtimeMs / 1000);
+    }
+    const out = path.join(dir, 'screen.png');
+    execFileSync(tool, args(out), {cwd: dir, env: {...process.env, TZ: 'UTC'},
+                                   stdio: ['ignore', 'ignore', 'inherit']});
+    const png = fs.readFileSync(out);
+    fs.rmSync(out);
+    const left = {};
+    for (const name of fs.readdirSync(dir)) left[name] = fs.readFileSync(path.join(dir, name));
+    return {png, files: left};
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The desktop editor's screen after the same steps (zedcells_screen_dump), and its files.
+export function desktopRun(steps, files) {
+  return runDump(SCREEN_DUMP, (out) => [out, ...steps], files);
+}
+
+export function desktopScreen(steps, files) {
+  return desktopRun(steps, files).png;
+}
+
+// The desktop viewer's screen on a picture with these bytes, written at mtimeMs.
+export function desktopViewerScreen(name, bytes, mtimeMs) {
+  return runDump(VIEWER_DUMP, (out) => [name, out], {[name]: {bytes, mtimeMs}}).png;
 }
 
 // Compares the canvas with a PNG of the screen, pixel by pixel: the number of pixels that
@@ -112,6 +142,18 @@ export async function compareCanvas(page, png) {
 export async function canvasPixel(page, x, y) {
   return page.evaluate(([x, y]) => [...document.getElementById('screen').getContext('2d')
                                         .getImageData(x, y, 1, 1).data.slice(0, 3)], [x, y]);
+}
+
+// A file in the programs' folder: {bytes, mtimeMs}, or null.
+export async function folderEntry(page, name) {
+  return page.evaluate((name) => {
+    try {
+      return {bytes: Array.from(FS.readFile('/zed/' + name)),
+              mtimeMs: FS.stat('/zed/' + name).mtime.getTime()};
+    } catch (e) {
+      return null;
+    }
+  }, name);
 }
 
 // The bytes of a file in the programs' folder, or null.

@@ -5,8 +5,8 @@ import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import {canvasPixel, compareCanvas, desktopScreen, folderFile, load, openBrowser, settle,
-        takeMouse} from './browser_support.mjs';
+import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
+        load, openBrowser, settle, takeMouse} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -71,6 +71,52 @@ describe('ZEDcells in the browser', () => {
     await settle(b.page);
     const diff = await compareCanvas(b.page, desktopScreen([]));
     assert.equal(diff.differing, 0, 'started again: ' + JSON.stringify(diff));
+  });
+
+  test('F5 in the page pastes the block F9 cut, and the clipboard file survives a reload', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => { window.zedNotReloaded = true; });
+    const at = await takeMouse(b.page);
+    const move = (x, y) => b.page.mouse.move(at.x + x, at.y + y);
+    const click = async () => { await b.page.mouse.down(); await b.page.mouse.up(); };
+    await move(105, 105); await click();
+    await b.page.keyboard.press('ArrowDown');
+    await move(115, 115); await click();
+    await move(135, 125); await click();
+    await move(105, 105); await b.page.keyboard.press('F9');
+    await move(145, 135); await b.page.keyboard.press('F9');
+    await move(255, 205); await b.page.keyboard.press('F5');
+    await settle(b.page);
+    assert.equal(await b.page.evaluate(() => window.zedNotReloaded), true, 'F5 reloaded the page');
+    const desktop = desktopRun(['@105,105', 'L', 'X:80', '@115,115', 'L', '@135,125', 'L',
+                                '@105,105', 'X:67', '@145,135', 'X:67', '@255,205', 'X:63']);
+    const diff = await compareCanvas(b.page, desktop.png);
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+    assert.ok(desktop.files['ZEDCELLS.TMP'], 'the desktop editor wrote its clipboard file');
+    await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
+    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await load(b.page, b.url);
+    await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
+    assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
+  });
+
+  test('the viewer shows a kept picture as the desktop viewer does, and a key ends it', async () => {
+    await load(b.page, b.url);
+    const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.1\r\n4\r\n3\r\n'),
+                                   Buffer.from([1, 2, 3, 4, 40, 41, 42, 43, 0, 255, 128, 15])]);
+    await b.page.setInputFiles('#upload', {name: 'VIEWME.ZED', buffer: picture});
+    await b.page.waitForSelector('#files li[data-name="VIEWME.ZED"]');
+    await b.page.click('#files li[data-name="VIEWME.ZED"] button:text("View")');
+    await b.page.waitForFunction(() => document.title.startsWith('ZEDshow'));
+    await settle(b.page);
+    const kept = await folderEntry(b.page, 'VIEWME.ZED');
+    const diff = await compareCanvas(b.page,
+                                     desktopViewerScreen('VIEWME.ZED', picture, kept.mtimeMs));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+    await b.page.locator('#screen').focus();
+    await b.page.keyboard.press('x');
+    await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    assert.match(await b.page.textContent('#ended-text'), /ZEDshow has ended/);
   });
 
   test('an uploaded picture is kept across a reload and downloads byte for byte', async () => {

@@ -1,0 +1,69 @@
+// The viewer's whole run on a headless machine, from registering its font to the key that ends
+// it: a 240 x 240 picture file, and files claiming 2147483647 x 2147483647 cells.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "headless_host.h"
+#include "machine.h"
+#include "startup.h"
+#include "viewer_state.h"
+
+namespace {
+
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string& bytes) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zedshow-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+    std::ofstream(dir_ / "pic.zed", std::ios::binary) << bytes;
+  }
+  ~ScratchFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+std::string PictureFile(const std::string& width, const std::string& height, std::size_t cells) {
+  std::string f = "ZEDcells 256 colors picture, ver 2.3\r\n" + width + "\r\n" + height + "\r\n";
+  for (std::size_t k = 0; k < cells; ++k) f += static_cast<char>((k * 7 + k / 240 * 13) % 256);
+  return f;
+}
+
+// One run per iteration; a fresh machine each time, made outside the timing.
+void ShowFile(benchmark::State& state, const std::string& bytes) {
+  const ScratchFile file(bytes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    pc::HeadlessHost host(pc::InputScript().Key(' '));
+    auto machine = std::make_unique<pc::Machine>(host);
+    machine->workingDirectory() = file.dir();
+    machine->args() = {"PIC.ZED"};
+    auto viewer = std::make_unique<zedshow::ViewerState>();
+    state.ResumeTiming();
+    const pc::RunResult r = pc::RunProgram(*machine, [&] { zedshow::RunViewer(*viewer, zedshow::LinkedStartupImages()); });
+    benchmark::DoNotOptimize(r.exitCode);
+    if (r.exitCode != 0 || viewer->UsedColors == 0) state.SkipWithError("the viewer did not show the file");
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_ShowPicture240(benchmark::State& state) { ShowFile(state, PictureFile("240", "240", 240 * 240)); }
+BENCHMARK(BM_ShowPicture240)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The size lines claim 4.6e18 cells; the file holds `range(0)` of them.
+void BM_ShowClaimedMaxSizes(benchmark::State& state) {
+  ShowFile(state, PictureFile("2147483647", "2147483647", static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_ShowClaimedMaxSizes)->Arg(0)->Arg(57600)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The viewer's ways in and out: registration failures, no argument, a file that cannot be
+// opened, a graphics mode that cannot be entered, and the one key (or the window closed).
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "graph.h"
+#include "run_helpers.h"
+#include "keyboard.h"
+#include "viewer_run.h"
+
+namespace {
+
+using viewer_test::ViewerRun;
+
+const std::string kSmallPicture = "ZED\r\n2\r\n2\r\n\x01\x02\x03\x04";
+
+// Every way the viewer ends once graphics have started: its exit code, its tone, how many script
+// steps it took, and that it left graphics without a word on the console.
+TEST(ViewerExit, EachPathEndsOutOfGraphicsWithItsCodeAndTone) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    pc::InputScript script;
+    bool toned;            // 500 Hz for 300 ms on the still blank screen
+    std::size_t keysRead;  // script steps taken
+    bool drawn;            // the picture screen was drawn
+  };
+  const Case cases[] = {
+      {"no argument", {}, pc::InputScript().Key(' '), false, 0, false},
+      {"missing file", {"NOPE.ZED"}, pc::InputScript().Key(' '), true, 0, false},
+      {"a directory by that name", {"SUB"}, pc::InputScript().Key(' '), true, 0, false},
+      {"a picture and a key", {"PIC.ZED"}, pc::InputScript().Key('x').Key('y'), false, 1, true},
+      {"a picture and F1", {"PIC.ZED"}, pc::InputScript().Extended(pc::scan::F1), false, 1, true},
+      {"a picture and Esc", {"PIC.ZED"}, pc::InputScript().Key(27), false, 1, true},
+      {"a picture and the window closed", {"PIC.ZED"}, pc::InputScript().CloseWindow().Key('x'), false, 1, true},
+      {"further arguments ignored", {"PIC.ZED", "NOPE.ZED", "x"}, pc::InputScript().Key(' '), false, 1, true},
+      {"the name in another case", {"pic.zed"}, pc::InputScript().Key(' '), false, 1, true},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run(c.script);
+    run.Put("pic.zed", kSmallPicture);
+    std::filesystem::create_directory(run.dir / "SUB");
+    const pc::RunResult r = run.Run(c.args);
+    EXPECT_EQ(r.exitCode, 0) << c.what;
+    EXPECT_FALSE(r.inputExhausted) << c.what << ": " << r.error;
+    EXPECT_EQ(run.host.console(), "") << c.what;
+    EXPECT_EQ(run.host.graphicsEntered(), 1) << c.what;
+    EXPECT_FALSE(run.host.inGraphics()) << c.what;
+    EXPECT_EQ(run.host.stepsDelivered(), c.keysRead) << c.what;
+    if (c.toned) {
+      EXPECT_EQ(run.host.tones(), (std::vector<pc::ToneRecord>{{500, 300}})) << c.what;
+      EXPECT_EQ(run.host.blankAtTone(), std::vector<bool>{true}) << c.what;
+      EXPECT_GE(run.host.clockMs(), 300u) << c.what;  // the tone held the program
+    } else {
+      EXPECT_TRUE(run.host.tones().empty()) << c.what;
+    }
+    EXPECT_EQ(run.screen().Pixel(0, 0) == 23, c.drawn) << c.what;
+  }
+}
+
+std::vector<std::uint8_t> Damaged(std::span<const std::uint8_t> image) {
+  std::vector<std::uint8_t> copy(image.begin(), image.end());
+  copy[copy.size() / 2] ^= 0x5A;
+  return copy;
+}
+
+// A damaged font or driver: one line on the text screen, exit code 1, graphics never started.
+TEST(ViewerStartupFail, ReportsTheDamagedImageAndEndsWithCodeOne) {
+  struct Case { bool fontDamaged; const char* line; bool fontRegistered; };
+  const Case cases[] = {
+      {true, "Gothic Font : Invalid font file ()\n", false},
+      {false, "SVGA Driver : Invalid device driver file ()\n", true},
+  };
+  for (const Case& c : cases) {
+    zedshow::StartupImages images = zedshow::LinkedStartupImages();
+    const std::vector<std::uint8_t> bad = Damaged(c.fontDamaged ? images.gothic : images.driver);
+    (c.fontDamaged ? images.gothic : images.driver) = bad;
+    ViewerRun run;
+    run.Put("pic.zed", kSmallPicture);
+    const pc::RunResult r = run.Run({"PIC.ZED"}, images);
+    EXPECT_EQ(r.exitCode, 1) << c.line;
+    EXPECT_FALSE(r.inputExhausted) << c.line;
+    EXPECT_EQ(run.host.console(), c.line);
+    EXPECT_EQ(run.host.graphicsEntered(), 0) << c.line;
+    EXPECT_EQ(run.host.stepsDelivered(), 0u) << c.line;
+    EXPECT_EQ(run.machine.graph().fonts[pc::GothicFont] != nullptr, c.fontRegistered) << c.line;
+  }
+}
+
+// When the mode cannot be entered, the first drawing ends the program through the library; the
+// paths that draw nothing still end with code 0.
+TEST(ViewerWithoutDisplay, OnlyAPictureToDrawEndsWithTheLibraryMessage) {
+  struct Case { const char* what; std::vector<std::string> args; int code; const char* console; bool toned; };
+  const Case cases[] = {
+      {"a picture", {"PIC.ZED"}, 1, "BGI Error: Graphics not initialized (use InitGraph)\n", false},
+      {"no argument", {}, 0, "", false},
+      {"missing file", {"NOPE.ZED"}, 0, "", true},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run(pc::InputScript().Key(' '), /*canDisplay=*/false);
+    run.Put("pic.zed", kSmallPicture);
+    const pc::RunResult r = run.Run(c.args);
+    EXPECT_EQ(r.exitCode, c.code) << c.what;
+    EXPECT_EQ(run.host.console(), c.console) << c.what;
+    EXPECT_EQ(run.host.tones().size(), c.toned ? 1u : 0u) << c.what;
+    EXPECT_EQ(run.host.stepsDelivered(), 0u) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// Running the whole viewer on a scripted host in a scratch directory, with what it left behind:
+// its state, its screen, its console, its tones, and whether the screen was still blank when
+// each tone began.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless_host.h"
+#include "machine.h"
+#include "screen.h"
+#include "startup.h"
+#include "viewer_state.h"
+
+namespace viewer_test {
+
+class RecordingHost : public pc::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void StartTone(unsigned hz) override {
+    bool blank = true;
+    if (machine_ != nullptr) {
+      const pc::Screen& s = machine_->screen();
+      for (int y = 0; y < pc::kScreenHeight && blank; ++y)
+        for (int x = 0; x < pc::kScreenWidth; ++x)
+          if (s.Pixel(x, y) != 0) {
+            blank = false;
+            break;
+          }
+    }
+    blankAtTone_.push_back(blank && inGraphics());
+    HeadlessHost::StartTone(hz);
+  }
+  void Attach(pc::Machine& m) { machine_ = &m; }
+  // One entry per tone: the program was in graphics and had drawn nothing yet.
+  const std::vector<bool>& blankAtTone() const { return blankAtTone_; }
+
+ private:
+  pc::Machine* machine_ = nullptr;
+  std::vector<bool> blankAtTone_;
+};
+
+// A fresh directory made the machine's working directory; the viewer run there with `args`.
+struct ViewerRun {
+  explicit ViewerRun(pc::InputScript script = pc::InputScript().Key(' '), bool canDisplay = true)
+      : host(std::move(script), canDisplay), machine(host) {
+    host.Attach(machine);
+    machine.programName() = "ZEDshow";
+    std::string pattern = (std::filesystem::temp_directory_path() / "zedshow-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
+    dir = pattern;
+    machine.workingDirectory() = dir;
+  }
+  ~ViewerRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+
+  pc::RunResult Run(std::vector<std::string> args,
+                    const zedshow::StartupImages& images = zedshow::LinkedStartupImages()) {
+    machine.args() = std::move(args);
+    return pc::RunProgram(machine, [&] { zedshow::RunViewer(*state, images); });
+  }
+  const pc::Screen& screen() { return machine.screen(); }
+
+  RecordingHost host;
+  pc::Machine machine;
+  std::filesystem::path dir;
+  std::unique_ptr<zedshow::ViewerState> state = std::make_unique<zedshow::ViewerState>();
+};
+
+// A picture file as the editor writes it: its identification line, the sizes, the cells row by
+// row from `cell(x, y)`.
+template <typename Cell>
+std::string PictureFile(const std::string& title, int width, int height, Cell cell) {
+  std::string f = title + "\r\n" + std::to_string(width) + "\r\n" + std::to_string(height) + "\r\n";
+  for (int y = 1; y <= height; ++y)
+    for (int x = 1; x <= width; ++x) f += static_cast<char>(cell(x, y));
+  return f;
+}
+
+}  // namespace viewer_test

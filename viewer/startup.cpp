@@ -1,0 +1,78 @@
+#include "startup.h"
+
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "console.h"
+#include "file_statistics.h"
+#include "graph.h"
+#include "graphics_start.h"
+#include "info_panel.h"
+#include "keyboard.h"
+#include "linked_images.h"
+#include "machine.h"
+#include "picture_reading.h"
+#include "speaker.h"
+#include "view_screen.h"
+
+namespace zedshow {
+
+StartupImages LinkedStartupImages() { return {pc::GothicFontImage(), pc::Svga256DriverImage()}; }
+
+void StartupFail(std::string_view label) {
+  std::string line(label);
+  line += ": ";
+  line += pc::GraphErrorMsg(pc::GraphResult());
+  pc::WriteLine(line);
+  pc::Halt(1);
+}
+
+namespace {
+
+[[noreturn]] void EndViewer() {
+  pc::CloseGraph();
+  pc::Halt(0);
+}
+
+// Shown on a screen still blank: the file named cannot be read.
+[[noreturn]] void FileMissing() {
+  pc::Sound(500);
+  pc::Delay(300);
+  pc::NoSound();
+  EndViewer();
+}
+
+}  // namespace
+
+void RunViewer(ViewerState& s, const StartupImages& images) {
+  // Closing the window is the key the viewer waits for.
+  pc::Current().SetCloseHandler([] { EndViewer(); });
+  if (pc::RegisterBGIfont(images.gothic) < 0) StartupFail("Gothic Font ");
+  // A mode that cannot be entered is left to the library, which stops the program at the first
+  // drawing call.
+  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
+  if (pc::ParamCount() < 1) EndViewer();
+
+  s.ViewFileName = pc::ParamStr(1);
+  if (!ReadViewPicture(s)) FileMissing();
+
+  DrawBackground();
+  DrawWell(s);
+  DrawBevels(s);
+  DrawDivider();
+  DrawPicture(s);
+  ReadFileStatistics(s);
+  DrawInfoPanel(s);
+  DrawTitle(s);
+
+  pc::ReadKey();
+  EndViewer();
+}
+
+void ZEDshowMain() {
+  auto state = std::make_unique<ViewerState>();
+  RunViewer(*state, LinkedStartupImages());
+}
+
+}  // namespace zedshow
