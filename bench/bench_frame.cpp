@@ -1,26 +1,76 @@
-// Turning a whole frame of colour indices into the window's pixel format.
+// The host's side of a frame: finding what changed and turning it into the window's pixels.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
+#include "changed_area.h"
 #include "frame_convert.h"
+#include "palette.h"
 #include "screen.h"
 
 namespace {
 
-void BM_ConvertFullFrame(benchmark::State& state) {
-  static pc::Screen screen;
-  for (int y = 0; y < pc::kScreenHeight; ++y)
-    for (int x = 0; x < pc::kScreenWidth; ++x) screen.Row(y)[x] = static_cast<std::uint8_t>(x ^ y);
-  std::vector<std::uint32_t> argb(pc::kScreenWidth * pc::kScreenHeight);
-  const pc::PixelRect all{0, 0, pc::kScreenWidth - 1, pc::kScreenHeight - 1};
+using namespace pc;
+
+constexpr PixelRect kAll{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+const PixelPalette& Palette() { return DefaultPaletteArgb(); }
+
+std::unique_ptr<Screen> Pattern() {
+  auto s = std::make_unique<Screen>();
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) s->Row(y)[x] = static_cast<std::uint8_t>(x ^ y);
+  return s;
+}
+
+// A whole frame into a window of `range(0)` x `range(1)` pixels.
+void BM_ScaleFullFrame(benchmark::State& state) {
+  const auto screen = Pattern();
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  const ViewRect view = FitScreen(w, h);
   for (auto _ : state) {
-    pc::ConvertToArgb(screen, all, argb.data(), pc::kScreenWidth);
-    benchmark::DoNotOptimize(argb.data());
+    ScaleToOutput(*screen, kAll, view, Palette(), out.data(), w);
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * pc::kScreenWidth * pc::kScreenHeight);
+  state.SetItemsProcessed(state.iterations() * view.w * view.h);
 }
-BENCHMARK(BM_ConvertFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleFullFrame)
+    ->Args({1024, 768})
+    ->Args({2048, 1536})
+    ->Args({800, 600})
+    ->Unit(benchmark::kMicrosecond);
+
+// What a cursor step across a cell costs the host: the old and the new cursor outline and the
+// three status numbers redrawn (a little more than changed), compared with what was shown and
+// the changes converted at scale 1.
+void BM_CursorStepFrame(benchmark::State& state) {
+  auto screen = Pattern();
+  ChangedArea changes;
+  changes.ShowAll(*screen);
+  changes.Clear();
+  std::vector<std::uint32_t> out(kScreenWidth * kScreenHeight);
+  const ViewRect view = FitScreen(kScreenWidth, kScreenHeight);
+  const PixelRect outlines{200, 200, 240, 220};
+  const PixelRect status[] = {{880, 280, 1000, 310}, {880, 330, 1000, 360}, {880, 380, 1000, 410}};
+  std::uint8_t colour = 0;
+  for (auto _ : state) {
+    ++colour;
+    for (int x = outlines.x1; x <= outlines.x2; ++x) screen->Row(outlines.y1)[x] = colour;
+    for (const PixelRect& r : status) screen->Row(r.y1 + 5)[r.x1 + 10] = colour;
+    screen->MarkDrawn(outlines.x1, outlines.y1, outlines.x2, outlines.y2);
+    for (const PixelRect& r : status) screen->MarkDrawn(r.x1, r.y1, r.x2, r.y2);
+    changes.Take(*screen, screen->TakeDrawn());
+    for (const PixelRect& r : changes.Rects()) {
+      ScaleToOutput(changes.Shown(), r, view, Palette(), out.data(), kScreenWidth);
+    }
+    changes.Clear();
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CursorStepFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -99,18 +99,16 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
 }
 
 DispatchEnd DispatchKey(EditorState& s) {
-  // Load As, Save As and Save arrive with the picture files; until then their keys go on
-  // through the tests like keys without a command. Format goes on with LastKey = Enter, which no
+  // Load As always ends at the top of the loop; Save As and Save there after a cancel or a
+  // failure. Otherwise the tests go on, after Save As and Format with LastKey = Enter, which no
   // later test takes.
   if (KeyIs(s, 'l', 'L')) {
-    // Waiting for LoadAs, which always ends at the top of the loop.
+    LoadAs(s);
+    return DispatchEnd::TopOfEditLoop;
   }
-  if (KeyIs(s, 's', 'S')) {
-    // Waiting for SaveAs: the top of the loop after a cancel or a failure.
-  }
-  if (KeyIs(s, 'r', 'R') && !s.FileName.empty()) {
-    // Waiting for SaveWithBackup: the top of the loop after a failure.
-  }
+  if (KeyIs(s, 's', 'S') && !SaveAs(s)) return DispatchEnd::TopOfEditLoop;
+  if (KeyIs(s, 'r', 'R') && !s.FileName.empty() && !SaveWithBackup(s))
+    return DispatchEnd::TopOfEditLoop;
   if (KeyIs(s, '-', '_')) ZoomPreview(s, -1);
   if (KeyIs(s, '+', '=')) ZoomPreview(s, +1);
   if (KeyIs(s, 'f', 'F')) FormatPicture(s);

@@ -1,6 +1,8 @@
 #include "new_picture.h"
 
+#include "command_line.h"
 #include "edit_loop.h"
+#include "file_commands.h"
 #include "graph.h"
 #include "rendering.h"
 #include "screen_layout.h"
@@ -26,16 +28,16 @@ void NewPicture(EditorState& s) {
   pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
   RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
-  // area instead. That load arrives with the file commands; until then every run behaves as if
-  // it was started without an argument.
-  DrawEditArea(s, 1);
+  // area instead.
+  const bool loadsStartupFile = s.LoopStarted == 0 && pc::ParamCount() >= 1;
+  if (!loadsStartupFile) DrawEditArea(s, 1);
   ClampCursor(s);
   DrawCursor(s);
   DrawPreview(s);
   ShowCellStatus(s);
   SetMouseRange(s, s.MouseRegs);
-  // Here, while LoopStarted is 0 and the command line names a picture: LoadStartupFile, which
-  // ends at the top of the editing loop like this cycle does.
+  // Ends at the top of the editing loop like this cycle does.
+  if (loadsStartupFile) LoadStartupFile(s);
 }
 
 void RunPictureCycles(EditorState& s) {

@@ -35,7 +35,7 @@ namespace {
   pc::Halt(0);
 }
 
-// Shown on a screen still blank: the file named cannot be read.
+// Sounded while the screen is still blank: the file named cannot be opened.
 [[noreturn]] void FileMissing() {
   pc::Sound(500);
   pc::Delay(300);

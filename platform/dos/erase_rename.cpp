@@ -16,4 +16,8 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return RenameNoReplace(ResolveDosPath(from), ResolveDosPath(to));
 }
 
+bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return RenameNoReplace(from, to);
+}
+
 }  // namespace pc

@@ -1,6 +1,7 @@
 #pragma once
 // Erasing and renaming files by name (code page 866, see dos_path.h). Both report failure with
 // their result and change nothing then.
+#include <filesystem>
 #include <string_view>
 
 namespace pc {
@@ -12,5 +13,8 @@ bool EraseFile(std::string_view name);
 // does not exist or `to` names an existing entry (in any letter case): as in DOS, a rename never
 // replaces a file.
 bool RenameFile(std::string_view from, std::string_view to);
+
+// The same for paths already resolved, as they stand.
+bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace pc

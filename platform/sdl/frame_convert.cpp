@@ -1,17 +1,83 @@
 #include "frame_convert.h"
 
-#include "palette.h"
+#include <cstring>
 
 namespace pc {
+namespace {
 
-void ConvertToArgb(const Screen& screen, PixelRect area, std::uint32_t* dst, int dstPitchPixels) {
-  if (area.Empty()) return;
-  const std::uint32_t* argb = DefaultPaletteArgb().data();
-  const int width = area.x2 - area.x1 + 1;
-  for (int y = area.y1; y <= area.y2; ++y) {
-    const std::uint8_t* src = screen.Row(y) + area.x1;
-    for (int x = 0; x < width; ++x) dst[x] = argb[src[x]];
-    dst += dstPitchPixels;
+// The first window pixel (counted from the view's edge) showing screen pixel `first`: window
+// pixel k shows screen pixel floor(k * screenSize / viewSize).
+int FirstShowing(int first, int viewSize, int screenSize) {
+  return static_cast<int>((static_cast<long>(first) * viewSize + screenSize - 1) / screenSize);
+}
+
+// Whole scales: each screen pixel becomes `scale` equal window pixels.
+void ScaleRowWhole(const std::uint8_t* src, int count, int scale, const PixelPalette& palette,
+                   std::uint32_t* out) {
+  if (scale == 1) {
+    for (int x = 0; x < count; ++x) out[x] = palette[src[x]];
+    return;
+  }
+  for (int x = 0; x < count; ++x) {
+    const std::uint32_t v = palette[src[x]];
+    for (int k = 0; k < scale; ++k) *out++ = v;
+  }
+}
+
+// Any other size: step through the screen row at viewSize / screenSize window pixels a pixel.
+void ScaleRowStepped(const std::uint8_t* row, int firstOut, int count, int viewSize,
+                     const PixelPalette& palette, std::uint32_t* out) {
+  long scaled = static_cast<long>(firstOut) * kScreenWidth;
+  int sx = static_cast<int>(scaled / viewSize);
+  long rest = scaled % viewSize;
+  for (int k = 0; k < count; ++k) {
+    out[k] = palette[row[sx]];
+    rest += kScreenWidth;
+    while (rest >= viewSize) {
+      rest -= viewSize;
+      ++sx;
+    }
+  }
+}
+
+}  // namespace
+
+ViewRect OutputArea(const ViewRect& view, PixelRect area) {
+  if (area.Empty() || view.w <= 0 || view.h <= 0) return {};
+  const int left = FirstShowing(area.x1, view.w, kScreenWidth);
+  const int right = FirstShowing(area.x2 + 1, view.w, kScreenWidth);
+  const int top = FirstShowing(area.y1, view.h, kScreenHeight);
+  const int bottom = FirstShowing(area.y2 + 1, view.h, kScreenHeight);
+  if (right <= left || bottom <= top) return {};
+  return {view.x + left, view.y + top, right - left, bottom - top};
+}
+
+void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,
+                   const PixelPalette& palette, std::uint32_t* out, int outPitchPixels) {
+  const ViewRect o = OutputArea(view, area);
+  if (o.w <= 0 || o.h <= 0) return;
+  const bool whole = view.w % kScreenWidth == 0 && view.w / kScreenWidth == view.h / kScreenHeight &&
+                     view.h % kScreenHeight == 0;
+  const int scale = view.w / kScreenWidth;
+  const std::size_t rowBytes = static_cast<std::size_t>(o.w) * sizeof(std::uint32_t);
+  std::uint32_t* previous = nullptr;
+  int previousSy = -1;
+  for (int oy = o.y; oy < o.y + o.h; ++oy) {
+    std::uint32_t* dst = out + static_cast<long>(oy) * outPitchPixels + o.x;
+    const int sy = static_cast<int>(static_cast<long>(oy - view.y) * kScreenHeight / view.h);
+    if (sy == previousSy) {
+      // Scaled up: the rows that repeat a screen row are copies of its first.
+      std::memcpy(dst, previous, rowBytes);
+      continue;
+    }
+    const std::uint8_t* row = screen.Row(sy);
+    if (whole) {
+      ScaleRowWhole(row + area.x1, area.x2 - area.x1 + 1, scale, palette, dst);
+    } else {
+      ScaleRowStepped(row, o.x - view.x, o.w, view.w, palette, dst);
+    }
+    previous = dst;
+    previousSy = sy;
   }
 }
 

@@ -1,14 +1,24 @@
 #pragma once
-// Turning colour indices into the 32-bit pixels a window shows.
+// Turning colour indices into the pixels of a window that shows the screen at some size.
+#include <array>
 #include <cstdint>
 
+#include "frame_layout.h"
 #include "screen.h"
 
 namespace pc {
 
-// Converts `area` of the screen (inclusive, inside the screen) to 0xAARRGGBB words through the
-// default palette. `dst` points at the pixel for (area.x1, area.y1); rows are `dstPitchPixels`
-// words apart.
-void ConvertToArgb(const Screen& screen, PixelRect area, std::uint32_t* dst, int dstPitchPixels);
+// A window pixel for each colour index, in the window's own 32-bit format.
+using PixelPalette = std::array<std::uint32_t, 256>;
+
+// The window pixels that show `area` of the screen when the whole screen is shown at `view`,
+// each window pixel taking the screen pixel its top-left corner falls on (nearest neighbour).
+// Empty (w or h 0) when `area` is.
+ViewRect OutputArea(const ViewRect& view, PixelRect area);
+
+// Paints OutputArea(view, area) with the screen's pixels through `palette`, and nothing else.
+// `out` is window pixel (0, 0); rows are `outPitchPixels` words apart.
+void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,
+                   const PixelPalette& palette, std::uint32_t* out, int outPitchPixels);
 
 }  // namespace pc

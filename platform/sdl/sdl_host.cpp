@@ -3,28 +3,30 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "codepage.h"
-#include "frame_changes.h"
 #include "frame_convert.h"
-#include "window_system_fd.h"
+#include "palette.h"
+#include "window_system.h"
 
 namespace pc {
 namespace {
 
-// A program polling in a loop is held this long when nothing happens. Any event ends a wait at
-// once, so waiting costs the program nothing; but every wake-up costs the host, so once nothing
-// has happened for a while the waits grow and an idle program costs next to nothing.
+// A program that looks for input and finds none is held until the next event: any event ends
+// a wait at once, so waiting costs the program nothing, and an idle program wakes nobody. For a
+// while after a key (or while a tone plays) the waits are brief instead: text from an input
+// method arrives on a connection of its own, which only a look at the events notices.
 constexpr std::uint32_t kBriefWaitMs = 4;
-constexpr std::uint32_t kIdleBriefWaitMs = 20;
-constexpr std::uint64_t kIdleAfterMs = 500;
-// A program waiting for a key comes back after this long at most (it asks again).
-constexpr std::uint32_t kLongWaitMs = 80;
+constexpr std::uint64_t kTypingMs = 500;
+constexpr std::uint32_t kForever = ~std::uint32_t{0};
 constexpr std::int16_t kToneAmplitude = 2500;  // of 32767: a beep, not an alarm
 
 constexpr PixelRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
@@ -41,13 +43,31 @@ bool ShowsOnADisplay() {
   return !invisible || (asked && std::strcmp(asked, driver) == 0);
 }
 
+// SDL asks the session bus for the screen saver and input methods. Where there is none (a bare
+// X server, a remote login), the bus library would start one with dbus-launch, which costs the
+// start a good tenth of a second and leaves a daemon behind. The bus it would find by itself,
+// at the place a desktop session keeps it, is still used.
+void KeepOffAbsentSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 }  // namespace
 
 SdlHost::SdlHost() {
   SDL_SetMainReady();
   // Ctrl+C and kill end the process as they do any console program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Frames go to the window system as the changed rectangles of a shared-memory image. Letting
+  // SDL choose would have it try OpenGL first, which without a GPU costs a software renderer's
+  // hundred megabytes and every frame in whole; the variable of that name still overrides this.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A console that went away (`ZEDcells | head`) must not end the program: what it would have
+  // been told is simply lost.
+  signal(SIGPIPE, SIG_IGN);
+  KeepOffAbsentSessionBus();
   SDL_Init(0);
 }
 
@@ -77,11 +97,9 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   // The machine owns the screen and lets its host take the drawn area when it shows a frame;
   // the host never draws into it.
   screen_ = &screen;
-  if (!shown_) shown_ = std::make_unique<Screen>();
-  *shown_ = screen;
+  changes_.ShowAll(screen);
   screen_->TakeDrawn();
-  dirty_ = kWholeScreen;
-  needRender_ = true;
+  needAll_ = true;
   frameSlotMs_.reset();
   PresentIfDue();
   return true;
@@ -99,9 +117,8 @@ bool SdlHost::OpenWindow(std::string_view title) {
   window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_ || !CreateTexture()) {
+  surface_ = nullptr;
+  if (!TakeSurface()) {
     CloseWindow();
     return false;
   }
@@ -118,24 +135,14 @@ bool SdlHost::OpenWindow(std::string_view title) {
   return true;
 }
 
-bool SdlHost::CreateTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kScreenWidth, kScreenHeight);
-  if (!texture_) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  return true;
-}
-
 void SdlHost::CloseWindow() {
   if (relativeMode_) SDL_SetRelativeMouseMode(SDL_FALSE);
   relativeMode_ = false;
   if (window_) SDL_StopTextInput();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  shadow_ = nullptr;
+  surface_ = nullptr;
   window_ = nullptr;
   screen_ = nullptr;
   eventFd_ = -1;
@@ -149,7 +156,7 @@ void SdlHost::LeaveGraphics() {
 
 // --- frames ---------------------------------------------------------------------------------
 
-bool SdlHost::FrameWaiting() const { return screen_ && (!dirty_.Empty() || needRender_); }
+bool SdlHost::FrameWaiting() const { return screen_ && (!changes_.Empty() || needAll_); }
 
 std::uint32_t SdlHost::MsUntilFrameDue() const {
   if (!frameSlotMs_) return 0;
@@ -164,47 +171,123 @@ void SdlHost::PresentIfDue() {
   TakeChanges();
   if (!FrameWaiting() || MsUntilFrameDue() > 0) return;
   frameSlotMs_ = NowMs();
-  UploadChanges();
-  Render();
-  needRender_ = false;
-  lastActivityMs_ = *frameSlotMs_;
-}
-
-void SdlHost::TakeChanges() { dirty_.Include(TakeChangedPixels(*screen_, *shown_)); }
-
-void SdlHost::UploadChanges() {
-  if (dirty_.Empty()) return;
-  const SDL_Rect r{dirty_.x1, dirty_.y1, dirty_.x2 - dirty_.x1 + 1, dirty_.y2 - dirty_.y1 + 1};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, &r, &pixels, &pitch) == 0) {
-    ConvertToArgb(*shown_, dirty_, static_cast<std::uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(texture_);
+  if (TakeSurface()) {
+    if (needAll_) {
+      PaintAll();
+    } else {
+      PaintChanges();
+    }
   }
-  dirty_ = kNoPixels;
+  // Without a surface (the window is being remade) the next one is painted whole anyway.
+  changes_.Clear();
+  needAll_ = false;
 }
 
-void SdlHost::Render() {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const ViewRect v = FitScreen(outW, outH);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect dst{v.x, v.y, v.w, v.h};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+void SdlHost::TakeChanges() {
+  // The drawn area is clipped to the screen by whoever drew.
+  changes_.Take(*screen_, screen_->TakeDrawn());
+}
+
+// The window's pixels, laid out anew whenever they are new or of a new size: a resize, a
+// fullscreen toggle or a display change all come to that, so the layout always follows the
+// pixels really there.
+bool SdlHost::TakeSurface() {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) {
+    surface_ = nullptr;
+    return false;
+  }
+  if (s == surface_ && s->w == surfaceW_ && s->h == surfaceH_) {
+    if (needAll_) LayOut();
+    return true;
+  }
+  surface_ = s;
+  surfaceW_ = s->w;
+  surfaceH_ = s->h;
+  if (shadow_) SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
+  if (s->format->BytesPerPixel != 4) {
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceW_, surfaceH_, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!shadow_) {
+      surface_ = nullptr;
+      return false;
+    }
+  }
+  const SDL_PixelFormat* format = (shadow_ ? shadow_ : s)->format;
+  for (int i = 0; i < 256; ++i) {
+    const Rgb c = DefaultPalette()[i];
+    palette_[i] = SDL_MapRGB(format, c.r, c.g, c.b);
+  }
+  LayOut();
+  return true;
+}
+
+// The screen goes where the window really shows pixels: the part of the surface inside the
+// window as the window system has it.
+void SdlHost::LayOut() {
+  int w = surfaceW_, h = surfaceH_;
+  int realW = 0, realH = 0;
+  if (WindowSystemSize(window_, realW, realH)) {
+    w = std::min(w, realW);
+    h = std::min(h, realH);
+  }
+  view_ = FitScreen(w, h);
+  needAll_ = true;
+}
+
+namespace {
+
+// Paints into `target` between a lock and an unlock, where the surface needs them.
+template <typename Paint>
+void Painting(SDL_Surface* target, Paint paint) {
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  paint(static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+}
+
+SDL_Rect ToSdl(const ViewRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+}  // namespace
+
+void SdlHost::PaintAll() {
+  SDL_Surface* target = shadow_ ? shadow_ : surface_;
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  Painting(target, [&](std::uint32_t* pixels, int pitch) {
+    ScaleToOutput(changes_.Shown(), kWholeScreen, view_, palette_, pixels, pitch);
+  });
+  if (shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlHost::PaintChanges() {
+  SDL_Surface* target = shadow_ ? shadow_ : surface_;
+  SDL_Rect sent[ChangedArea::kMaxRects];
+  int count = 0;
+  Painting(target, [&](std::uint32_t* pixels, int pitch) {
+    for (const PixelRect& r : changes_.Rects()) {
+      ScaleToOutput(changes_.Shown(), r, view_, palette_, pixels, pitch);
+      const ViewRect o = OutputArea(view_, r);
+      if (o.w > 0 && o.h > 0) sent[count++] = ToSdl(o);
+    }
+  });
+  if (count == 0) return;
+  if (shadow_) {
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect to = sent[i];
+      SDL_BlitSurface(shadow_, &sent[i], surface_, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, sent, count);
 }
 
 double SdlHost::MotionScale() const {
-  if (!window_) return 1;
-  int outW = 0, outH = 0, winW = 0, winH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (!window_ || !surface_) return 1;
+  int winW = 0, winH = 0;
   SDL_GetWindowSize(window_, &winW, &winH);
-  const ViewRect v = FitScreen(outW, outH);
-  if (v.w <= 0 || outW <= 0 || winW <= 0) return 1;
-  // Output pixels per screen pixel, then window pixels (what the pointer moves in) per output
+  if (view_.w <= 0 || surfaceW_ <= 0 || winW <= 0) return 1;
+  // Window pixels per screen pixel, then window units (what the pointer moves in) per window
   // pixel: they differ on HiDPI screens.
-  return static_cast<double>(v.w) / kScreenWidth * winW / outW;
+  return static_cast<double>(view_.w) / kScreenWidth * winW / surfaceW_;
 }
 
 // --- input ----------------------------------------------------------------------------------
@@ -212,10 +295,9 @@ double SdlHost::MotionScale() const {
 void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
   PresentIfDue();
   std::uint32_t timeout = 0;
-  if (wait == InputWait::Brief) {
-    timeout = NowMs() - lastActivityMs_ >= kIdleAfterMs ? kIdleBriefWaitMs : kBriefWaitMs;
-  } else if (wait == InputWait::Long) {
-    timeout = kLongWaitMs;
+  if (wait != InputWait::None) {
+    const bool settled = NowMs() - lastKeyMs_ >= kTypingMs && toneHz_.load() == 0;
+    timeout = settled ? kForever : kBriefWaitMs;
   }
   // A frame drawn just before the wait is shown in it, not after it.
   if (FrameWaiting()) timeout = std::min(timeout, MsUntilFrameDue());
@@ -224,24 +306,26 @@ void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
 }
 
 // Reads the window system once, and when that brought nothing waits on its connection for at
-// most `timeoutMs` without spinning. (SDL's own wait reads the connection several times over
-// per call, which a program polling in a loop would pay a few hundred times a second.)
+// most `timeoutMs` (kForever: until something comes) without spinning. (SDL's own wait reads
+// the connection several times over per call, which a program polling in a loop would pay a
+// few hundred times a second.) The read just before the wait leaves nothing queued unseen:
+// whatever arrives later wakes the wait.
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   SDL_PumpEvents();
   if (TakeEvents(input) || timeoutMs == 0) return;
+  const int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
   if (eventFd_ >= 0) {
     pollfd p{eventFd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(timeoutMs)) > 0) {
+    if (poll(&p, 1, ms) > 0) {
       SDL_PumpEvents();
       TakeEvents(input);
     }
     return;
   }
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs)) != 1) return;
+  if (SDL_WaitEventTimeout(&e, ms) != 1) return;
   HandleEvent(e, input);
   TakeEvents(input);
-  lastActivityMs_ = NowMs();
 }
 
 bool SdlHost::TakeEvents(InputQueue& input) {
@@ -251,13 +335,13 @@ bool SdlHost::TakeEvents(InputQueue& input) {
     HandleEvent(e, input);
     any = true;
   }
-  if (any) lastActivityMs_ = NowMs();
   return any;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
   switch (e.type) {
     case SDL_KEYDOWN: {
+      lastKeyMs_ = NowMs();
       const HostAction action =
           keys_.KeyDown(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, input);
       if (!e.key.repeat) DoHostAction(action, input);
@@ -292,15 +376,6 @@ void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(e, input);
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents (or the texture itself) are gone: build it again from what was
-      // last shown.
-      if (renderer_ && (e.type == SDL_RENDER_TARGETS_RESET || CreateTexture())) {
-        dirty_ = kWholeScreen;
-        needRender_ = true;
-      }
-      break;
     default:
       break;
   }
@@ -324,7 +399,7 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      needRender_ = true;
+      needAll_ = true;
       break;
     default:
       break;
@@ -336,7 +411,7 @@ void SdlHost::DoHostAction(HostAction action, InputQueue& input) {
     case HostAction::ToggleFullscreen:
       fullscreen_ = !fullscreen_;
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      needRender_ = true;
+      needAll_ = true;
       break;
     case HostAction::ReleaseMouse:
       mouse_.ReleaseKey(input);
@@ -433,9 +508,11 @@ void SdlHost::StopTone() {
 
 // --- console --------------------------------------------------------------------------------
 
+// A console that cannot take the text (closed, full) loses it; the program goes on.
 void SdlHost::WriteConsole(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
+  std::clearerr(stdout);
 }
 
 }  // namespace pc

@@ -7,14 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "changed_area.h"
+#include "frame_convert.h"
 #include "frame_layout.h"
 #include "host.h"
 #include "key_mapping.h"
 #include "mouse_capture.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace pc {
@@ -37,7 +38,6 @@ class SdlHost : public Host {
  private:
   bool OpenWindow(std::string_view title);
   void CloseWindow();
-  bool CreateTexture();
 
   void HandleEvent(const SDL_Event& e, InputQueue& input);
   void HandleWindowEvent(const SDL_Event& e, InputQueue& input);
@@ -52,24 +52,30 @@ class SdlHost : public Host {
   std::uint32_t MsUntilFrameDue() const;
   void PresentIfDue();
   void TakeChanges();
-  void UploadChanges();
-  void Render();
+  bool Present();
+  bool TakeSurface();
+  void LayOut();
+  void PaintAll();
+  void PaintChanges();
 
   bool OpenAudio();
   static void AudioCallback(void* self, std::uint8_t* stream, int len);
 
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   int eventFd_ = -1;
   Screen* screen_ = nullptr;
-  std::unique_ptr<Screen> shown_;  // the pixels last uploaded to the texture
-  PixelRect dirty_ = kNoPixels;  // uploaded next frame
-  bool needRender_ = false;  // exposed or resized: show the texture again
+  ChangedArea changes_;  // sent with the next frame
+  bool needAll_ = false;  // exposed or resized: paint and send the whole window again
+  // The window's pixels as last laid out: the screen is shown at view_ inside them.
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* shadow_ = nullptr;  // painted instead when the window's pixels are not 32-bit
+  int surfaceW_ = 0, surfaceH_ = 0;
+  ViewRect view_;
+  PixelPalette palette_{};
   std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
   std::uint32_t frameIntervalMs_ = 16;
-  std::uint64_t lastActivityMs_ = 0;  // the last event or frame
+  std::uint64_t lastKeyMs_ = 0;  // when the last key went down
 
   KeyTranslator keys_;
   MouseCapture mouse_;

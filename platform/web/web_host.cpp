@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "frame_changes.h"
 #include "palette.h"
 #include "web_keys.h"
 
@@ -112,11 +111,9 @@ WebHost::~WebHost() {
 
 bool WebHost::EnterGraphics(Screen& screen, std::string_view title) {
   screen_ = &screen;
-  if (!shown_) shown_ = std::make_unique<Screen>();
-  *shown_ = screen;
   screen.TakeDrawn();
-  const PixelRect whole{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  ConvertToCanvas(whole);
+  changes_.ShowAll(screen);
+  ShowChanges();
   const std::string name(title);
   zed_web_graphics(1, name.c_str());
   return true;
@@ -134,7 +131,7 @@ void WebHost::ConvertToCanvas(PixelRect area) {
   const std::uint32_t* palette = CanvasPalette().data();
   const int width = area.x2 - area.x1 + 1;
   for (int y = area.y1; y <= area.y2; ++y) {
-    const std::uint8_t* src = shown_->Row(y) + area.x1;
+    const std::uint8_t* src = changes_.Shown().Row(y) + area.x1;
     std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
     for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
   }
@@ -143,8 +140,9 @@ void WebHost::ConvertToCanvas(PixelRect area) {
 
 void WebHost::ShowChanges() {
   if (!screen_) return;
-  const PixelRect changed = TakeChangedPixels(*screen_, *shown_);
-  if (!changed.Empty()) ConvertToCanvas(changed);
+  changes_.Take(*screen_, screen_->TakeDrawn());
+  for (const PixelRect& r : changes_.Rects()) ConvertToCanvas(r);
+  changes_.Clear();
 }
 
 // --- input ----------------------------------------------------------------------------------

@@ -6,10 +6,10 @@
 // back to the browser until something happens (Asyncify unwinds the program's stack and winds
 // it up again), so the page stays live and an idle program costs nothing.
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "changed_area.h"
 #include "host.h"
 #include "mouse_capture.h"
 
@@ -48,7 +48,7 @@ class WebHost : public Host {
   void WaitForInput(int timeoutMs, InputQueue& input);
 
   Screen* screen_ = nullptr;
-  std::unique_ptr<Screen> shown_;       // what the page was last given
+  ChangedArea changes_;                 // against what the page was last given
   std::vector<std::uint32_t> rgba_;     // the same as canvas pixels, read by the page
   InputQueue arrived_;                  // events not yet collected by the program
   MouseCapture mouse_;

@@ -196,6 +196,14 @@ WindowedProgram::WindowedProgram(Options options) : options_(std::move(options))
   if (pid_ == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    if (options_.stdoutClosed) {
+      int gone[2];
+      if (pipe(gone) != 0) _exit(125);
+      close(gone[0]);
+      dup2(gone[1], STDOUT_FILENO);
+      close(gone[1]);
+      signal(SIGPIPE, SIG_DFL);  // as a shell leaves it, whatever the test runner does
+    }
     for (const auto& [name, value] : options_.environment) {
       if (value.empty()) {
         unsetenv(name.c_str());

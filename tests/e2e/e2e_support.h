@@ -85,6 +85,9 @@ class WindowedProgram {
     std::string title;             // the window title to look for
     // Set for the program; an empty value removes the variable (e.g. {"DISPLAY", ""}).
     std::vector<std::pair<std::string, std::string>> environment;
+    // The program's stdout is a pipe nobody reads from any more (as in `program | true`);
+    // Output() then stays empty.
+    bool stdoutClosed = false;
   };
 
   // Starts the program at once.

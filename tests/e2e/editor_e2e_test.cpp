@@ -4,10 +4,13 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
@@ -48,9 +51,11 @@ class EditorWindow : public ::testing::Test {
     char dir[] = "/tmp/zedcells-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;
+  }
+  void Start(bool stdoutClosed = false) {
     program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
         .path = ZEDCELLS_PATH, .args = {}, .workingDirectory = dir_, .title = "ZEDcells",
-        .environment = {}});
+        .environment = {}, .stdoutClosed = stdoutClosed});
     ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
   }
   void TearDown() override {
@@ -59,6 +64,17 @@ class EditorWindow : public ::testing::Test {
   }
 
   // Whether the emulated screen pixel shows palette colour `index` in `shot`.
+  // The start-up screen whole: the cursor on cell 1, 1, the grid, the palette markers and the
+  // far corner of the palette frame.
+  bool ShowsStartScreen(const Screenshot& s) {
+    return Shows(s, 0, 10, 30) && Shows(s, 19, 100, 22) && Shows(s, 907, 509, 15) &&
+           Shows(s, 1023, 767, 9) && Shows(s, 960, 763, 255) && Shows(s, 782, 110, 9);
+  }
+  void SaveShot(const Screenshot& shot, const std::string& name) {
+    EXPECT_TRUE(shot.Save(name));
+    std::cout << "screenshot: " << std::filesystem::absolute(name) << "\n";
+  }
+
   bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) {
     const auto c = program_->ScreenPixel(shot, x, y);
     return c && *c == PaletteColor(index);
@@ -73,6 +89,7 @@ class EditorWindow : public ::testing::Test {
 };
 
 TEST_F(EditorWindow, PaintsCellsStepsTheColourAndExitsWithTheBannerTwice) {
+  Start();
   // The start-up screen: grid, cursor on cell 1, 1, frames, palette strip, markers at colour 1.
   const auto start = program_->WaitForScreen([&](const Screenshot& s) {
     return Shows(s, 0, 10, 30) && Shows(s, 19, 100, 22) && Shows(s, 907, 509, 15);
@@ -104,9 +121,7 @@ TEST_F(EditorWindow, PaintsCellsStepsTheColourAndExitsWithTheBannerTwice) {
     return Shows(s, 120, 140, 2) && Shows(s, 85, 85, 0) && Shows(s, 76, 85, 30);
   });
   ASSERT_TRUE(shot) << "the painting never showed; cell 7, 8 is " << Seen(*Screenshot::Take(), 120, 140);
-  const std::string png = "zedcells_e2e.png";
-  EXPECT_TRUE(shot->Save(png));
-  std::cout << "screenshot: " << std::filesystem::absolute(png) << "\n";
+  SaveShot(*shot, "zedcells_e2e.png");
 
   // Cells in the edit area (interiors 18 x 18 pixels inside a grid of colour 22).
   EXPECT_TRUE(Shows(*shot, 115, 77, 1)) << Seen(*shot, 115, 77);    // cell 7, 5, corner
@@ -140,7 +155,8 @@ std::string FileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(EditorWindow, FillsABarCutsItAndPastesItTurned) {
+TEST_F(EditorWindow, FillsABarCutsItPastesItTurnedAndSavesThePicture) {
+  Start();
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
   ASSERT_TRUE(program_->Capture());
   // Driver units as in the painting test: the mouse starts at 1, 1; 10 units make a cell.
@@ -178,15 +194,96 @@ TEST_F(EditorWindow, FillsABarCutsItAndPastesItTurned) {
   EXPECT_EQ(FileBytes(std::filesystem::path(dir_) / "ZEDCELLS.TMP"),
             header + "3\r\n2\r\n" + std::string("\x01\x01\x02\x01\x01\x01"));
 
+  // Saved as PIC.ZED: the picture file holds both blocks.
+  ASSERT_TRUE(program_->Key("s"));
+  ASSERT_TRUE(program_->Type("PIC"));
+  ASSERT_TRUE(program_->Key("Return"));
+  const std::filesystem::path saved = std::filesystem::path(dir_) / "PIC.ZED";
+  std::string cells(40 * 40, '\0');
+  const auto cell = [&](int x, int y) -> char& { return cells[static_cast<std::size_t>(40 * (y - 1) + x - 1)]; };
+  for (int x = 3; x <= 5; ++x)
+    for (int y = 3; y <= 4; ++y) cell(x, y) = 1;
+  cell(5, 3) = 2;
+  for (int x = 10; x <= 11; ++x)
+    for (int y = 10; y <= 12; ++y) cell(x, y) = 1;
+  cell(11, 12) = 2;
+  const std::string want = "ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n" + cells;
+  EXPECT_TRUE(e2e::WaitUntil([&] { return FileBytes(saved) == want; }))
+      << "PIC.ZED holds " << FileBytes(saved).size() << " bytes";
+
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 TEST_F(EditorWindow, ClosingTheWindowEndsTheProgramLikeTheExitKey) {
+  Start();
   ASSERT_TRUE(program_->WaitForLineCount(8));  // the first banner
   ASSERT_TRUE(program_->CloseWindow());
   EXPECT_EQ(program_->WaitForExit(), 0);
   EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+// Without a window manager a fullscreen request changes nothing, yet SDL believes the window as
+// large as the display: the screen must still be laid out in the window as it really is.
+TEST_F(EditorWindow, FullscreenToggledTwiceShowsTheWholeScreenInTheWindow) {
+  Start();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_TRUE(program_->Focus());
+  ASSERT_TRUE(program_->Key("alt+Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto shot = program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); });
+  ASSERT_TRUE(shot) << "fullscreen cut the screen off";
+  ASSERT_TRUE(program_->Key("alt+Return"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  shot = program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); });
+  ASSERT_TRUE(shot) << "back from fullscreen the screen is cut off";
+  SaveShot(*shot, "zedcells_fullscreen_twice.png");
+  // Nothing of the screen outside the window: the desktop around it stays black.
+  const auto g = program_->Geometry();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(shot->At(g->x + g->width, g->y + 100), e2e::Color{});
+  // And the program still takes its keys.
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+}
+
+TEST_F(EditorWindow, AResizeWhilePaintingKeepsThePaintAndShowsTheNewLayout) {
+  Start();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_TRUE(program_->Capture());
+  ASSERT_TRUE(program_->MoveBy(44, 44));  // cell 5, 5
+  ASSERT_TRUE(program_->Press(1));
+  ASSERT_TRUE(program_->Resize(1100, 900));  // still scale 1, now with a margin all round
+  ASSERT_TRUE(program_->MoveBy(20, 0));      // cell 7, 5, the button still down
+  ASSERT_TRUE(program_->Release(1));
+  auto painted = [&](const Screenshot& s) {
+    const auto g = program_->Geometry();
+    return g && g->width == 1100 && g->height == 900 && Shows(s, 80, 80, 1) &&
+           Shows(s, 120, 80, 1) && Shows(s, 1023, 767, 9) && Shows(s, 76, 76, 22) &&
+           Shows(s, 114, 76, 30);
+  };
+  const auto shot = program_->WaitForScreen(painted);
+  ASSERT_TRUE(shot) << "the paint or the layout did not follow the resize";
+  SaveShot(*shot, "zedcells_resized.png");
+  const auto g = program_->Geometry();
+  ASSERT_TRUE(g);
+  // Centred in black: 38 pixels each side, 66 above and below.
+  EXPECT_EQ(shot->At(g->x + 37, g->y + 400), e2e::Color{});
+  EXPECT_EQ(shot->At(g->x + 1062, g->y + 400), e2e::Color{});
+  EXPECT_EQ(shot->At(g->x + 500, g->y + 65), e2e::Color{});
+  EXPECT_EQ(shot->At(g->x + 500, g->y + 834), e2e::Color{});
+  EXPECT_TRUE(Shows(*shot, 100, 80, 0));  // cell 6, 5: skipped by the one quick motion
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+}
+
+TEST_F(EditorWindow, AClosedConsoleLosesTheBannerButNotTheProgram) {
+  Start(/*stdoutClosed=*/true);
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }))
+      << program_->Errors();
+  ASSERT_TRUE(program_->Focus());
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0) << program_->Errors();
 }
 
 }  // namespace

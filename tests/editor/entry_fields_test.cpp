@@ -252,6 +252,8 @@ TEST(Format, WaitsForAValidWidthBeforeTheHeightField) {
 TEST(EntryFields, ClosingTheWindowInAFieldEndsTheProgram) {
   struct Case { const char* what; pc::InputScript script; };
   const Case cases[] = {
+      {"name field of Save As", ScriptOf("sab").CloseWindow()},
+      {"name field of Load As", ScriptOf("l").CloseWindow()},
       {"width field", ScriptOf("f1").CloseWindow()},
       {"height field", ScriptOf("f\r2").CloseWindow()},
   };

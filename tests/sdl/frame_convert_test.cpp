@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
+#include "changed_area.h"
 #include "frame_convert.h"
+#include "frame_layout.h"
 #include "palette.h"
 
 namespace {
@@ -11,6 +14,9 @@ namespace {
 using namespace pc;
 
 constexpr std::uint32_t kUntouched = 0x12345678;
+constexpr PixelRect kAll{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+const PixelPalette& Palette() { return DefaultPaletteArgb(); }
 
 // Every pixel a different index, so a shifted row or column shows.
 std::unique_ptr<Screen> Pattern() {
@@ -20,57 +26,126 @@ std::unique_ptr<Screen> Pattern() {
   return s;
 }
 
-TEST(ConvertToArgb, ConvertsARectangleIntoAPitchedBufferAndNothingAroundIt) {
+struct Output {
+  int w, h;
+  std::vector<std::uint32_t> pixels;
+  Output(int width, int height)
+      : w(width), h(height), pixels(static_cast<std::size_t>(width) * height, kUntouched) {}
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
+};
+
+// What a window of this size must show: each window pixel inside the view the screen pixel
+// its corner falls on, nothing written outside the view.
+Output Reference(const Screen& screen, int w, int h) {
+  Output o(w, h);
+  const ViewRect v = FitScreen(w, h);
+  for (int y = v.y; y < v.y + v.h; ++y) {
+    for (int x = v.x; x < v.x + v.w; ++x) {
+      const int sx = static_cast<int>(static_cast<long>(x - v.x) * kScreenWidth / v.w);
+      const int sy = static_cast<int>(static_cast<long>(y - v.y) * kScreenHeight / v.h);
+      o.pixels[static_cast<std::size_t>(y) * w + x] = Palette()[screen.Pixel(sx, sy)];
+    }
+  }
+  return o;
+}
+
+// Window sizes: scales 1, 2 and 3 exactly and with room to spare, and odd sizes that shrink.
+const std::pair<int, int> kSizes[] = {{1024, 768}, {2048, 1536}, {3072, 2304}, {1283, 1021},
+                                      {2111, 1600}, {800, 600},   {1023, 767},  {517, 391}};
+
+TEST(ScaleToOutput, AWholeFrameMatchesTheReferenceAtEveryWindowSize) {
   const auto screen = Pattern();
-  struct Case {
-    PixelRect area;
-    int pitch;
-  };
-  const Case cases[] = {
-      {{0, 0, kScreenWidth - 1, kScreenHeight - 1}, kScreenWidth},  // a whole frame
-      {{10, 20, 10, 20}, 1},                                        // one pixel
-      {{5, 3, 40, 9}, 50},                                          // pitch wider than the area
-      {{1000, 760, 1023, 767}, 24},                                 // the last corner, tight
-      {{0, 700, 1023, 700}, 1030},                                  // one full row
-  };
-  for (const Case& c : cases) {
-    const int w = c.area.x2 - c.area.x1 + 1, h = c.area.y2 - c.area.y1 + 1;
-    // One spare row below, to catch writes past the last one.
-    std::vector<std::uint32_t> buf(static_cast<std::size_t>(c.pitch) * (h + 1), kUntouched);
-    ConvertToArgb(*screen, c.area, buf.data(), c.pitch);
-    for (int y = 0; y <= h; ++y) {
-      for (int x = 0; x < c.pitch; ++x) {
-        const std::uint32_t got = buf[static_cast<std::size_t>(y) * c.pitch + x];
-        if (y < h && x < w) {
-          const std::uint8_t index = screen->Pixel(c.area.x1 + x, c.area.y1 + y);
-          ASSERT_EQ(got, DefaultPaletteArgb()[index])
-              << "area at " << c.area.x1 << "," << c.area.y1 << " pixel " << x << "," << y;
-        } else {
-          ASSERT_EQ(got, kUntouched) << "wrote outside the area at " << x << "," << y;
+  for (auto [w, h] : kSizes) {
+    Output got(w, h);
+    ScaleToOutput(*screen, kAll, FitScreen(w, h), Palette(), got.pixels.data(), w);
+    ASSERT_EQ(got.pixels, Reference(*screen, w, h).pixels) << w << " x " << h;
+  }
+}
+
+// The window keeps the old frame and gets only the changed rectangles: it must end up showing
+// exactly the new frame, and the rectangles sent must hold every window pixel that changed.
+TEST(ScaleToOutput, TheChangedRectanglesAloneTurnTheOldFrameIntoTheNewOne) {
+  std::mt19937 random(9);
+  for (auto [w, h] : kSizes) {
+    auto screen = Pattern();
+    ChangedArea changes;
+    changes.ShowAll(*screen);
+    changes.Clear();
+    const ViewRect view = FitScreen(w, h);
+    Output window = Reference(*screen, w, h);
+    for (int round = 0; round < 3; ++round) {
+      // A few small changes far apart, one on the last pixel, and a drawn area that changed
+      // nothing at all.
+      for (int i = 0; i < 5; ++i) {
+        const int x = static_cast<int>(random() % 1000), y = static_cast<int>(random() % 740);
+        for (int k = 0; k < 20; ++k) screen->Row(y + k)[x + k] ^= 0x5A;
+        screen->MarkDrawn(x, y, x + 23, y + 27);
+      }
+      screen->Row(kScreenHeight - 1)[kScreenWidth - 1] ^= 1;
+      screen->MarkDrawn(kScreenWidth - 1, kScreenHeight - 1, kScreenWidth - 1, kScreenHeight - 1);
+      screen->MarkDrawn(0, 0, 99, 99);
+      const Output before = window;
+      changes.Take(*screen, screen->TakeDrawn());
+      ASSERT_FALSE(changes.Empty());
+      EXPECT_LE(changes.Rects().size(), ChangedArea::kMaxRects);
+      std::vector<bool> sent(window.pixels.size(), false);
+      for (const PixelRect& r : changes.Rects()) {
+        ScaleToOutput(changes.Shown(), r, view, Palette(), window.pixels.data(), w);
+        const ViewRect o = OutputArea(view, r);
+        for (int y = o.y; y < o.y + o.h; ++y)
+          for (int x = o.x; x < o.x + o.w; ++x) sent[static_cast<std::size_t>(y) * w + x] = true;
+      }
+      changes.Clear();
+      const Output want = Reference(*screen, w, h);
+      ASSERT_EQ(window.pixels, want.pixels) << w << " x " << h << " round " << round;
+      for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (want.pixels[i] != before.pixels[i]) {
+          ASSERT_TRUE(sent[i]) << "changed but not sent: window pixel " << i % w << "," << i / w
+                               << " at " << w << " x " << h;
         }
       }
     }
   }
 }
 
-TEST(ConvertToArgb, UsesTheDefaultPaletteWithFullAlpha) {
-  auto screen = std::make_unique<Screen>();
-  const std::uint8_t indices[] = {0, 1, 4, 14, 15, 31, 40, 255};
-  for (int i = 0; i < 8; ++i) screen->Row(0)[i] = indices[i];
-  std::uint32_t out[8];
-  ConvertToArgb(*screen, {0, 0, 7, 0}, out, 8);
-  for (int i = 0; i < 8; ++i) {
-    const Rgb c = DefaultPalette()[indices[i]];
-    const std::uint32_t want = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-    EXPECT_EQ(out[i], want) << "index " << int(indices[i]);
+TEST(ChangedArea, KeepsFarApartChangesApartAndFindsNothingInARepaint) {
+  auto screen = Pattern();
+  ChangedArea changes;
+  changes.ShowAll(*screen);
+  changes.Clear();
+  // A repaint with the same pixels is no change.
+  screen->MarkDrawn(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  changes.Take(*screen, screen->TakeDrawn());
+  EXPECT_TRUE(changes.Empty());
+  // A cursor cell at the top left and a status number at the far right, on the same rows:
+  // two small rectangles, not one as wide as the screen.
+  for (int y = 10; y < 30; ++y) {
+    screen->Row(y)[5] ^= 1;
+    screen->Row(y)[25] ^= 1;
+    screen->Row(y)[900] ^= 1;
+    screen->Row(y)[910] ^= 1;
+  }
+  screen->MarkDrawn(0, 0, kScreenWidth - 1, 100);
+  changes.Take(*screen, screen->TakeDrawn());
+  const std::vector<PixelRect> want{{5, 10, 25, 29}, {900, 10, 910, 29}};
+  ASSERT_EQ(changes.Rects().size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const PixelRect& r = changes.Rects()[i];
+    EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}),
+              (std::vector<int>{want[i].x1, want[i].y1, want[i].x2, want[i].y2}));
   }
 }
 
-TEST(ConvertToArgb, AnEmptyAreaWritesNothing) {
-  const auto screen = Pattern();
-  std::uint32_t out[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
-  ConvertToArgb(*screen, {kScreenWidth, kScreenHeight, -1, -1}, out, 4);
-  for (std::uint32_t v : out) EXPECT_EQ(v, kUntouched);
+TEST(OutputArea, CoversTheWindowPixelsOfAnAreaAtWholeAndShrunkenScales) {
+  // Scale 2 inside a 4K output: every screen pixel is a 2 x 2 block, shifted by the margin.
+  const ViewRect four = FitScreen(3840, 2160);
+  EXPECT_EQ(OutputArea(four, {10, 20, 10, 20}), (ViewRect{four.x + 20, four.y + 40, 2, 2}));
+  // Shrunk to 0.625: some screen pixels show in no window pixel at all.
+  const ViewRect small = FitScreen(800, 480);
+  EXPECT_EQ(OutputArea(small, {2, 0, 2, 0}), ViewRect{});  // window pixels 1 and 2 show 1 and 3
+  EXPECT_EQ(OutputArea(small, {0, 0, 3, 0}), (ViewRect{small.x, 0, 3, 1}));
+  EXPECT_EQ(OutputArea(small, kAll), small);
+  EXPECT_EQ(OutputArea(small, kNoPixels), ViewRect{});
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The editor's file commands on a 240 x 240 picture, whole: the start-up load with its redraw
+// of both views and the status, and Save with its backup.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor_state.h"
+#include "file_commands.h"
+#include "graph.h"
+#include "headless_host.h"
+#include "linked_images.h"
+#include "machine.h"
+#include "view_geometry.h"
+
+namespace {
+
+// A scratch directory holding PIC.ZED, a 240 x 240 picture of varied colours.
+struct PictureDir {
+  PictureDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zed-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+    std::string bytes = "ZEDcells 256 colors picture, ver 2.3\r\n240\r\n240\r\n";
+    for (int y = 1; y <= 240; ++y)
+      for (int x = 1; x <= 240; ++x) bytes += static_cast<char>(x * 3 + y * 7);
+    std::ofstream(path / "PIC.ZED", std::ios::binary) << bytes;
+  }
+  ~PictureDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+// The editor's state and a headless machine in graphics mode with the editor's fonts, the
+// scratch directory as its working directory and PIC.ZED as its argument.
+template <typename F>
+void InEditor(const PictureDir& dir, F body) {
+  pc::HeadlessHost host;
+  auto machine = std::make_unique<pc::Machine>(host);
+  machine->workingDirectory() = dir.path;
+  machine->args() = {"PIC.ZED"};
+  auto s = std::make_unique<zed::EditorState>();
+  pc::RunProgram(*machine, [&] {
+    pc::RegisterBGIfont(pc::GothicFontImage());
+    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
+    pc::RegisterBGIdriver(pc::Svga256DriverImage());
+    std::int16_t driver = 0, mode = 0;
+    pc::InitGraph(driver, mode, "");
+    pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
+    zed::RecomputeGeometry(*s);
+    body(*machine, *s);
+  });
+}
+
+void BM_LoadStartupFile240(benchmark::State& state) {
+  PictureDir dir;
+  InEditor(dir, [&](pc::Machine& m, zed::EditorState& s) {
+    for (auto _ : state) {
+      zed::LoadStartupFile(s);
+      m.screen().TakeDrawn();
+    }
+    if (s.PicWidth != 240 || s.FileName != "PIC.ZED") state.SkipWithError("the picture did not load");
+  });
+}
+BENCHMARK(BM_LoadStartupFile240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Writing the new file, flushing it to the disk, the backup renames: the flush dominates, and
+// depends on the disk far more than on the program.
+void BM_SaveWithBackup240(benchmark::State& state) {
+  PictureDir dir;
+  InEditor(dir, [&](pc::Machine&, zed::EditorState& s) {
+    zed::LoadStartupFile(s);
+    for (auto _ : state)
+      if (!zed::SaveWithBackup(s)) state.SkipWithError("the picture was not saved");
+  });
+}
+BENCHMARK(BM_SaveWithBackup240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Exec to first frame: first_frame X Y PROGRAM [ARGS...]
+//
+// Starts PROGRAM (its output thrown away), waits for its window on the X display and then for
+// the window pixel (X, Y) to turn from black, reading it back from the X server as fast as it
+// answers. Prints the program's pid and the milliseconds from the exec to that pixel, and
+// leaves the program running for whoever measures next.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The first mapped top-level window of a useful size (a bare X server has no others).
+Window FindWindow(Display* d) {
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width >= 64) {
+      found = children[i];
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool Lit(Display* d, Window w, int x, int y) {
+  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const bool lit = (XGetPixel(image, 0, 0) & 0xFFFFFF) != 0;
+  XDestroyImage(image);
+  return lit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s X Y PROGRAM [ARGS...]\n", argv[0]);
+    return 2;
+  }
+  const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "first_frame: no X display\n");
+    return 1;
+  }
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may vanish meanwhile
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[3], argv + 3);
+    _exit(127);
+  }
+  const auto deadline = start + std::chrono::seconds(15);
+  Window w = 0;
+  while (!w && Clock::now() < deadline) {
+    w = FindWindow(d);
+    if (!w) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  while (w && !Lit(d, w, x, y) && Clock::now() < deadline) {
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!w || Clock::now() >= deadline) {
+    std::fprintf(stderr, "first_frame: no frame from %s\n", argv[3]);
+    kill(pid, SIGTERM);
+    return 1;
+  }
+  std::printf("pid %d\nfirst_frame_ms %.1f\n", static_cast<int>(pid), ms);
+  return 0;
+}

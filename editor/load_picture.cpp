@@ -1,0 +1,117 @@
+// Loading a picture file: at start-up from the command line, and with Load As.
+#include <memory>
+#include <optional>
+
+#include "command_line.h"
+#include "dos_byte_stream.h"
+#include "dos_file.h"
+#include "entry_fields.h"
+#include "file_command_steps.h"
+#include "file_commands.h"
+#include "graph.h"
+#include "picture_file.h"
+#include "rendering.h"
+#include "screen_layout.h"
+#include "speaker.h"
+#include "textutil.h"
+#include "view_geometry.h"
+
+namespace zed {
+namespace {
+
+// The largest side a file may give before the clamp to 240: the format's sizes are 16-bit
+// signed numbers, so a larger one is no size at all.
+constexpr std::int32_t kLargestFileSide = 32767;
+
+// A side read from a file: above 240 it becomes 240, with its own short tone. Nothing when the
+// picture could not be shown with it.
+std::optional<std::uint8_t> SettleSide(std::int32_t side) {
+  if (side < 1 || side > kLargestFileSide) return std::nullopt;
+  if (side > kMaxSide) {
+    pc::Sound(1000);
+    pc::Delay(100);
+    pc::NoSound();
+    return kMaxSide;
+  }
+  return static_cast<std::uint8_t>(side);
+}
+
+// Everything a load takes from a file, read in full before the picture changes.
+struct LoadedPicture {
+  std::uint8_t width = 0, height = 0;
+  std::unique_ptr<CellGrid> grid;
+};
+
+// Reads the open file into a copy of the grid whose cells `clearWidth` x `clearHeight` were set
+// to 0 first, and closes it. Nothing when the sizes cannot be shown or the file could not be
+// read to its end (a device error): the picture in memory is then left as it was.
+std::optional<LoadedPicture> ReadPicture(EditorState& s, pc::DosFile& file, int clearWidth,
+                                         int clearHeight) {
+  DosFileSource source(file);
+  SkipTextLine(source);  // any identification text is accepted
+  const std::optional<std::uint8_t> width = SettleSide(ReadNumberLine(source));
+  const std::optional<std::uint8_t> height = SettleSide(ReadNumberLine(source));
+  if (!width || !height) {
+    file.Close();
+    return std::nullopt;
+  }
+  LoadedPicture loaded{*width, *height, std::make_unique<CellGrid>(s.PictureGrid)};
+  for (int y = 1; y <= clearHeight; ++y)
+    for (int x = 1; x <= clearWidth; ++x) (*loaded.grid)[x][y] = 0;
+  ReadPictureCells(source, loaded.width, loaded.height, *loaded.grid);
+  if (!file.Close()) return std::nullopt;
+  return loaded;
+}
+
+// The loading steps once the file is read: the name over what the box shows, the size, the
+// geometry, both views and the status.
+void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
+  s.PicWidth = loaded.width;
+  s.PicHeight = loaded.height;
+  DrawFileName(s);
+  ShowPictureSize(s);
+  RecomputeGeometry(s);
+  s.PictureGrid = *loaded.grid;
+  ShowResizedPicture(s);
+}
+
+}  // namespace
+
+void LoadStartupFile(EditorState& s) {
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kNameInterior);
+  const std::string name = UpperCase866(pc::ParamStr(1));
+  pc::DosFile file;
+  std::optional<LoadedPicture> loaded;
+  // The cells need no clearing: the picture cycle has just set them all to 0.
+  if (file.OpenForReading(name)) loaded = ReadPicture(s, file, 0, 0);
+  if (!loaded) {
+    // A file that cannot be shown is treated as one that is not there: the untitled picture
+    // stays, under an empty name box.
+    FailureBeep();
+    ShowFileNameAgain(s);
+    DrawEditArea(s, 1);
+    DrawCursor(s);
+    return;
+  }
+  s.FileName = name;
+  ShowLoadedPicture(s, *loaded);
+}
+
+void LoadAs(EditorState& s) {
+  if (!ReadNameField(s)) return;
+  const std::string name = s.WorkText + ".ZED";
+  pc::DosFile file;
+  std::optional<LoadedPicture> loaded;
+  // The cells of the picture shown so far are cleared, those outside it keep their colours.
+  if (file.OpenForReading(name)) loaded = ReadPicture(s, file, s.PicWidth, s.PicHeight);
+  if (!loaded) {
+    FailureBeep();
+    ShowFileNameAgain(s);
+    return;
+  }
+  s.FileName = name;
+  ShowLoadedPicture(s, *loaded);
+}
+
+}  // namespace zed

@@ -1,0 +1,40 @@
+#pragma once
+// What changed on the screen since it was last shown, as a few rectangles, so that a frame
+// converts and sends only those.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "screen.h"
+
+namespace pc {
+
+class ChangedArea {
+ public:
+  // More rectangles than this are merged: each costs the window system a request.
+  static constexpr std::size_t kMaxRects = 8;
+  // Changes in one row closer than this are one span: a request costs more than the pixels.
+  static constexpr int kJoinGap = 64;
+
+  ChangedArea();
+
+  // Takes the whole of `screen` as shown and changed (a new window, a new size).
+  void ShowAll(const Screen& screen);
+  // Compares the `drawn` area of `screen` with what was shown and takes in what differs; the
+  // shown copy is brought up to date with it.
+  void Take(const Screen& screen, const PixelRect& drawn);
+
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<PixelRect>& Rects() const { return rects_; }
+  void Clear() { rects_.clear(); }
+  // The pixels as of the last Take: what the window shows once the rectangles are sent.
+  const Screen& Shown() const { return *shown_; }
+
+ private:
+  void Add(const PixelRect& span);
+
+  std::unique_ptr<Screen> shown_;
+  std::vector<PixelRect> rects_;
+};
+
+}  // namespace pc

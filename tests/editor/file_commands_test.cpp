@@ -1,0 +1,575 @@
+// The file commands on the scripted host, over real files in a scratch directory.
+#include "file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/scratch_dir.h"
+#include "editor_run.h"
+#include "editor_test_support.h"
+#include "keyboard.h"
+
+namespace {
+
+using namespace editor_test;
+using pc::ToneRecord;
+using Tones = std::vector<ToneRecord>;
+
+const ToneRecord kFailure{500, 300};
+const ToneRecord kClamped{1000, 100};
+
+constexpr Region kNameArea{783, 101, 1022, 126};
+constexpr Region kWidthArea{783, 131, 901, 156};
+constexpr Region kHeightArea{904, 131, 1022, 156};
+
+// A picture file as the editor writes it.
+std::string PictureFile(int w, int h, const std::string& cells) {
+  return "ZEDcells 256 colors picture, ver 2.3\r\n" + std::to_string(w) + "\r\n" +
+         std::to_string(h) + "\r\n" + cells;
+}
+
+// w x h cells in file order, each its own colour (never 0, so a cleared cell shows).
+std::string PatternCells(int w, int h) {
+  std::string cells;
+  for (int y = 1; y <= h; ++y)
+    for (int x = 1; x <= w; ++x) cells += static_cast<char>(1 + (x * 7 + y * 13) % 250);
+  return cells;
+}
+
+// The cells of the picture in memory, in file order.
+std::string CellsOf(const zed::EditorState& s) {
+  std::string cells;
+  for (int y = 1; y <= s.PicHeight; ++y)
+    for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
+  return cells;
+}
+
+class FileCommands : public testing_support::ScratchDirTest {
+ protected:
+  // The editor in the scratch directory, started with `args`, run until the script is used up
+  // (or the program ends).
+  EditorRun& Editor(pc::InputScript script, std::vector<std::string> args = {}) {
+    runs_.push_back(std::make_unique<EditorRun>(std::move(script)));
+    EditorRun& run = *runs_.back();
+    run.machine.workingDirectory() = dir;
+    run.machine.args() = std::move(args);
+    result = run.Run();
+    return run;
+  }
+  // Files in the scratch directory: nothing else, no temporary left behind.
+  std::set<std::string> Files() const { return List(); }
+
+  pc::RunResult result;
+
+ private:
+  std::vector<std::unique_ptr<EditorRun>> runs_;
+};
+
+pc::InputScript Typed(const std::string& keys) {
+  pc::InputScript script;
+  script.Type(keys);
+  return script;
+}
+
+int NameMismatches(const pc::Screen& screen, const std::string& name) {
+  return TextMismatches(screen, MaskOf({{786, 100, name}}, pc::GothicFont, 3), kNameArea, 2, 0);
+}
+
+int SizeMismatches(const pc::Screen& screen, int w, int h) {
+  const TextMask sizes = MaskOf({{786, 130, std::to_string(w)}, {907, 130, std::to_string(h)}},
+                                pc::GothicFont, 3);
+  return TextMismatches(screen, sizes, kWidthArea, 2, 0) +
+         TextMismatches(screen, sizes, kHeightArea, 2, 0);
+}
+
+// While it lives, a file cannot grow beyond 100 bytes: the system refuses the bytes beyond, as
+// a full disk would.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit small = saved_;
+    small.rlim_cur = 100;
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, Region skip) {
+  int differ = 0;
+  for (int y = 0; y < pc::kScreenHeight; ++y)
+    for (int x = 0; x < pc::kScreenWidth; ++x)
+      differ += !skip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y);
+  return differ;
+}
+
+// --- the bytes of a file -------------------------------------------------------------------
+
+TEST_F(FileCommands, SaveAsWritesTheExampleFileByteForByte) {
+  // 2 x 1, cells 5 and 13: 36 bytes of text, then 0D 0A, "2" 0D 0A, "1" 0D 0A, 05 0D.
+  const std::string example = std::string("ZEDcells 256 colors picture, ver 2.3") +
+                              "\x0D\x0A" "2\x0D\x0A" "1\x0D\x0A" "\x05\x0D";
+  ASSERT_EQ(example.size(), 46u);
+  Put("SRC.ZED", example);
+  EditorRun& run = Editor(Typed("spic\r"), {"SRC.ZED"});
+  EXPECT_EQ(run.state->PictureGrid[1][1], 5);
+  EXPECT_EQ(run.state->PictureGrid[2][1], 13);
+  EXPECT_EQ(Get("PIC.ZED"), example);
+  EXPECT_EQ(run.state->FileName, "PIC.ZED");
+  EXPECT_TRUE(run.host.tones().empty());
+}
+
+// Loaded and saved again, every picture gives back its bytes: all 256 colours, CR, LF and SUB
+// also first and last, the smallest and the largest picture; Save As and Save alike.
+TEST_F(FileCommands, EveryByteSurvivesALoadAndBothSaves) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  struct Case { const char* what; int w, h; std::string cells; std::size_t size; };
+  const Case cases[] = {
+      {"every colour", 16, 16, all, 38 + 4 + 4 + 256},
+      {"SUB CR LF", 3, 1, "\x1A\x0D\x0A", 38 + 3 + 3 + 3},
+      {"LF CR SUB", 1, 3, "\x0A\x0D\x1A", 38 + 3 + 3 + 3},
+      {"1 x 1 of colour 26", 1, 1, "\x1A", 45},
+      {"1 x 1 of colour 10", 1, 1, "\x0A", 45},
+      {"240 x 240", 240, 240, PatternCells(240, 240), 57648},
+      {"240 x 1", 240, 1, PatternCells(240, 1), 38 + 5 + 3 + 240},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("PIC.ZED");
+    for (const auto& name : Files()) std::filesystem::remove(dir / name);
+    const std::string file = PictureFile(c.w, c.h, c.cells);
+    ASSERT_EQ(file.size(), c.size) << c.what;
+    Put("SRC.ZED", file);
+    EditorRun& run = Editor(Typed("spic\r"), {"SRC.ZED"});
+    EXPECT_EQ(CellsOf(*run.state), c.cells) << c.what;
+    EXPECT_EQ(Get("PIC.ZED"), file) << c.what;
+    // Save over it: the same bytes again, the first version kept as the backup.
+    Editor(Typed("r"), {"PIC.ZED"});
+    EXPECT_EQ(Get("PIC.ZED"), file) << c.what;
+    EXPECT_EQ(Get("PIC.BAK"), file) << c.what;
+    EXPECT_EQ(Files(), (std::set<std::string>{"SRC.ZED", "PIC.ZED", "PIC.BAK"})) << c.what;
+  }
+}
+
+// --- what the editor reads ------------------------------------------------------------------
+
+// Load As of a file holding `bytes`, into a 40 x 40 picture painted all over.
+TEST_F(FileCommands, ReadsFilesWithTheFormatsToleranceAndRefusesSizesItCannotShow) {
+  constexpr int kRefused = 0;
+  const std::string id = "ZEDcells 256 colors picture, ver 2.3\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int w, h;            // kRefused: the picture stays as it was
+    Tones tones;
+    std::string cells;   // the first cells of the loaded picture, in file order
+  };
+  const Case cases[] = {
+      {"a blank before a number", id + "  2\r\n 1\r\n\x05\x07", 2, 1, {}, "\x05\x07"},
+      {"a sign and a $ number", id + "+2\r\n$1\r\n\x05\x07", 2, 1, {}, "\x05\x07"},
+      {"an empty line 1", "\r\n2\r\n1\r\n\x05\x07", 2, 1, {}, "\x05\x07"},
+      {"CR alone ends a line", id + "2\r1\r\x05\x07", 2, 1, {}, "\x05\x07"},
+      {"a short file: colour 26", id + "3\r\n1\r\n\x05", 3, 1, {}, "\x05\x1A\x1A"},
+      {"cut short after line 3", id + "2\r\n2\r\n", 2, 2, {}, "\x1A\x1A\x1A\x1A"},
+      {"extra bytes ignored", id + "2\r\n1\r\n\x05\x07\x09\x09\x09", 2, 1, {}, "\x05\x07"},
+      {"an LF alone in line 1 is part of it", "ID\n9\r\n2\r\n1\r\n\x05\x07", 2, 1, {}, "\x05\x07"},
+      {"a 300-character line 1", std::string(300, 'x') + "\r\n2\r\n1\r\n\x05\x07", 2, 1, {},
+       "\x05\x07"},
+      {"a SUB in line 3 stays for the cells", id + "2\r\n1\x1A\x07", 2, 1, {}, "\x1A\x07"},
+      {"a width of 300: 240 and one tone", id + "300\r\n1\r\n" + PatternCells(240, 1), 240, 1,
+       {kClamped}, PatternCells(240, 1)},
+      {"both above 240: a tone each", id + "250\r\n32767\r\n", 240, 240, {kClamped, kClamped},
+       "\x1A"},
+      {"a blank after a number", id + "40 \r\n1\r\n", kRefused, 0, {kFailure}, ""},
+      {"letters", id + "abc\r\n1\r\n", kRefused, 0, {kFailure}, ""},
+      {"a height of 0", id + "1\r\n0\r\n", kRefused, 0, {kFailure}, ""},
+      {"a negative width", id + "-5\r\n1\r\n", kRefused, 0, {kFailure}, ""},
+      {"32768", id + "32768\r\n1\r\n", kRefused, 0, {kFailure}, ""},
+      {"32768 after a clamped width", id + "241\r\n32768\r\n", kRefused, 0, {kClamped, kFailure},
+       ""},
+      {"an empty file", "", kRefused, 0, {kFailure}, ""},
+      {"LF line ends only", "ID\n2\n1\n\x05\x07", kRefused, 0, {kFailure}, ""},
+      {"an LF alone after the width", id + "2\n1\r\n\x05\x07", kRefused, 0, {kFailure}, ""},
+      {"a SUB in line 1", "ID\x1A\r\n2\r\n1\r\n", kRefused, 0, {kFailure}, ""},
+      {"a SUB in line 2", id + "2\x1A\r\n1\r\n", kRefused, 0, {kFailure}, ""},
+  };
+  for (const Case& c : cases) {
+    Put("PIC.ZED", c.bytes);
+    Put("OLD.ZED", PictureFile(40, 40, PatternCells(40, 40)));
+    pc::InputScript script;
+    script.MoveTo(CellCenter(7), CellCenter(9)).Type("lpic\r");
+    EditorRun& run = Editor(script, {"old.zed"});
+    const zed::EditorState& s = *run.state;
+    EXPECT_EQ(run.host.tones(), c.tones) << c.what;
+    const pc::Screen& screen = run.screen();
+    if (c.w == kRefused) {
+      EXPECT_EQ(s.FileName, "OLD.ZED") << c.what;
+      EXPECT_EQ(s.PicWidth, 40) << c.what;
+      EXPECT_EQ(s.PicHeight, 40) << c.what;
+      EXPECT_EQ(CellsOf(s), PatternCells(40, 40)) << c.what;
+      EXPECT_EQ(s.CursorX, 7) << c.what;
+      EXPECT_EQ(s.CursorY, 9) << c.what;
+      EXPECT_EQ(NameMismatches(screen, "OLD.ZED"), 0) << c.what;
+      EXPECT_EQ(EditAreaMismatches(screen, s, /*withCursor=*/true), 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(s.FileName, "PIC.ZED") << c.what;
+    EXPECT_EQ(s.PicWidth, c.w) << c.what;
+    EXPECT_EQ(s.PicHeight, c.h) << c.what;
+    EXPECT_EQ(CellsOf(s).substr(0, c.cells.size()), c.cells) << c.what;
+    EXPECT_EQ(NameMismatches(screen, "PIC.ZED"), 0) << c.what;
+    EXPECT_EQ(SizeMismatches(screen, c.w, c.h), 0) << c.what;
+    EXPECT_EQ(EditAreaMismatches(screen, s, /*withCursor=*/true), 0) << c.what;
+    EXPECT_EQ(PreviewMismatches(screen, s), 0) << c.what;
+  }
+}
+
+TEST_F(FileCommands, AWidthAbove240IsReadWith240CellsPerRow) {
+  // 241 cells per row in the file: the second row starts one byte early.
+  std::string cells;
+  for (int k = 0; k < 241 * 2; ++k) cells += static_cast<char>(k % 241 == 0 ? 99 : 1);
+  Put("WIDE.ZED", PictureFile(241, 2, cells));
+  EditorRun& run = Editor(Typed(""), {"WIDE.ZED"});
+  const zed::EditorState& s = *run.state;
+  EXPECT_EQ(run.host.tones(), (Tones{kClamped}));
+  EXPECT_EQ(s.PicWidth, 240);
+  EXPECT_EQ(s.PictureGrid[1][1], 99);
+  EXPECT_EQ(s.PictureGrid[1][2], 1);  // the file's last cell of row 1
+  EXPECT_EQ(s.PictureGrid[2][2], 99);
+}
+
+// --- the start-up load ----------------------------------------------------------------------
+
+TEST_F(FileCommands, StartUpLoadsTheNamedFileFoundInAnyCase) {
+  Put("pic.zed", PictureFile(13, 7, PatternCells(13, 7)));
+  pc::InputScript script;
+  script.MoveTo(CellCenter(20), CellCenter(20));  // beyond the new picture: pulled in
+  EditorRun& run = Editor(script, {"pic.zed"});
+  const zed::EditorState& s = *run.state;
+  EXPECT_EQ(s.FileName, "PIC.ZED");
+  EXPECT_EQ(s.PicWidth, 13);
+  EXPECT_EQ(s.PicHeight, 7);
+  EXPECT_EQ(s.CellSize, 59);
+  EXPECT_EQ(s.PreviewScale, 18);
+  EXPECT_EQ(CellsOf(s), PatternCells(13, 7));
+  EXPECT_EQ(s.CursorX, 13);
+  EXPECT_EQ(s.CursorY, 7);
+  EXPECT_EQ(run.machine.mouse().maxX(), 129);
+  EXPECT_EQ(run.machine.mouse().maxY(), 69);
+  EXPECT_TRUE(run.host.tones().empty());
+  const pc::Screen& screen = run.screen();
+  EXPECT_EQ(NameMismatches(screen, "PIC.ZED"), 0);
+  EXPECT_EQ(SizeMismatches(screen, 13, 7), 0);
+  EXPECT_EQ(EditAreaMismatches(screen, s, /*withCursor=*/true), 0);
+  EXPECT_EQ(PreviewMismatches(screen, s), 0);
+  const TextMask status = CellStatusMask(13, 7, s.PictureGrid[13][7]);
+  EXPECT_EQ(TextMismatches(screen, status, {908, 416, 950, 431}, 2, 0), 0);
+  EXPECT_EQ(TextMismatches(screen, status, {908, 446, 950, 461}, 2, 0), 0);
+  EXPECT_EQ(Files(), std::set<std::string>{"pic.zed"});  // reading changes nothing on disk
+}
+
+// A name that opens nothing, or a file that cannot be shown: one tone, an empty name box and
+// the untitled 40 x 40 picture; a later New shows "(Untitled)" and never loads again.
+TEST_F(FileCommands, StartUpWithAFileItCannotLoadKeepsTheUntitledPicture) {
+  Put("EMPTY.ZED", "");
+  Put("ZERO.ZED", PictureFile(0, 5, ""));
+  std::filesystem::create_directory(dir / "DIR.ZED");
+  for (const char* arg : {"MISSING.ZED", "empty.zed", "ZERO.ZED", "DIR.ZED", "NODIR\\PIC.ZED"}) {
+    EditorRun& run = Editor(Typed(""), {arg});
+    const zed::EditorState& s = *run.state;
+    EXPECT_EQ(run.host.tones(), (Tones{kFailure})) << arg;
+    EXPECT_TRUE(s.FileName.empty()) << arg;
+    EXPECT_EQ(s.PicWidth, 40) << arg;
+    EXPECT_EQ(s.PicHeight, 40) << arg;
+    const pc::Screen& screen = run.screen();
+    EXPECT_EQ(CountNot(screen, 783, 101, 1022, 126, 0), 0) << arg;  // empty, not "(Untitled)"
+    EXPECT_EQ(SizeMismatches(screen, 40, 40), 0) << arg;
+    EXPECT_EQ(EditAreaMismatches(screen, s, /*withCursor=*/true), 0) << arg;
+    EXPECT_EQ(PreviewMismatches(screen, s), 0) << arg;
+  }
+  Put("PIC.ZED", PictureFile(3, 3, PatternCells(3, 3)));
+  EditorRun& run = Editor(Typed("n"), {"MISSING.ZED"});
+  EXPECT_EQ(run.host.tones(), (Tones{kFailure}));
+  EXPECT_EQ(NameMismatches(run.screen(), "(Untitled)"), 0);
+  // The argument is looked at in the first picture cycle only.
+  EditorRun& again = Editor(Typed("n"), {"PIC.ZED"});
+  EXPECT_EQ(again.state->PicWidth, 3);  // New keeps the size of the loaded picture
+  EXPECT_TRUE(again.state->FileName.empty());
+  EXPECT_EQ(CellsOf(*again.state), std::string(9, '\0'));
+}
+
+// --- Load As --------------------------------------------------------------------------------
+
+TEST_F(FileCommands, LoadAsThatOpensNothingChangesNothingButTheNameBox) {
+  Put("OLD.ZED", PictureFile(40, 40, PatternCells(40, 40)));
+  struct Case { const char* what; std::vector<std::string> args; std::string keys; Tones tones;
+                std::string fileName; };
+  const Case cases[] = {
+      {"Esc, titled", {"OLD.ZED"}, "lnew\x1b", {}, "OLD.ZED"},
+      {"Esc, untitled", {}, "lnew\x1b", {}, ""},
+      {"a missing name, titled", {"OLD.ZED"}, "lnew\r", {kFailure}, "OLD.ZED"},
+      {"a missing name, untitled", {}, "lnew\r", {kFailure}, ""},
+      {"an empty name", {"OLD.ZED"}, "l\r", {kFailure}, "OLD.ZED"},
+  };
+  for (const Case& c : cases) {
+    // The same run without the command, for the screen.
+    EditorRun& before = Editor(Typed(""), c.args);
+    EditorRun& run = Editor(Typed(c.keys), c.args);
+    EXPECT_EQ(run.host.tones(), c.tones) << c.what;
+    EXPECT_EQ(run.state->FileName, c.fileName) << c.what;
+    // Untitled, the box is left empty: "(Untitled)" is gone.
+    EXPECT_EQ(DifferencesOutside(run.screen(), before.screen(), kNameArea), 0) << c.what;
+    EXPECT_EQ(NameMismatches(run.screen(), c.fileName), 0) << c.what;
+    EXPECT_EQ(CellsOf(*run.state), CellsOf(*before.state)) << c.what;
+  }
+}
+
+TEST_F(FileCommands, LoadAsClearsThePictureShownSoFarBeforeReadingASmallerOne) {
+  Put("BIG.ZED", PictureFile(40, 40, PatternCells(40, 40)));
+  Put("SMALL.ZED", PictureFile(10, 10, std::string(100, '\x05')));
+  EditorRun& run = Editor(Typed("lsmall\rf\b\b40\r\b\b40\r"), {"BIG.ZED"});
+  const zed::EditorState& s = *run.state;
+  EXPECT_EQ(s.FileName, "SMALL.ZED");
+  for (int x = 1; x <= 40; ++x)
+    for (int y = 1; y <= 40; ++y)
+      ASSERT_EQ(s.PictureGrid[x][y], x <= 10 && y <= 10 ? 5 : 0) << x << ", " << y;
+  EXPECT_EQ(EditAreaMismatches(run.screen(), s, /*withCursor=*/true), 0);
+}
+
+TEST_F(FileCommands, LoadAsKeepsCellsOutsideThePictureShownSoFar) {
+  // Shown: the 10 x 10 corner of a 40 x 40 picture. The 10 x 40 file that is loaded has no cell
+  // bytes at all (colour 26); cells beyond both sizes keep their colours and show again when
+  // Format makes the picture 40 x 40.
+  Put("BIG.ZED", PictureFile(40, 40, PatternCells(40, 40)));
+  Put("TALL.ZED", PictureFile(10, 40, ""));
+  EditorRun& run = Editor(Typed("f\b\b10\r\b\b10\rltall\rf\b\b40\r\r"), {"BIG.ZED"});
+  const zed::EditorState& s = *run.state;
+  EXPECT_EQ(s.PicWidth, 40);
+  EXPECT_EQ(s.PicHeight, 40);
+  EXPECT_EQ(s.PictureGrid[10][40], 26);  // read from the file
+  EXPECT_EQ(s.PictureGrid[1][1], 26);
+  EXPECT_EQ(s.PictureGrid[11][1], static_cast<std::uint8_t>(PatternCells(40, 40)[10]));
+  EXPECT_EQ(s.PictureGrid[40][40], static_cast<std::uint8_t>(PatternCells(40, 40).back()));
+  EXPECT_EQ(EditAreaMismatches(run.screen(), s, /*withCursor=*/true), 0);
+}
+
+// --- Save As and Save -----------------------------------------------------------------------
+
+TEST_F(FileCommands, SaveAsNamesThePictureOnlyOnceItIsWritten) {
+  const std::string picture = PictureFile(40, 40, PatternCells(40, 40));
+  Put("OLD.ZED", picture);
+  Put("PIC.ZED", "an older picture");
+  std::filesystem::create_directory(dir / "DIR.ZED");
+  {
+    EditorRun& run = Editor(Typed("spic\r"), {"OLD.ZED"});
+    EXPECT_EQ(Get("PIC.ZED"), picture);  // replaced, no backup
+    EXPECT_EQ(run.state->FileName, "PIC.ZED");
+    EXPECT_TRUE(run.host.tones().empty());
+    EXPECT_EQ(NameMismatches(run.screen(), "PIC.ZED"), 0);
+    EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "PIC.ZED", "DIR.ZED"}));
+  }
+  struct Case { const char* what; std::string keys; Tones tones; bool diskFull; };
+  const Case cases[] = {
+      {"Esc", "spic\x1b", {}, false},
+      {"a directory of that name", "sdir\r", {kFailure}, false},
+      {"a write error over an existing file", "spic\r", {kFailure}, true},
+      {"a write error under a new name", "snew\r", {kFailure}, true},
+  };
+  for (const Case& c : cases) {
+    Put("PIC.ZED", "an older picture");
+    EditorRun& before = Editor(Typed(""), {"OLD.ZED"});
+    std::optional<FileSizeLimit> full;
+    if (c.diskFull) full.emplace();
+    EditorRun& run = Editor(Typed(c.keys), {"OLD.ZED"});
+    full.reset();
+    EXPECT_EQ(run.host.tones(), c.tones) << c.what;
+    EXPECT_EQ(run.state->FileName, "OLD.ZED") << c.what;
+    EXPECT_EQ(CountDifferences(run.screen(), before.screen()), 0) << c.what;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "DIR.ZED")) << c.what;
+    EXPECT_EQ(Get("PIC.ZED"), "an older picture") << c.what;
+    EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "PIC.ZED", "DIR.ZED"})) << c.what;
+  }
+}
+
+TEST_F(FileCommands, SaveAsWritesTheEntryThatMatchesInAnyCase) {
+  Put("OLD.ZED", PictureFile(1, 1, "\x07"));
+  Put("pic.zed", "old");
+  Editor(Typed("sPic\r"), {"OLD.ZED"});
+  EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "pic.zed"}));
+  EXPECT_EQ(Get("pic.zed"), PictureFile(1, 1, "\x07"));
+}
+
+// Where control goes after a command, seen in what is drawn in answer to its last key: the
+// common end of the key tests redraws the cursor outline (x from 0 for cell 1, 1); the top of
+// the loop draws nothing more.
+TEST_F(FileCommands, SuccessGoesOnThroughTheKeyTestsAndFailureToTheTopOfTheLoop) {
+  struct Case { const char* what; std::string keys; bool finished; };
+  const Case cases[] = {
+      {"Save As", "sa\r", true},
+      {"Save As cancelled", "sa\x1b", false},
+      {"Save As that fails", "sdir\r", false},
+      {"Load As that fails", "lmissing\r", false},
+      {"Save", "r", true},
+      {"Save that fails", "sa\rr", false},
+  };
+  for (const Case& c : cases) {
+    for (const auto& name : Files()) std::filesystem::remove_all(dir / name);
+    Put("OLD.ZED", PictureFile(2, 2, "\x01\x02\x03\x04"));
+    std::filesystem::create_directory(dir / "DIR.ZED");
+    if (std::string(c.what) == "Save that fails") std::filesystem::create_directory(dir / "A.BAK");
+    EditorRun& run = Editor(Typed(c.keys), {"OLD.ZED"});
+    const pc::PixelRect last = run.host.DrawnAfterStep(c.keys.size());
+    if (c.finished) {
+      EXPECT_EQ(last.x1, 0) << c.what;
+      EXPECT_EQ(run.state->LastKey, c.keys.back()) << c.what;
+    } else {
+      EXPECT_TRUE(last.Empty() || last.x1 >= 782) << c.what;
+    }
+  }
+}
+
+TEST_F(FileCommands, SaveKeepsThePreviousFileAsTheBackup) {
+  Put("OLD.ZED", PictureFile(1, 1, "\x07"));
+  Put("OLD.BAK", "an old backup");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+  script.Key('R');
+  std::filesystem::permissions(dir / "OLD.ZED", std::filesystem::perms(0640));
+  EditorRun& run = Editor(script, {"OLD.ZED"});
+  EXPECT_TRUE(run.host.tones().empty());
+  EXPECT_EQ(Get("OLD.BAK"), PictureFile(1, 1, "\x07"));
+  EXPECT_EQ(Get("OLD.ZED"), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(std::filesystem::status(dir / "OLD.ZED").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "OLD.BAK"}));
+}
+
+// A name that is a symbolic link: the file behind it is written, and the link stays. Save moves
+// that file to the backup name, so the backup holds the previous picture and the link leads to
+// the new one.
+TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
+  namespace fs = std::filesystem;
+  Put("REAL/pic.zed", PictureFile(1, 1, "\x07"));
+  Put("REAL/other.zed", "another picture");
+  fs::create_symlink("REAL/pic.zed", dir / "PIC.ZED");
+  fs::create_symlink("REAL/other.zed", dir / "OTHER.ZED");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+  script.Type("rsother\r");
+  Editor(script, {"PIC.ZED"});
+  EXPECT_TRUE(fs::is_symlink(dir / "PIC.ZED"));
+  EXPECT_TRUE(fs::is_symlink(dir / "OTHER.ZED"));
+  EXPECT_FALSE(fs::is_symlink(dir / "PIC.BAK"));
+  EXPECT_EQ(Get("REAL/pic.zed"), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(Get("PIC.BAK"), PictureFile(1, 1, "\x07"));
+  EXPECT_EQ(Get("REAL/other.zed"), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "PIC.BAK", "OTHER.ZED", "REAL"}));
+  EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "other.zed"}));
+}
+
+TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {
+  EditorRun& before = Editor(Typed("x"));
+  EditorRun& run = Editor(Typed("r"));
+  EXPECT_TRUE(run.host.tones().empty());
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(CountDifferences(run.screen(), before.screen()), 0);
+}
+
+TEST_F(FileCommands, SaveOfAShortNameBacksUpToTheBareExtension) {
+  Put("ABC", PictureFile(1, 1, "\x07"));
+  Editor(Typed("r"), {"abc"});
+  EXPECT_EQ(Get(".BAK"), PictureFile(1, 1, "\x07"));
+  EXPECT_EQ(Get("ABC"), PictureFile(1, 1, "\x07"));
+  EXPECT_EQ(zed::BackupFileName("ABC"), ".BAK");
+  EXPECT_EQ(zed::BackupFileName(".ZED"), ".BAK");
+  EXPECT_EQ(zed::BackupFileName("PICT.ZED"), "PICT.BAK");
+  EXPECT_EQ(zed::BackupFileName("SUB\\P.ZED"), "SUB\\P.BAK");
+  EXPECT_EQ(zed::BackupFileName("SUB\\P.Z"), "SUB.BAK");
+}
+
+// Each way Save can fail: one tone, the picture in memory as it was, and on disk what each step
+// before the failure left; the file is never lost to a new one that could not be written.
+TEST_F(FileCommands, SaveThatFailsKeepsWhatItCouldNotReplace) {
+  const std::string old = PictureFile(1, 1, "\x07");
+  struct Case {
+    const char* what;
+    std::string fileName;
+    std::function<void()> prepare;
+    std::set<std::string> files;  // what is left in the scratch directory
+    std::string picture;          // PIC.ZED afterwards, when it is a file
+    std::string backup;           // PIC.BAK afterwards, when it is a file
+    bool diskFull = false;
+  };
+  const Case cases[] = {
+      {"the file was deleted meanwhile: the old backup goes, nothing is written", "PIC.ZED",
+       [&] { std::filesystem::remove(dir / "PIC.ZED"); }, {}, "", ""},
+      {"a directory stands at the file's name", "PIC.ZED",
+       [&] {
+         std::filesystem::remove(dir / "PIC.ZED");
+         std::filesystem::create_directory(dir / "PIC.ZED");
+       },
+       {"PIC.ZED", "PIC.BAK"}, "", "an old backup"},
+      {"a directory stands at the backup name", "PIC.ZED",
+       [&] {
+         std::filesystem::remove(dir / "PIC.BAK");
+         std::filesystem::create_directory(dir / "PIC.BAK");
+       },
+       {"PIC.ZED", "PIC.BAK"}, old, ""},
+      {"the file's directory is gone", "GONE\\PIC.ZED", [] {}, {"PIC.ZED", "PIC.BAK"}, old,
+       "an old backup"},
+      {"a backup itself", "PIC.BAK", [] {}, {"PIC.ZED", "PIC.BAK"}, old, "an old backup"},
+      {"a backup itself, any case", "pic.bak", [] {}, {"PIC.ZED", "PIC.BAK"}, old,
+       "an old backup"},
+      {"a write error (the disk full)", "PIC.ZED", [] {}, {"PIC.ZED", "PIC.BAK"}, old,
+       "an old backup", true},
+  };
+  for (const Case& c : cases) {
+    for (const auto& name : Files()) std::filesystem::remove_all(dir / name);
+    Put("PIC.ZED", old);
+    Put("PIC.BAK", "an old backup");
+    c.prepare();
+    auto s = StateOfSize(40, 40);  // 1,646 bytes: more than a full disk takes
+    s->PictureGrid[1][1] = 1;
+    s->FileName = c.fileName;
+    testing_support::Rig saving;
+    saving.machine.workingDirectory() = dir;
+    bool saved = true;
+    {
+      std::optional<FileSizeLimit> full;
+      if (c.diskFull) full.emplace();
+      InGraphics(saving, [&] { saved = zed::SaveWithBackup(*s); });
+    }
+    EXPECT_FALSE(saved) << c.what;
+    EXPECT_EQ(saving.host.tones(), (Tones{kFailure})) << c.what;
+    EXPECT_EQ(s->PictureGrid[1][1], 1) << c.what;
+    EXPECT_EQ(s->FileName, c.fileName) << c.what;
+    EXPECT_EQ(Files(), c.files) << c.what;
+    if (!c.picture.empty()) {
+      EXPECT_EQ(Get("PIC.ZED"), c.picture) << c.what;
+    }
+    if (!c.backup.empty()) {
+      EXPECT_EQ(Get("PIC.BAK"), c.backup) << c.what;
+    }
+  }
+}
+
+}  // namespace
