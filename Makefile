@@ -6,12 +6,13 @@ WEB_PORT       ?= 8080
 JOBS           ?= $(shell nproc)
 ARGS           ?=
 FILE           ?=
+PREFIX         ?= /usr/local
 
 # Debian's Emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run view test test-sanitize bench build bootstrap clean web web-serve
+.PHONY: run view test test-sanitize bench build bootstrap clean install screenshots web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -54,6 +55,14 @@ web-serve: web
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The README's pictures, made by the screen-dump tools and zedconv.
+screenshots: build
+	scripts/screenshots $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WEB_DIR)

@@ -1,6 +1,8 @@
-// zedcells_screen_dump OUT.png [STEP...]
+// zedcells_screen_dump OUT.png [--picture NAME] [STEP...]
 // Runs the editor on the scripted host, hands it the steps, and writes the screen as it stands
 // once the steps are used up — a way to look at what the editor draws without a window.
+// --picture starts the editor on a picture file, as its command-line argument does (a name in
+// the current directory).
 // Steps: @X,Y moves the mouse to (X, Y) in driver units (MouseStep 10: cell n spans 10n-10..10n-1),
 // L / R click the left / right button, LD / LU press / release the left one, K:TEXT types TEXT,
 // X:N presses the extended key with scan code N (for instance X:80 is Down).
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor_state.h"
 #include "headless_host.h"
@@ -45,11 +48,18 @@ bool AddStep(pc::InputScript& script, std::string_view step) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zedcells_screen_dump OUT.png [@X,Y | L | R | LD | LU | K:TEXT | X:SCAN]...\n");
+    std::fprintf(stderr,
+                 "usage: zedcells_screen_dump OUT.png [--picture NAME] [@X,Y | L | R | LD | LU | K:TEXT | X:SCAN]...\n");
     return 2;
   }
+  int first = 2;
+  std::vector<std::string> args;
+  if (argc > 3 && std::string_view(argv[2]) == "--picture") {
+    args.push_back(argv[3]);
+    first = 4;
+  }
   pc::InputScript script;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     if (!AddStep(script, argv[i])) {
       std::fprintf(stderr, "zedcells_screen_dump: step not understood: %s\n", argv[i]);
       return 2;
@@ -58,6 +68,7 @@ int main(int argc, char** argv) {
   pc::HeadlessHost host(script);
   pc::Machine machine(host);
   machine.programName() = "ZEDcells";
+  machine.args() = args;
   const pc::RunResult r = pc::RunProgram(machine, zed::ZEDcellsMain);
   if (!r.inputExhausted) {
     std::fprintf(stderr, "zedcells_screen_dump: the editor ended (exit code %d) before the steps ran out\n",

@@ -1,0 +1,152 @@
+// The machine-free PNG writer and reader.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "make_png.h"
+#include "palette.h"
+#include "png_reader.h"
+#include "png_writer.h"
+
+namespace {
+
+using testing_support::MakePng;
+using testing_support::PngSpec;
+
+std::vector<std::uint8_t> Pattern(int width, int height) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
+  return px;
+}
+
+std::vector<std::uint8_t> Encode(int width, int height, const std::vector<std::uint8_t>& px) {
+  return pc::EncodeIndexedPng(width, height, pc::DefaultPalette(),
+                              [&](int y) { return px.data() + static_cast<std::size_t>(y) * width; });
+}
+
+TEST(IndexedPngWriter, AnySizeDecodesToTheSameIndicesAndTheFullPalette) {
+  const struct { int w, h; } sizes[] = {{1, 1}, {3, 2}, {2, 3}, {241, 1}, {1024, 5}, {1, 300}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+    const auto px = Pattern(s.w, s.h);
+    const auto png = Encode(s.w, s.h, px);
+    const pc::PngReadResult r = pc::DecodePng(png, 4096, 4096);
+    ASSERT_EQ(r.error, pc::PngError::None) << r.detail;
+    EXPECT_EQ(r.image.width, s.w);
+    EXPECT_EQ(r.image.height, s.h);
+    ASSERT_TRUE(r.image.indexed);
+    EXPECT_EQ(r.image.indices, px);
+    ASSERT_EQ(r.image.palette.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+      const pc::Rgb a = r.image.palette[i], b = pc::DefaultPalette()[i];
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "entry " << i;
+      ASSERT_EQ(r.image.paletteAlpha[i], 255);
+    }
+  }
+}
+
+TEST(IndexedPngWriter, RefusesAnEmptyImageAndReportsUnwritableFiles) {
+  const std::vector<std::uint8_t> px(4);
+  EXPECT_TRUE(Encode(0, 4, px).empty());
+  EXPECT_TRUE(Encode(4, 0, px).empty());
+  auto row = [&](int) { return px.data(); };
+  const auto missing = std::filesystem::temp_directory_path() / "zed-no-such-dir" / "x.png";
+  EXPECT_FALSE(pc::WriteIndexedPng(missing.string(), 4, 1, pc::DefaultPalette(), row));
+  EXPECT_FALSE(pc::WriteIndexedPng("/dev/full", 4, 1, pc::DefaultPalette(), row));
+}
+
+struct RgbaCase {
+  const char* name;
+  PngSpec spec;
+  std::vector<std::uint8_t> rgba;  // what the reader must give
+};
+
+std::vector<RgbaCase> RgbaCases() {
+  return {
+      {"grey 1-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, {0x40}},
+       {0, 0, 0, 255, 255, 255, 255, 255}},
+      {"grey 4-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 4, false, {}, {}, {0x5F}},
+       {0x55, 0x55, 0x55, 255, 255, 255, 255, 255}},
+      {"grey 16-bit", {1, 1, PNG_COLOR_TYPE_GRAY, 16, false, {}, {}, {0x80, 0x80}},
+       {0x80, 0x80, 0x80, 255}},
+      {"grey with a transparent key", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {0, 9}, {9, 10}},
+       {9, 9, 9, 0, 10, 10, 10, 255}},
+      {"grey and alpha", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}, {}, {200, 17}},
+       {200, 200, 200, 17}},
+      {"RGB 8-bit", {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {1, 2, 3, 250, 251, 252}},
+       {1, 2, 3, 255, 250, 251, 252, 255}},
+      {"RGB 16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {}, {}, {0xFF, 0xFF, 0, 0, 0x12, 0x34}},
+       {255, 0, 0x12, 255}},
+      {"RGB with a transparent key",
+       {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {0, 1, 0, 2, 0, 3}, {1, 2, 3, 1, 2, 4}},
+       {1, 2, 3, 0, 1, 2, 4, 255}},
+      {"RGBA", {1, 1, PNG_COLOR_TYPE_RGBA, 8, false, {}, {}, {10, 20, 30, 0}}, {10, 20, 30, 0}},
+      {"RGB interlaced",
+       {3, 2, PNG_COLOR_TYPE_RGB, 8, true, {}, {},
+        {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6}},
+       {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, 255, 6, 6, 6, 255}},
+  };
+}
+
+TEST(PngReader, GivesRgbaForEveryColourTypeOtherThanPalette) {
+  for (const RgbaCase& c : RgbaCases()) {
+    SCOPED_TRACE(c.name);
+    const auto png = MakePng(c.spec);
+    ASSERT_FALSE(png.empty());
+    const pc::PngReadResult r = pc::DecodePng(png, 240, 240);
+    ASSERT_EQ(r.error, pc::PngError::None) << r.detail;
+    EXPECT_FALSE(r.image.indexed);
+    EXPECT_EQ(r.image.width, c.spec.width);
+    EXPECT_EQ(r.image.height, c.spec.height);
+    EXPECT_EQ(r.image.rgba, c.rgba);
+  }
+}
+
+TEST(PngReader, KeepsTheIndicesPaletteAndTransparencyOfAPackedIndexedImage) {
+  PngSpec s{3, 2, PNG_COLOR_TYPE_PALETTE, 4, false,
+            {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {0, 128}, {0x01, 0x20, 0x12, 0x00}};
+  const pc::PngReadResult r = pc::DecodePng(MakePng(s), 240, 240);
+  ASSERT_EQ(r.error, pc::PngError::None) << r.detail;
+  ASSERT_TRUE(r.image.indexed);
+  EXPECT_EQ(r.image.indices, (std::vector<std::uint8_t>{0, 1, 2, 1, 2, 0}));
+  ASSERT_EQ(r.image.palette.size(), 3u);
+  EXPECT_EQ(r.image.palette[2].b, 9);
+  EXPECT_EQ(r.image.paletteAlpha, (std::vector<std::uint8_t>{0, 128, 255}));
+}
+
+TEST(PngReader, RefusesImagesBeyondTheLimitsFromTheirHeader) {
+  for (const auto& [w, h] : {std::pair{241, 1}, std::pair{1, 241}, std::pair{300, 300}}) {
+    const auto png = MakePng({w, h, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}});
+    const pc::PngReadResult r = pc::DecodePng(png, 240, 240);
+    EXPECT_EQ(r.error, pc::PngError::TooLarge);
+    EXPECT_EQ(r.image.width, w);
+    EXPECT_EQ(r.image.height, h);
+    EXPECT_TRUE(r.image.rgba.empty());
+  }
+  const auto edge = MakePng({240, 240, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}});
+  EXPECT_EQ(pc::DecodePng(edge, 240, 240).error, pc::PngError::None);
+}
+
+TEST(PngReader, TellsNonPngFromDamagedPng) {
+  const std::string zed = "ZEDcells picture\r\n1\r\n1\r\nx";
+  EXPECT_EQ(pc::DecodePng({reinterpret_cast<const std::uint8_t*>(zed.data()), zed.size()}, 240,
+                          240).error,
+            pc::PngError::NotPng);
+  EXPECT_EQ(pc::DecodePng({}, 240, 240).error, pc::PngError::NotPng);
+
+  const auto good = MakePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, Pattern(24, 8)});
+  auto cut = good;
+  cut.resize(good.size() / 2);
+  auto flipped = good;
+  flipped[flipped.size() - 20] ^= 0xFF;  // inside the last IDAT: its CRC no longer matches
+  for (const auto* bytes : {&cut, &flipped}) {
+    const pc::PngReadResult r = pc::DecodePng(*bytes, 240, 240);
+    EXPECT_EQ(r.error, pc::PngError::Damaged);
+    EXPECT_FALSE(r.detail.empty());
+    EXPECT_TRUE(r.image.rgba.empty());
+  }
+}
+
+}  // namespace

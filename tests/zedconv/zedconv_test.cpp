@@ -1,0 +1,263 @@
+// zedconv: pictures to PNG and back, the mapping of foreign colours, and every way it refuses.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+
+#include "conv_dir.h"
+#include "make_png.h"
+#include "palette.h"
+#include "png_reader.h"
+
+namespace {
+
+using testing_support::ConvDirTest;
+using testing_support::ConvRun;
+using testing_support::EveryColour;
+using testing_support::MakePng;
+using testing_support::PictureBytes;
+using testing_support::PngSpec;
+
+pc::DecodedPng Decode(const std::vector<std::uint8_t>& png) {
+  const pc::PngReadResult r = pc::DecodePng(png, 1 << 16, 1 << 16);
+  EXPECT_EQ(r.error, pc::PngError::None) << r.detail;
+  return r.image;
+}
+
+// The cells of a picture file of `width` x `height`, straight from its bytes.
+std::vector<std::uint8_t> CellsOf(const std::string& file, int width, int height) {
+  const std::string head = PictureBytes(width, height, {});
+  EXPECT_EQ(file.substr(0, head.size()), head);
+  return {file.begin() + static_cast<std::ptrdiff_t>(std::min(head.size(), file.size())),
+          file.end()};
+}
+
+class ZedconvTest : public ConvDirTest {};
+
+TEST_F(ZedconvTest, PictureToPngAndBackGivesTheSameBytesForEveryColour) {
+  const struct { int w, h; } sizes[] = {{16, 16}, {17, 15}, {240, 240}, {1, 1}, {240, 2}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+    const std::string picture = PictureBytes(s.w, s.h, EveryColour(s.w, s.h));
+    Put("PIC.ZED", picture);
+    ConvRun there = Conv({"PIC.ZED", "pic.png"});
+    ASSERT_EQ(there.code, 0) << there.err;
+    EXPECT_EQ(there.err, "");
+    ConvRun back = Conv({"pic.png", "BACK.ZED"});
+    ASSERT_EQ(back.code, 0) << back.err;
+    EXPECT_EQ(Get("BACK.ZED"), picture);
+  }
+}
+
+TEST_F(ZedconvTest, ThePngHasTheProgramsPaletteAndTheCellsAsIndices) {
+  const auto cells = EveryColour(20, 13);
+  Put("PIC.ZED", PictureBytes(20, 13, cells));
+  ASSERT_EQ(Conv({"PIC.ZED", "pic.png"}).code, 0);
+  const pc::DecodedPng png = Decode(GetBytes("pic.png"));
+  EXPECT_EQ(png.width, 20);
+  EXPECT_EQ(png.height, 13);
+  ASSERT_TRUE(png.indexed);
+  EXPECT_EQ(png.indices, cells);
+  ASSERT_EQ(png.palette.size(), 256u);
+  for (int i = 0; i < 256; ++i) {
+    const pc::Rgb a = png.palette[i], b = pc::DefaultPalette()[i];
+    EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "entry " << i;
+  }
+}
+
+TEST_F(ZedconvTest, ScaleMakesEachCellASquareOfPixels) {
+  const std::vector<std::uint8_t> cells = {1, 2, 3, 4, 5, 6};  // 3 x 2
+  Put("PIC.ZED", PictureBytes(3, 2, cells));
+  for (const int scale : {1, 3, 7}) {
+    SCOPED_TRACE(scale);
+    const std::string n = std::to_string(scale);
+    ASSERT_EQ(Conv({"PIC.ZED", "--scale", n, "big.png"}).code, 0);
+    const pc::DecodedPng png = Decode(GetBytes("big.png"));
+    ASSERT_EQ(png.width, 3 * scale);
+    ASSERT_EQ(png.height, 2 * scale);
+    for (int y = 0; y < png.height; ++y)
+      for (int x = 0; x < png.width; ++x)
+        ASSERT_EQ(png.indices[y * png.width + x], cells[(y / scale) * 3 + x / scale])
+            << "pixel " << x << "," << y;
+  }
+  ASSERT_EQ(Conv({"--scale=2", "PIC.ZED", "two.png"}).code, 0);
+  EXPECT_EQ(Decode(GetBytes("two.png")).width, 6);
+}
+
+TEST_F(ZedconvTest, AnRgbPngOfPaletteColoursMapsExactly) {
+  // One pixel per palette entry; an entry whose colour an earlier one already has (the extra
+  // blacks and white) comes back as that earlier index.
+  PngSpec rgb{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
+  std::vector<std::uint8_t> want;
+  const auto& pal = pc::DefaultPalette();
+  for (int i = 0; i < 256; ++i) {
+    rgb.samples.insert(rgb.samples.end(), {pal[i].r, pal[i].g, pal[i].b});
+    int first = 0;
+    while (pal[first].r != pal[i].r || pal[first].g != pal[i].g || pal[first].b != pal[i].b)
+      ++first;
+    want.push_back(static_cast<std::uint8_t>(first));
+  }
+  Put("rgb.png", MakePng(rgb));
+  const ConvRun r = Conv({"rgb.png", "RGB.ZED"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(CellsOf(Get("RGB.ZED"), 16, 16), want);
+  EXPECT_EQ(std::count(want.begin(), want.end(), 0), 10) << "0, 16 and 248..255 are black";
+}
+
+TEST_F(ZedconvTest, ForeignColoursTakeTheNearestIndexAndTransparencyBecomesZero) {
+  const struct {
+    const char* name;
+    PngSpec spec;
+    std::vector<std::uint8_t> cells;
+  } cases[] = {
+      {"RGBA, near colours and a transparent pixel",
+       {4, 1, PNG_COLOR_TYPE_RGBA, 8, false, {}, {},
+        {250, 80, 90, 255, 3, 4, 160, 1, 255, 255, 255, 0, 10, 10, 10, 255}},
+       {12, 1, 0, 0}},
+      {"grey 16-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {}, {}, {0xFF, 0xFF, 0x55, 0x00}},
+       {15, 8}},
+      {"indexed in another palette, one entry transparent",
+       {3, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{250, 80, 90}, {0, 0, 0}, {255, 255, 0}}, {255, 0},
+        {0, 1, 2}},
+       {12, 0, 44}},
+      {"indexed in the programs' palette cut to its first 16 entries",
+       {4, 1, PNG_COLOR_TYPE_PALETTE, 4, false,
+        std::vector<pc::Rgb>(pc::DefaultPalette().begin(), pc::DefaultPalette().begin() + 16),
+        {}, {0x0F, 0x79}},
+       {0, 15, 7, 9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("in.png", MakePng(c.spec));
+    const ConvRun r = Conv({"in.png", "OUT.ZED"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(CellsOf(Get("OUT.ZED"), c.spec.width, c.spec.height), c.cells);
+  }
+}
+
+TEST_F(ZedconvTest, AnIndexedPngInTheProgramsPaletteKeepsIndicesThatShareAColour) {
+  // 248..255 are all black: read as colours they would all become 0.
+  PngSpec s{8, 1, PNG_COLOR_TYPE_PALETTE, 8, false,
+            std::vector<pc::Rgb>(pc::DefaultPalette().begin(), pc::DefaultPalette().end()),
+            {}, {248, 249, 250, 251, 252, 253, 254, 255}};
+  Put("black.png", MakePng(s));
+  ASSERT_EQ(Conv({"black.png", "BLACK.ZED"}).code, 0);
+  EXPECT_EQ(CellsOf(Get("BLACK.ZED"), 8, 1), s.samples);
+}
+
+TEST_F(ZedconvTest, NamesAreLookedUpLikeTheProgramsDo) {
+  Put("pic.zed", PictureBytes(2, 1, {5, 13}));
+  ASSERT_EQ(Conv({"PIC.ZED", "out.png"}).code, 0);
+  ASSERT_EQ(Conv({"OUT.PNG", "Back.Zed"}).code, 0);
+  EXPECT_EQ(Get("Back.Zed"), Get("pic.zed"));
+  ASSERT_EQ(Conv({"out.png", "BACK.ZED"}).code, 0);
+  EXPECT_EQ(List(), (std::set<std::string>{"pic.zed", "out.png", "Back.Zed"}))
+      << "BACK.ZED must replace Back.Zed";
+}
+
+TEST_F(ZedconvTest, AShortPictureConvertsWithColour26AndAWarning) {
+  Put("SHORT.ZED", PictureBytes(3, 2, {7, 8}));
+  const ConvRun r = Conv({"SHORT.ZED", "short.png"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(Decode(GetBytes("short.png")).indices, (std::vector<std::uint8_t>{7, 8, 26, 26, 26, 26}));
+  EXPECT_NE(r.err.find("warning: the file holds 2 of 6 cells"), std::string::npos) << r.err;
+}
+
+TEST_F(ZedconvTest, HelpPrintsTheUsage) {
+  for (const char* flag : {"--help", "-h"}) {
+    const ConvRun r = Conv({"x", flag});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.starts_with("usage: zedconv PICTURE.ZED OUT.png [--scale N]\n")) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string_view> args;
+  int code;
+  const char* message;  // the whole line zedconv prints
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+// Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
+// (241 x 1), tall.png (1 x 241), a directory DIR and the files named in `setup`.
+class ZedconvRefusalTest : public ConvDirTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
+  const Refusal& c = GetParam();
+  Put("GOOD.ZED", PictureBytes(2, 1, {5, 13}));
+  Put("good.png", MakePng({3, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
+  Put("wide.png", MakePng({241, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
+  Put("tall.png", MakePng({1, 241, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}}));
+  Put("ZERO.ZED", PictureBytes(0, 5, {}));
+  Put("WIDE.ZED", PictureBytes(241, 1, std::vector<std::uint8_t>(241)));
+  Put("NEG.ZED", PictureBytes(3, -2, {}));
+  Put("TEXT.ZED", "ZEDcells\r\nabc\r\n4\r\n");
+  Put("EMPTY.ZED", "");
+  auto damaged = MakePng({8, 8, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}});
+  damaged.resize(damaged.size() - 30);
+  Put("damaged.png", damaged);
+  std::filesystem::create_directory(dir / "DIR");
+  Put("KEEP.ZED", "old");
+  const std::set<std::string> before = List();
+
+  const ConvRun r = Conv(c.args);
+  EXPECT_EQ(r.code, c.code);
+  EXPECT_EQ(r.err, std::string(c.message) + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(List(), before) << "no output and no temporary may be left";
+  EXPECT_EQ(Get("KEEP.ZED"), "old");
+}
+
+const Refusal kRefusals[] = {
+    {"MissingInput", {"NONE.ZED", "out.png"}, 1, "zedconv: NONE.ZED: no such file"},
+    {"InputIsADirectory", {"DIR", "out.png"}, 1, "zedconv: DIR: is a directory"},
+    {"WidthZero", {"ZERO.ZED", "out.png"}, 1,
+     "zedconv: ZERO.ZED: not a picture the editor can load: its width is 0, not 1 to 240"},
+    {"WidthAbove240", {"WIDE.ZED", "out.png"}, 1,
+     "zedconv: WIDE.ZED: not a picture the editor can load: its width is 241, not 1 to 240"},
+    {"HeightNegative", {"NEG.ZED", "out.png"}, 1,
+     "zedconv: NEG.ZED: not a picture the editor can load: its height is -2, not 1 to 240"},
+    {"WidthNotANumber", {"TEXT.ZED", "out.png"}, 1,
+     "zedconv: TEXT.ZED: not a picture the editor can load: its width is 0, not 1 to 240"},
+    {"EmptyFile", {"EMPTY.ZED", "out.png"}, 1,
+     "zedconv: EMPTY.ZED: not a picture the editor can load: its width is 0, not 1 to 240"},
+    {"PngTooWide", {"wide.png", "OUT.ZED"}, 1,
+     "zedconv: wide.png: the image is 241 x 1 pixels; a picture has at most 240 x 240 cells"},
+    {"PngTooTall", {"tall.png", "OUT.ZED"}, 1,
+     "zedconv: tall.png: the image is 1 x 241 pixels; a picture has at most 240 x 240 cells"},
+    {"DamagedPng", {"damaged.png", "OUT.ZED"}, 1,
+     "zedconv: damaged.png: not a readable PNG (the file ends early)"},
+    {"OutputIsADirectory", {"GOOD.ZED", "DIR"}, 1, "zedconv: DIR: is a directory"},
+    {"OutputDirectoryMissing", {"good.png", "NODIR/OUT.ZED"}, 1,
+     "zedconv: NODIR/OUT.ZED: no such directory"},
+    {"OutputIsADevice", {"GOOD.ZED", "/dev/full"}, 1, "zedconv: /dev/full: not a regular file"},
+    {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
+     "zedconv: good.zed: is the input file; give the output another name"},
+    {"BadInputKeepsOutput", {"ZERO.ZED", "KEEP.ZED"}, 1,
+     "zedconv: ZERO.ZED: not a picture the editor can load: its width is 0, not 1 to 240"},
+    {"NoArguments", {}, 2,
+     "zedconv: give an input and an output file (zedconv --help shows how)"},
+    {"OneName", {"GOOD.ZED"}, 2,
+     "zedconv: give an input and an output file (zedconv --help shows how)"},
+    {"ThreeNames", {"GOOD.ZED", "a.png", "b.png"}, 2,
+     "zedconv: give an input and an output file (zedconv --help shows how)"},
+    {"UnknownOption", {"-x", "GOOD.ZED", "a.png"}, 2,
+     "zedconv: unknown option -x (zedconv --help shows how)"},
+    {"ScaleMissing", {"GOOD.ZED", "a.png", "--scale"}, 2,
+     "zedconv: --scale needs a number (zedconv --help shows how)"},
+    {"ScaleZero", {"GOOD.ZED", "a.png", "--scale", "0"}, 2,
+     "zedconv: --scale takes a whole number from 1 to 64, not \"0\" (zedconv --help shows how)"},
+    {"ScaleTooLarge", {"GOOD.ZED", "a.png", "--scale=65"}, 2,
+     "zedconv: --scale takes a whole number from 1 to 64, not \"65\" (zedconv --help shows how)"},
+    {"ScaleNotANumber", {"GOOD.ZED", "a.png", "--scale", "3x"}, 2,
+     "zedconv: --scale takes a whole number from 1 to 64, not \"3x\" (zedconv --help shows how)"},
+    {"ScaleForAPngInput", {"good.png", "OUT.ZED", "--scale", "2"}, 2,
+     "zedconv: --scale is for writing a PNG; good.png is a PNG and becomes a picture file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zedconv, ZedconvRefusalTest, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <vector>
+
+namespace zed {
+namespace {
+
+bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
+
+std::optional<int> ParseScale(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < 1 || value > kMaxScale) return std::nullopt;
+  return value;
+}
+
+ParsedCommandLine Refuse(std::string error) { return {std::nullopt, std::move(error)}; }
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  ConvOptions o;
+  for (std::string_view a : args) {
+    if (a == "--") break;
+    if (IsHelp(a)) {
+      o.help = true;
+      return {o, {}};
+    }
+  }
+  std::vector<std::string_view> names;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (optionsEnded || a == "-" || !a.starts_with("-")) {
+      names.push_back(a);
+    } else if (a == "--") {
+      optionsEnded = true;
+    } else if (a == "--scale" || a.starts_with("--scale=")) {
+      std::string_view value;
+      if (a == "--scale") {
+        if (i + 1 == args.size()) return Refuse("--scale needs a number");
+        value = args[++i];
+      } else {
+        value = a.substr(8);
+      }
+      const std::optional<int> scale = ParseScale(value);
+      if (!scale) {
+        return Refuse("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) +
+                      ", not \"" + std::string(value) + "\"");
+      }
+      o.scale = *scale;
+      o.scaleGiven = true;
+    } else {
+      return Refuse("unknown option " + std::string(a));
+    }
+  }
+  if (names.size() != 2) return Refuse("give an input and an output file");
+  o.input = names[0];
+  o.output = names[1];
+  if (o.input.empty() || o.output.empty()) return Refuse("a file name is empty");
+  return {o, {}};
+}
+
+std::string_view UsageText() {
+  return "usage: zedconv PICTURE.ZED OUT.png [--scale N]\n"
+         "       zedconv IN.png PICTURE.ZED\n"
+         "\n"
+         "Converts a ZEDcells picture to an 8-bit indexed PNG in the programs' 256-colour\n"
+         "palette, each cell N x N pixels (--scale, 1 to 64, default 1), or a PNG of at most\n"
+         "240 x 240 pixels to a picture file: a PNG in the programs' palette keeps its colour\n"
+         "indices, any other takes the nearest palette colour of each pixel (fully transparent\n"
+         "pixels become colour 0). The direction follows from the input: a PNG file is read as\n"
+         "an image, anything else as a picture file. File names are looked up like the\n"
+         "programs do: letter case does not matter unless a file has the exact name.\n"
+         "\n"
+         "Exit status: 0 on success, 1 when a file cannot be read, converted or written (the\n"
+         "output is then left untouched), 2 when the arguments are not understood.\n";
+}
+
+}  // namespace zed

@@ -1,0 +1,76 @@
+#include "conversions.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "byte_stream.h"
+#include "cells_to_png.h"
+#include "picture_file.h"
+#include "picture_model.h"
+#include "png_reader.h"
+#include "png_to_cells.h"
+
+namespace zed {
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+Converted Refused(std::string why) {
+  Converted c;
+  c.error = std::move(why);
+  return c;
+}
+
+}  // namespace
+
+bool LooksLikePng(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof kPngSignature &&
+         std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+}
+
+Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
+  MemorySource source(picture);
+  const PictureHeader header = ReadPictureHeader(source);
+  for (const auto& [what, side] : {std::pair{"width", header.width}, {"height", header.height}}) {
+    if (side < 1 || side > kMaxSide) {
+      return Refused(std::string("not a picture the editor can load: its ") + what + " is " +
+                     std::to_string(side) + ", not 1 to 240");
+    }
+  }
+  auto grid = std::make_unique<CellGrid>();
+  const CellsRead read = ReadPictureCells(source, header.width, header.height, *grid);
+  Converted c;
+  const std::int64_t cells = std::int64_t{header.width} * header.height;
+  if (read.fromData < cells) {
+    c.warning = "the file holds " + std::to_string(read.fromData) + " of " +
+                std::to_string(cells) + " cells; the others get colour 26, as in the programs";
+  }
+  c.bytes = PngFromCells(*grid, header.width, header.height, scale);
+  if (c.bytes.empty()) return Refused("the PNG could not be made");
+  return c;
+}
+
+Converted PngToPictureFile(std::span<const std::uint8_t> png) {
+  const pc::PngReadResult r = pc::DecodePng(png, kMaxSide, kMaxSide);
+  switch (r.error) {
+    case pc::PngError::None:
+      break;
+    case pc::PngError::TooLarge:
+      return Refused("the image is " + std::to_string(r.image.width) + " x " +
+                     std::to_string(r.image.height) +
+                     " pixels; a picture has at most 240 x 240 cells");
+    case pc::PngError::NotPng:
+      return Refused("not a PNG");
+    case pc::PngError::Damaged:
+      return Refused("not a readable PNG (" + r.detail + ")");
+  }
+  auto grid = std::make_unique<CellGrid>();
+  CellsFromPng(r.image, *grid);
+  MemorySink sink;
+  WritePictureFile(sink, *grid, r.image.width, r.image.height);
+  Converted c;
+  c.bytes = sink.bytes();
+  return c;
+}
+
+}  // namespace zed

@@ -1,0 +1,26 @@
+#pragma once
+// The two conversions, file bytes in and file bytes out: nothing here touches the disk.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zed {
+
+struct Converted {
+  std::string error;    // empty when the conversion succeeded
+  std::string warning;  // something the user should know about a conversion that succeeded
+  std::vector<std::uint8_t> bytes;
+};
+
+// A picture file to an indexed PNG, each cell `scale` x `scale` pixels. Refused when the width
+// or the height is not 1 to 240, as the editor could not load it; a file that ends early gives
+// cells of colour 26 as in the programs, with a warning.
+Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale);
+
+// A PNG of at most 240 x 240 pixels to a picture file, written as the editor writes it.
+Converted PngToPictureFile(std::span<const std::uint8_t> png);
+
+bool LooksLikePng(std::span<const std::uint8_t> bytes);
+
+}  // namespace zed
