@@ -12,6 +12,7 @@
 #include "editor_state.h"
 #include "file_commands.h"
 #include "graph.h"
+#include "graphics_start.h"
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
@@ -47,10 +48,7 @@ void InEditor(const PictureDir& dir, F body) {
   auto s = std::make_unique<zed::EditorState>();
   pc::RunProgram(*machine, [&] {
     pc::RegisterBGIfont(pc::GothicFontImage());
-    pc::InstallUserDriver("SVGA256", [] { return std::int16_t{4}; });
-    pc::RegisterBGIdriver(pc::Svga256DriverImage());
-    std::int16_t driver = 0, mode = 0;
-    pc::InitGraph(driver, mode, "");
+    pc::StartSvgaGraphics();
     pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
     zed::RecomputeGeometry(*s);
     body(*machine, *s);

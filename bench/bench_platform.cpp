@@ -9,7 +9,6 @@
 #include "graph.h"
 #include "graphics_start.h"
 #include "headless_host.h"
-#include "linked_images.h"
 #include "machine.h"
 
 namespace {
@@ -20,9 +19,7 @@ void OnMachine(F body) {
   pc::HeadlessHost host;
   pc::Machine machine(host);
   pc::RunProgram(machine, [&] {
-    pc::RegisterBGIfont(pc::GothicFontImage());
-    pc::RegisterBGIfont(pc::SmallFontImage());
-    pc::RegisterBGIfont(pc::ScriptFontImage());
+    pc::RegisterLinkedFonts();
     pc::StartSvgaGraphics();
     body(machine);
   });

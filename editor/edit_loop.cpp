@@ -35,9 +35,9 @@ void PollMouse(EditorState& s) {
     ShowCellStatus(s);
   }
   const auto buttons = static_cast<std::uint8_t>(s.MouseRegs.BX & 0xFF);
-  if (TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
+  if (textutil::TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
   // With both buttons down the cell ends as 0.
-  if (TestBit(buttons, 1)) PaintCursorCell(s, 0);
+  if (textutil::TestBit(buttons, 1)) PaintCursorCell(s, 0);
 }
 
 constexpr std::pair<std::uint8_t, PasteMode> kPasteKeys[] = {
@@ -91,9 +91,9 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
   if (cell == color) s.ScratchInt = 1;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
-  const CellRect inner = EditInterior(s, s.CursorX, s.CursorY);
+  const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
-  const CellRect square = PreviewSquare(s, s.CursorX, s.CursorY);
+  const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
   if (s.ScratchInt == 0) ShowCellStatus(s);
 }

@@ -35,7 +35,7 @@ char UpCaseLatin(std::uint8_t k) {
 }
 
 // Backspace: one character off, the box cleared and the rest drawn again.
-void CutLastCharacter(EditorState& s, const Box& inner, Point at) {
+void CutLastCharacter(EditorState& s, const pc::PixelRect& inner, Point at) {
   --s.ScratchInt;
   s.WorkText.resize(static_cast<std::size_t>(s.ScratchInt));
   FillBox(inner);
@@ -69,11 +69,12 @@ bool ReadNameField(EditorState& s) {
   }
 }
 
-std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t current) {
+std::uint8_t ReadSizeField(EditorState& s, int x, const pc::PixelRect& inner,
+                           std::uint8_t current) {
   const Point at{x, kWidthText.y};
   pc::SetFillStyle(pc::SolidFill, kBackground);
   pc::SetColor(kTypingColor);
-  s.WorkText = NumberToText(current);
+  s.WorkText = textutil::NumberToText(current);
   s.ScratchInt = static_cast<std::int16_t>(s.WorkText.size());
   // Over the same number in colour 2, which this recolours.
   pc::OutTextXY(at.x, at.y, s.WorkText);
@@ -85,7 +86,7 @@ std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t
       pc::OutTextXY(at.x, at.y, s.WorkText);
     }
     if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, inner, at);
-    const auto v = static_cast<std::int16_t>(TextToNumber(s.WorkText).value);
+    const auto v = static_cast<std::int16_t>(textutil::TextToNumber(s.WorkText).value);
     if (s.LastKey == kEnter && v >= 1 && v <= kMaxSide) return static_cast<std::uint8_t>(v);
   }
 }

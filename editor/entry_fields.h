@@ -16,6 +16,7 @@ bool ReadNameField(EditorState& s);
 // Up to 3 digits, opening with `current` and echoed in colour 10 at (x, 130), clearing `inner`
 // on Backspace. Returns only a value from 1 to 240: Enter on anything else is ignored, and there
 // is no way to cancel.
-std::uint8_t ReadSizeField(EditorState& s, int x, const Box& inner, std::uint8_t current);
+std::uint8_t ReadSizeField(EditorState& s, int x, const pc::PixelRect& inner,
+                           std::uint8_t current);
 
 }  // namespace zed

@@ -32,8 +32,8 @@ void ShowPictureSize(const EditorState& s) {
   FillBox(kWidthInterior);
   FillBox(kHeightInterior);
   pc::SetColor(kStatusColor);
-  pc::OutTextXY(kWidthText.x, kWidthText.y, NumberToText(s.PicWidth));
-  pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
+  pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
+  pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
 }
 
 void ShowResizedPicture(EditorState& s) {

@@ -6,7 +6,7 @@
 namespace zed {
 namespace {
 
-void Frame(const Box& b) { pc::Rectangle(b.x1, b.y1, b.x2, b.y2); }
+void Frame(const pc::PixelRect& b) { pc::Rectangle(b.x1, b.y1, b.x2, b.y2); }
 
 // Each non-black pixel of the logo box takes the colour of its row: six rows per colour from 32.
 void RecolourLogo() {
@@ -47,8 +47,9 @@ void DrawLogo() {
 
 void DrawFrames() {
   pc::SetColor(kFrameColor);
-  for (const Box& b : {kNameBox, kWidthBox, kHeightBox, kColumnBox, kRowBox, kCellColorBox,
-                       kCellSwatchBox, kColorBox, kColorSwatchBox, kLegendBox, kPaletteBox})
+  for (const pc::PixelRect& b : {kNameBox, kWidthBox, kHeightBox, kColumnBox, kRowBox,
+                                 kCellColorBox, kCellSwatchBox, kColorBox, kColorSwatchBox,
+                                 kLegendBox, kPaletteBox})
     Frame(b);
 }
 

@@ -14,10 +14,10 @@ void FormatPicture(EditorState& s) {
   // zeros, the echo stays partly visible until the box is next cleared.
   s.PicWidth = ReadSizeField(s, kWidthText.x, kWidthInterior, s.PicWidth);
   pc::SetColor(kStatusColor);
-  pc::OutTextXY(kWidthText.x, kWidthText.y, NumberToText(s.PicWidth));
+  pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
   s.PicHeight = ReadSizeField(s, kHeightText.x, kHeightInterior, s.PicHeight);
   pc::SetColor(kStatusColor);
-  pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
+  pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   // No cell changes: cells outside a smaller picture come back when it is made larger again.
   RecomputeGeometry(s);
   ShowResizedPicture(s);

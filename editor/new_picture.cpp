@@ -24,8 +24,8 @@ void NewPicture(EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
   pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
-  pc::OutTextXY(kWidthText.x, kWidthText.y, NumberToText(s.PicWidth));
-  pc::OutTextXY(kHeightText.x, kHeightText.y, NumberToText(s.PicHeight));
+  pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
+  pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.

@@ -13,10 +13,10 @@
 namespace zed {
 namespace {
 
-void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, NumberToText(n)); }
+void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, textutil::NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
-  const CellRect r = EditOutline(s, s.CursorX, s.CursorY);
+  const pc::PixelRect r = EditOutline(s, s.CursorX, s.CursorY);
   pc::SetColor(color);
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
@@ -125,7 +125,7 @@ void DrawPreview(EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
-void FillBox(const Box& b) { pc::Bar(b.x1, b.y1, b.x2, b.y2); }
+void FillBox(const pc::PixelRect& b) { pc::Bar(b.x1, b.y1, b.x2, b.y2); }
 
 void DrawCursor(const EditorState& s) { CursorOutline(s, CursorColor); }
 

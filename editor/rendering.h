@@ -22,6 +22,6 @@ void ShowCellStatus(const EditorState& s);
 // The current colour's number and swatch and the two markers beside the palette strip.
 void ShowColorStatus(const EditorState& s);
 // A bar over one box of the screen map in the standing fill.
-void FillBox(const Box& b);
+void FillBox(const pc::PixelRect& b);
 
 }  // namespace zed

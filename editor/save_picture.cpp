@@ -28,7 +28,8 @@ pc::FileWriter PictureWriter(const EditorState& s) {
 // A backup's own backup would be the file itself: saving it with a backup would erase it.
 bool IsBackupName(std::string_view fileName) {
   return fileName.size() >= kBackupExtension.size() &&
-         UpperCase866(fileName.substr(fileName.size() - kBackupExtension.size())) == kBackupExtension;
+         textutil::UpperCase866(fileName.substr(fileName.size() - kBackupExtension.size())) ==
+             kBackupExtension;
 }
 
 // Creating the backup name first makes the erase succeed whether or not an old backup exists.

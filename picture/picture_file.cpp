@@ -64,7 +64,9 @@ std::uint8_t ReadDataByte(ByteSource& source) {
   return source.ReadByte().value_or(kEndOfDataByte);
 }
 
-std::int32_t ReadNumberLine(ByteSource& source) { return TextToNumber(ReadTextLine(source)).value; }
+std::int32_t ReadNumberLine(ByteSource& source) {
+  return textutil::TextToNumber(ReadTextLine(source)).value;
+}
 
 PictureHeader ReadPictureHeader(ByteSource& source) {
   PictureHeader header;
@@ -111,8 +113,8 @@ CellsRead ReadPictureCells(ByteSource& source, std::int32_t width, std::int32_t 
 void WriteCellBlock(ByteSink& sink, std::string_view headerText, const CellGrid& grid, int left,
                     int top, int width, int height) {
   WriteLine(sink, headerText);
-  WriteLine(sink, NumberToText(width));
-  WriteLine(sink, NumberToText(height));
+  WriteLine(sink, textutil::NumberToText(width));
+  WriteLine(sink, textutil::NumberToText(height));
   // The grid is stored column by column, the file row by row: one row gathered at a time.
   std::array<std::uint8_t, kGridSide> row;
   for (int y = top; y < top + height; ++y) {

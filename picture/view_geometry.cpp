@@ -51,17 +51,17 @@ std::uint8_t MouseToCell(std::uint16_t c, std::uint8_t mouseStep, std::uint8_t s
   return static_cast<std::uint8_t>(std::clamp(cell, 1, std::max<int>(side, 1)));
 }
 
-CellRect EditOutline(const PictureModel& p, int x, int y) {
+pc::PixelRect EditOutline(const PictureModel& p, int x, int y) {
   const int s = p.CellSize;
   return {s * (x - 1), s * (y - 1), s * x, s * y};
 }
 
-CellRect EditInterior(const PictureModel& p, int x, int y) {
+pc::PixelRect EditInterior(const PictureModel& p, int x, int y) {
   const int s = p.CellSize;
   return {s * (x - 1) + 1, s * (y - 1) + 1, s * x - 1, s * y - 1};
 }
 
-CellRect PreviewSquare(const PictureModel& p, int x, int y) {
+pc::PixelRect PreviewSquare(const PictureModel& p, int x, int y) {
   const int s = p.PreviewScale;
   return {kPreviewLeft + s * (x - 1), kPreviewTop + s * (y - 1), kPreviewLeft - 1 + s * x,
           kPreviewTop - 1 + s * y};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "mouse_driver.h"
+#include "pixel_rect.h"
 #include "picture_model.h"
 
 namespace zed {
@@ -31,13 +32,9 @@ void SetMouseRange(const PictureModel& p, pc::Registers& mouseRegs);
 // that a position the driver should never have reported still names a cell of the picture.
 std::uint8_t MouseToCell(std::uint16_t c, std::uint8_t mouseStep, std::uint8_t side);
 
-// Screen rectangles of a cell (x, y), both corners included.
-struct CellRect {
-  int x1, y1, x2, y2;
-  bool operator==(const CellRect&) const = default;
-};
-CellRect EditOutline(const PictureModel& p, int x, int y);
-CellRect EditInterior(const PictureModel& p, int x, int y);
-CellRect PreviewSquare(const PictureModel& p, int x, int y);
+// Screen rectangles of a cell (x, y).
+pc::PixelRect EditOutline(const PictureModel& p, int x, int y);
+pc::PixelRect EditInterior(const PictureModel& p, int x, int y);
+pc::PixelRect PreviewSquare(const PictureModel& p, int x, int y);
 
 }  // namespace zed

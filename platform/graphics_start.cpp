@@ -20,4 +20,11 @@ bool StartSvgaGraphics(std::span<const std::uint8_t> driverImage) {
   return StartSvgaGraphics(driver, mode, driverImage);
 }
 
+bool RegisterLinkedFonts() {
+  bool all = true;
+  for (const auto image : {GothicFontImage(), SmallFontImage(), ScriptFontImage()})
+    all = RegisterBGIfont(image) >= 0 && all;
+  return all;
+}
+
 }  // namespace pc

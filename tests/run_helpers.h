@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "graph.h"
-#include "graphics_start.h"
 #include "graph_state.h"  // tests look into the devices' state through the machine
+#include "graphics_start.h"
 #include "headless_host.h"
 #include "machine.h"
 #include "mouse_state.h"
@@ -18,8 +18,5 @@ struct Rig {
   pc::HeadlessHost host;
   pc::Machine machine;
 };
-
-// Enters the graphics mode the way both programs do.
-inline void EnterGraphics() { pc::StartSvgaGraphics(); }
 
 }  // namespace testing_support

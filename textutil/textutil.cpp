@@ -1,5 +1,7 @@
 #include "textutil.h"
 
+namespace textutil {
+
 std::uint8_t TestBit(std::uint8_t value, std::uint8_t n) {
   if (n > 7) return 0;
   return (value >> n) & 1u;
@@ -78,3 +80,5 @@ ParsedNumber TextToNumber(std::string_view s) {
                                             : static_cast<std::int64_t>(value);
   return {static_cast<std::int32_t>(signedValue), 0};
 }
+
+}  // namespace textutil

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace textutil {
+
 // 1 when bit n (0 = lowest) of value is set, else 0. n above 7 gives 0.
 std::uint8_t TestBit(std::uint8_t value, std::uint8_t n);
 
@@ -23,3 +25,5 @@ struct ParsedNumber {
   std::uint16_t errorPos;
 };
 ParsedNumber TextToNumber(std::string_view s);
+
+}  // namespace textutil

@@ -8,7 +8,7 @@
 namespace zedshow {
 
 std::string TwoDigits(int n) {
-  const std::string text = NumberToText(n);
+  const std::string text = textutil::NumberToText(n);
   if (text.size() == 1) return std::string{'0', text[0]};
   return text;
 }
@@ -21,7 +21,7 @@ int Bits(std::uint32_t stamp, int low, int count) {
 
 // The length of a file beyond 2 GiB does not fit the number texts of the panel's other lines.
 std::string LengthText(std::int64_t n) {
-  if (n >= INT32_MIN && n <= INT32_MAX) return NumberToText(static_cast<std::int32_t>(n));
+  if (n >= INT32_MIN && n <= INT32_MAX) return textutil::NumberToText(static_cast<std::int32_t>(n));
   return std::to_string(n);
 }
 
@@ -29,7 +29,8 @@ std::string LengthText(std::int64_t n) {
 
 std::string StampDate(std::uint32_t stamp) {
   const int year = static_cast<int>(stamp >> 25) + 1980;
-  return TwoDigits(Bits(stamp, 16, 5)) + "/" + TwoDigits(Bits(stamp, 21, 4)) + "/" + NumberToText(year);
+  return TwoDigits(Bits(stamp, 16, 5)) + "/" + TwoDigits(Bits(stamp, 21, 4)) + "/" +
+         textutil::NumberToText(year);
 }
 
 std::string StampTime(std::uint32_t stamp) {
@@ -44,16 +45,16 @@ std::int32_t DataSize(std::int32_t width, std::int32_t height) {
 
 std::array<PanelLine, 10> PanelLines(const ViewerState& s) {
   return {{
-      {15, "File name: " + UpperCase866(s.ViewFileName)},
+      {15, "File name: " + textutil::UpperCase866(s.ViewFileName)},
       {50, "Title:"},
       {85, "Create date: " + StampDate(s.FileStamp)},
       {120, "Create time: " + StampTime(s.FileStamp)},
       {155, "File size: " + LengthText(s.FileBytes) + " bytes"},
-      {190, "Data size: " + NumberToText(DataSize(s.ViewWidth, s.ViewHeight)) + " bytes"},
+      {190, "Data size: " + textutil::NumberToText(DataSize(s.ViewWidth, s.ViewHeight)) + " bytes"},
       {225, "Colors number: 256 colors"},
-      {260, "Used: " + NumberToText(s.UsedColors) + " colors"},
-      {295, "Horizontal size: " + NumberToText(s.ViewWidth) + " pixels"},
-      {330, "Vertical size: " + NumberToText(s.ViewHeight) + " pixels"},
+      {260, "Used: " + textutil::NumberToText(s.UsedColors) + " colors"},
+      {295, "Horizontal size: " + textutil::NumberToText(s.ViewWidth) + " pixels"},
+      {330, "Vertical size: " + textutil::NumberToText(s.ViewHeight) + " pixels"},
   }};
 }
 

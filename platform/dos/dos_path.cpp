@@ -29,7 +29,7 @@ std::vector<std::string_view> SplitComponents(std::string_view name) {
 // else the first by byte order of those folding to the same name, else the component as given.
 std::string MatchEntry(const std::filesystem::path& dir, std::string_view component) {
   const std::string given = Cp866ToUtf8(component);
-  const std::string wanted = UpperCase866(component);
+  const std::string wanted = textutil::UpperCase866(component);
   std::string best;
   bool found = false;
   std::error_code ec;
@@ -40,7 +40,7 @@ std::string MatchEntry(const std::filesystem::path& dir, std::string_view compon
     // Names that code page 866 cannot spell only match exactly: their "?" must not stand in
     // for a typed "?".
     if (Cp866ToUtf8(entry866) != entry) continue;
-    if (UpperCase866(entry866) == wanted && (!found || entry < best)) {
+    if (textutil::UpperCase866(entry866) == wanted && (!found || entry < best)) {
       best = entry;
       found = true;
     }

@@ -11,7 +11,6 @@
 #include "graph.h"
 #include "graphics_start.h"
 #include "headless_host.h"
-#include "linked_images.h"
 #include "machine.h"
 #include "png_dump.h"
 
@@ -20,9 +19,7 @@ namespace {
 using namespace pc;
 
 void StartGraphics() {
-  RegisterBGIfont(GothicFontImage());
-  RegisterBGIfont(SmallFontImage());
-  RegisterBGIfont(ScriptFontImage());
+  RegisterLinkedFonts();
   StartSvgaGraphics();
 }
 

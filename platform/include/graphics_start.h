@@ -21,4 +21,9 @@ bool StartSvgaGraphics(std::int16_t& driver, std::int16_t& mode,
                        std::span<const std::uint8_t> driverImage = Svga256DriverImage());
 bool StartSvgaGraphics(std::span<const std::uint8_t> driverImage = Svga256DriverImage());
 
+// Registers the three stroked fonts linked in (Gothic, Small, Script), for tools and tests that
+// draw with all of them; the programs register theirs one by one, each with its own error line.
+// False when one was refused.
+bool RegisterLinkedFonts();
+
 }  // namespace pc

@@ -3,23 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "pixel_rect.h"
+
 namespace pc {
 
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
-
-// An inclusive pixel rectangle; empty when x1 > x2.
-struct PixelRect {
-  int x1, y1, x2, y2;
-  bool Empty() const { return x1 > x2 || y1 > y2; }
-  // Grows to take in `r` too; the empty rectangle takes in nothing.
-  void Include(const PixelRect& r) {
-    if (r.x1 < x1) x1 = r.x1;
-    if (r.y1 < y1) y1 = r.y1;
-    if (r.x2 > x2) x2 = r.x2;
-    if (r.y2 > y2) y2 = r.y2;
-  }
-};
 
 // The empty rectangle that any Include turns into the rectangle included.
 inline constexpr PixelRect kNoPixels{kScreenWidth, kScreenHeight, -1, -1};

@@ -67,7 +67,7 @@ TEST_F(DosPath, NamesFindExistingEntriesWhateverTheirCase) {
 TEST_F(DosPath, LeadingSeparatorStartsAtTheRoot) {
   Put("Deep/pic.zed", "root");
   // The scratch directory's absolute name, upper-cased and with DOS separators.
-  std::string typed = UpperCase866((dir / "DEEP" / "PIC.ZED").string());
+  std::string typed = textutil::UpperCase866((dir / "DEEP" / "PIC.ZED").string());
   for (char& c : typed)
     if (c == '/') c = '\\';
   rig.machine.workingDirectory() = dir / "Deep";  // must not be used

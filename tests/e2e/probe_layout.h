@@ -3,10 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "pixel_rect.h"
+
 namespace probe {
 
-struct Block {
-  int x1, y1, x2, y2;
+struct Block : pc::PixelRect {
   std::uint8_t color;
 };
 

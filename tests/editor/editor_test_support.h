@@ -42,7 +42,7 @@ inline bool RegisterEditorFonts() {
 inline void InGraphics(testing_support::Rig& rig, const std::function<void()>& body) {
   rig.Run([&] {
     RegisterEditorFonts();
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     body();
   });
 }
@@ -68,7 +68,7 @@ inline TextMask MaskOfDrawing(const std::function<void()>& draw) {
   testing_support::Rig rig;
   rig.Run([&] {
     mask.fontAvailable = RegisterEditorFonts();
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     pc::SetColor(1);
     draw();
   });
@@ -99,12 +99,8 @@ inline TextMask CellStatusMask(int column, int row, int cellColor) {
 
 // Pixels of `region` on `s` that break the rule: colour `ink` where the mask is set, `paper`
 // elsewhere. Pixels inside `skip` are not looked at (something drawn later stands there).
-struct Region {
-  int x1, y1, x2, y2;
-  bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-inline int TextMismatches(const pc::Screen& s, const TextMask& mask, Region region,
-                          std::uint8_t ink, std::uint8_t paper, Region skip = {1, 1, 0, 0}) {
+inline int TextMismatches(const pc::Screen& s, const TextMask& mask, pc::PixelRect region,
+                          std::uint8_t ink, std::uint8_t paper, pc::PixelRect skip = {1, 1, 0, 0}) {
   int bad = 0;
   for (int y = region.y1; y <= region.y2; ++y)
     for (int x = region.x1; x <= region.x2; ++x) {

@@ -13,9 +13,9 @@ namespace {
 using namespace editor_test;
 namespace scan = pc::scan;
 
-constexpr Region kNameArea{783, 101, 1022, 126};
-constexpr Region kWidthArea{783, 131, 901, 156};
-constexpr Region kHeightArea{904, 131, 1022, 156};
+constexpr pc::PixelRect kNameArea{783, 101, 1022, 126};
+constexpr pc::PixelRect kWidthArea{783, 131, 901, 156};
+constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 // One key of a test's typing: a character, or a key without one (its scan code).
 struct Stroke {
@@ -48,7 +48,7 @@ struct NameField {
     state->FileName = std::move(fileName);
     result = rig.Run([&] {
       RegisterEditorFonts();
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       Paint(783, 101, 1022, 126, 77);
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);  // the standing style, which a field keeps
       pc::SetColor(kOtherColor);
@@ -119,7 +119,7 @@ struct SizeField {
   SizeField(pc::InputScript script, std::uint8_t current) : rig(std::move(script)), state(StateOfSize(40, 40)) {
     result = rig.Run([&] {
       RegisterEditorFonts();
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
       pc::SetColor(2);
       pc::OutTextXY(786, 130, std::to_string(current));
@@ -178,7 +178,7 @@ TEST(SizeField, OpensWithTheCurrentValueAndTakesOnlyDigitsUpToThree) {
 
 // Pixels of `area` that are not `front` in `frontInk` over `back` in `backInk` on black.
 int LayeredMismatches(const pc::Screen& s, const TextMask& back, std::uint8_t backInk,
-                      const TextMask& front, std::uint8_t frontInk, Region area) {
+                      const TextMask& front, std::uint8_t frontInk, pc::PixelRect area) {
   int bad = 0;
   for (int y = area.y1; y <= area.y2; ++y)
     for (int x = area.x1; x <= area.x2; ++x) {

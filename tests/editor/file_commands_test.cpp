@@ -28,9 +28,9 @@ using Tones = std::vector<ToneRecord>;
 const ToneRecord kFailure{500, 300};
 const ToneRecord kClamped{1000, 100};
 
-constexpr Region kNameArea{783, 101, 1022, 126};
-constexpr Region kWidthArea{783, 131, 901, 156};
-constexpr Region kHeightArea{904, 131, 1022, 156};
+constexpr pc::PixelRect kNameArea{783, 101, 1022, 126};
+constexpr pc::PixelRect kWidthArea{783, 131, 901, 156};
+constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 // A picture file as the editor writes it.
 std::string PictureFile(int w, int h, const std::string& cells) {
@@ -115,7 +115,7 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, Region skip) {
+int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, pc::PixelRect skip) {
   int differ = 0;
   for (int y = 0; y < pc::kScreenHeight; ++y)
     for (int x = 0; x < pc::kScreenWidth; ++x)

@@ -202,8 +202,8 @@ TEST(ShowCellStatus, ClearsTheBoxesAndShowsColumnRowAndColour) {
   }
   // Everything around the status: the swatch last, the text over whatever stood there, the three
   // number boxes cleared, and nothing else touched.
-  const Region swatch{967, 444, 1019, 463};
-  const Region bars[] = {{908, 416, 950, 431}, {968, 416, 1010, 431}, {908, 446, 950, 461}};
+  const pc::PixelRect swatch{967, 444, 1019, 463};
+  const pc::PixelRect bars[] = {{908, 416, 950, 431}, {968, 416, 1010, 431}, {908, 446, 950, 461}};
   int bad = 0;
   for (int y = 402; y <= 503; ++y)
     for (int x = 782; x <= 1023; ++x) {

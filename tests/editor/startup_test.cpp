@@ -63,11 +63,10 @@ TextMask PanelTextMask() {
   });
 }
 
-struct Frame { int x1, y1, x2, y2; };
-constexpr Frame kFrames[] = {{782, 100, 1023, 127}, {782, 130, 902, 157}, {903, 130, 1023, 157},
-                             {903, 410, 961, 437},  {963, 410, 1023, 437}, {903, 440, 961, 467},
-                             {963, 440, 1023, 467}, {903, 470, 961, 497}, {963, 470, 1023, 497},
-                             {782, 410, 900, 767},  {903, 504, 1023, 767}};
+constexpr pc::PixelRect kFrames[] = {
+    {782, 100, 1023, 127}, {782, 130, 902, 157},  {903, 130, 1023, 157}, {903, 410, 961, 437},
+    {963, 410, 1023, 437}, {903, 440, 961, 467},  {963, 440, 1023, 467}, {903, 470, 961, 497},
+    {963, 470, 1023, 497}, {782, 410, 900, 767},  {903, 504, 1023, 767}};
 
 TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   EditorRun run(pc::InputScript().Key('e'));
@@ -101,7 +100,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
 
   // Every frame in colour 9, except where later text is written over it.
   const TextMask text = PanelTextMask();
-  for (const Frame& f : kFrames) {
+  for (const pc::PixelRect& f : kFrames) {
     int bad = 0;
     for (int x = f.x1; x <= f.x2; ++x)
       for (int y : {f.y1, f.y2})
@@ -139,8 +138,8 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   EXPECT_EQ(CountNot(screen, 967, 474, 1019, 493, 1), 0);
   const TextMask status = MaskOf({{907, 410, "1"}, {967, 410, "1"}, {907, 440, "0"}, {907, 470, "1"}},
                                  pc::GothicFont, 3);
-  for (Region box : {Region{908, 416, 950, 431}, Region{968, 416, 1010, 431},
-                     Region{908, 446, 950, 461}, Region{908, 476, 950, 491}})
+  for (pc::PixelRect box : {pc::PixelRect{908, 416, 950, 431}, pc::PixelRect{968, 416, 1010, 431},
+                     pc::PixelRect{908, 446, 950, 461}, pc::PixelRect{908, 476, 950, 491}})
     EXPECT_EQ(TextMismatches(screen, status, box, 2, 0), 0) << box.x1 << "," << box.y1;
 
   // The first picture: untitled, 40 x 40, all colour 0 with its grid, the cursor on cell 1, 1.

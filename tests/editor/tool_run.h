@@ -25,7 +25,7 @@ inline pc::RunResult RunCommand(testing_support::Rig& rig, zed::EditorState& s,
                                 const std::function<void()>& command) {
   return rig.Run([&] {
     RegisterEditorFonts();
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     s.MouseRegs.AX = 0;
     pc::Int33(s.MouseRegs);
     zed::SetMouseRange(s, s.MouseRegs);

@@ -27,7 +27,7 @@ bool Lit(int x, int y) { return Current().screen().Pixel(x, y) != 0; }
 TEST(BitmapFont, DrawsItsDotsFromTheTopLeftCorner) {
   Rig rig;
   rig.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     Drawn(1, 100, 50, "T");
     // The bar of the T spans the top row, its stem runs down the middle.
     for (int x = 101; x <= 105; ++x) EXPECT_TRUE(Lit(x, 50)) << x;
@@ -51,7 +51,7 @@ TEST(BitmapFont, DrawsItsDotsFromTheTopLeftCorner) {
 TEST(BitmapFont, EveryPrintableCharacterHasItsOwnGlyph) {
   Rig rig;
   rig.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     std::vector<std::vector<int>> seen;
     for (int c = 33; c <= 126; ++c) {
       const std::vector<int> pixels = Drawn(1, 100, 50, std::string(1, char(c)));
@@ -70,7 +70,7 @@ TEST(BitmapFont, EveryPrintableCharacterHasItsOwnGlyph) {
 TEST(BitmapFont, SizeScalesTheDots) {
   Rig rig;
   rig.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     const std::string text = "Ag%";
     const std::vector<int> one = Drawn(1, 10, 20, text);
     EXPECT_EQ(Drawn(0, 10, 20, text), one);
@@ -91,7 +91,7 @@ TEST(BitmapFont, SizeScalesTheDots) {
 TEST(BitmapFont, BytesWithoutAGlyphKeepTheirCell) {
   Rig rig;
   rig.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     const std::vector<int> spaced = Drawn(2, 10, 20, "A A");
     for (int c : {0, 9, 127, 128, 200, 255}) {
       std::string text = "A A";
@@ -104,7 +104,7 @@ TEST(BitmapFont, BytesWithoutAGlyphKeepTheirCell) {
 TEST(BitmapFont, ClipsAtTheScreenEdges) {
   Rig rig;
   rig.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     Drawn(3, 1020, 760, "HH");
     EXPECT_EQ(InkBox(Current().screen()).x2, kScreenWidth - 1);
     EXPECT_EQ(InkBox(Current().screen()).y2, kScreenHeight - 1);

@@ -139,7 +139,7 @@ TEST(FontImage, ADriverImageIsNoFont) {
 TEST(FontImage, TheRegisteredFontOutlivesTheBytesItCameFrom) {
   Rig rig;
   rig.Run([] {
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     Image bytes = Copy(ScriptFontImage());
     ASSERT_EQ(RegisterBGIfont(bytes), ScriptFont);
     std::fill(bytes.begin(), bytes.end(), 0);

@@ -66,10 +66,8 @@ inline std::vector<int> InkPixels(const pc::Screen& s) {
 
 // Registers the three linked fonts and enters the graphics mode. Run inside Rig::Run.
 inline void StartWithFonts() {
-  pc::RegisterBGIfont(pc::GothicFontImage());
-  pc::RegisterBGIfont(pc::SmallFontImage());
-  pc::RegisterBGIfont(pc::ScriptFontImage());
-  testing_support::EnterGraphics();
+  pc::RegisterLinkedFonts();
+  pc::StartSvgaGraphics();
 }
 
 inline void ClearScreen() { pc::Current().screen().Fill(0); }

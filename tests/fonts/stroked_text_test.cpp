@@ -64,7 +64,7 @@ class FixtureFont : public ::testing::Test {
   template <typename F>
   void Run(F body) {
     rig_.Run([&] {
-      testing_support::EnterGraphics();
+      pc::StartSvgaGraphics();
       ASSERT_EQ(RegisterBGIfont(FixtureImage()), kFixtureFont);
       body();
     });

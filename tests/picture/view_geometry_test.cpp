@@ -107,18 +107,18 @@ TEST(MouseToCell, APositionOutsideTheRangeStillNamesACellOfThePicture) {
 TEST(CellRectangles, NeighboursShareTheirEdgesAndInteriorsAreInsetByOne) {
   PictureModel p = Sized(40, 40);
   RecomputeGeometry(p);
-  EXPECT_EQ(EditOutline(p, 1, 1), (CellRect{0, 0, 19, 19}));
-  EXPECT_EQ(EditOutline(p, 2, 1), (CellRect{19, 0, 38, 19}));
-  EXPECT_EQ(EditInterior(p, 2, 3), (CellRect{20, 39, 37, 56}));
-  EXPECT_EQ(EditOutline(p, 40, 40), (CellRect{741, 741, 760, 760}));
-  EXPECT_EQ(PreviewSquare(p, 1, 1), (CellRect{783, 161, 788, 166}));
-  EXPECT_EQ(PreviewSquare(p, 40, 40), (CellRect{1017, 395, 1022, 400}));
+  EXPECT_EQ(EditOutline(p, 1, 1), (pc::PixelRect{0, 0, 19, 19}));
+  EXPECT_EQ(EditOutline(p, 2, 1), (pc::PixelRect{19, 0, 38, 19}));
+  EXPECT_EQ(EditInterior(p, 2, 3), (pc::PixelRect{20, 39, 37, 56}));
+  EXPECT_EQ(EditOutline(p, 40, 40), (pc::PixelRect{741, 741, 760, 760}));
+  EXPECT_EQ(PreviewSquare(p, 1, 1), (pc::PixelRect{783, 161, 788, 166}));
+  EXPECT_EQ(PreviewSquare(p, 40, 40), (pc::PixelRect{1017, 395, 1022, 400}));
 
   PictureModel one = Sized(1, 1);
   RecomputeGeometry(one);
-  EXPECT_EQ(EditOutline(one, 1, 1), (CellRect{0, 0, 767, 767}));
-  EXPECT_EQ(EditInterior(one, 1, 1), (CellRect{1, 1, 766, 766}));
-  EXPECT_EQ(PreviewSquare(one, 1, 1), (CellRect{783, 161, 1022, 400}));
+  EXPECT_EQ(EditOutline(one, 1, 1), (pc::PixelRect{0, 0, 767, 767}));
+  EXPECT_EQ(EditInterior(one, 1, 1), (pc::PixelRect{1, 1, 766, 766}));
+  EXPECT_EQ(PreviewSquare(one, 1, 1), (pc::PixelRect{783, 161, 1022, 400}));
 }
 
 TEST(SetMouseRange, GivesTheDriverOneToStepTimesSideMinusOne) {

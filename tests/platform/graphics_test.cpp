@@ -12,7 +12,6 @@
 namespace {
 
 using namespace pc;
-using testing_support::EnterGraphics;
 using testing_support::Rig;
 
 // Every pixel of colour c, as (x, y) pairs in row order.
@@ -52,7 +51,7 @@ TEST(InitGraph, EntersTheModeWithTheDocumentedState) {
   rig.machine.programName() = "TESTPROG";
   rig.machine.screen().Fill(77);  // whatever was on screen before
   rig.Run([] {
-    EnterGraphics();
+    StartSvgaGraphics();
     EXPECT_EQ(GraphResult(), grOk);
     GraphState& g = Current().graph();
     EXPECT_TRUE(g.initialized);
@@ -72,7 +71,7 @@ TEST(InitGraph, WithoutDisplayTheFirstDrawingCallEndsTheProgram) {
   Rig rig({}, /*canDisplay=*/false);
   bool reachedAfterDrawing = false;
   const RunResult r = rig.Run([&] {
-    EnterGraphics();
+    StartSvgaGraphics();
     EXPECT_EQ(GraphResult(), grNotDetected);
     SetColor(3);
     reachedAfterDrawing = true;
@@ -109,6 +108,17 @@ TEST(StartSvgaGraphics, EntersTheModeByAutodetectionOrStopsAtARefusedDriver) {
     EXPECT_EQ(driver, 10);  // the user driver, found by autodetection
     EXPECT_EQ(mode, kSvga256Mode1024);
     EXPECT_EQ(GraphResult(), grOk);
+  });
+}
+
+TEST(RegisterLinkedFonts, RegistersGothicSmallAndScript) {
+  Rig rig;
+  rig.Run([] {
+    EXPECT_TRUE(RegisterLinkedFonts());
+    const GraphState& g = Current().graph();
+    for (int font = 1; font <= 10; ++font)
+      EXPECT_EQ(g.fonts[font] != nullptr,
+                font == GothicFont || font == SmallFont || font == ScriptFont) << font;
   });
 }
 
@@ -151,7 +161,7 @@ class Drawing : public ::testing::Test {
   template <typename F>
   void Draw(F f) {
     rig_.Run([&] {
-      EnterGraphics();
+      StartSvgaGraphics();
       f();
     });
   }

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace textutil;
+
 TEST(TestBit, ReadsEachBit) {
   struct Case { std::uint8_t value, n, bit; };
   const Case cases[] = {{5, 0, 1}, {5, 1, 0}, {5, 2, 1}, {0, 0, 0}, {0, 7, 0}, {128, 7, 1},

@@ -17,7 +17,7 @@ inline std::vector<bool> PanelInk(const std::vector<std::string>& lines, const s
   testing_support::Rig rig;
   rig.Run([&] {
     pc::RegisterBGIfont(pc::GothicFontImage());
-    testing_support::EnterGraphics();
+    pc::StartSvgaGraphics();
     pc::SetColor(1);
     pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 0);
     int y = 15;
