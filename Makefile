@@ -3,6 +3,9 @@ BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 WEB_DIR        ?= build-web
 WEB_PORT       ?= 8080
+FUZZ_DIR       ?= build-fuzz
+FUZZ_SECONDS   ?= 60
+FUZZ_CXX       ?= clang++-16
 JOBS           ?= $(shell nproc)
 ARGS           ?=
 FILE           ?=
@@ -12,7 +15,7 @@ PREFIX         ?= /usr/local
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run view test test-sanitize bench build bootstrap clean install screenshots web web-serve
+.PHONY: run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -53,6 +56,15 @@ web:
 web-serve: web
 	node scripts/serve_web.mjs $(WEB_DIR)/site $(WEB_PORT)
 
+# The libFuzzer targets in their own build directory (clang), each run for FUZZ_SECONDS.
+fuzz-build: bootstrap
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZED_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
@@ -65,4 +77,4 @@ screenshots: build
 	scripts/screenshots $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -63,6 +63,11 @@ RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
   } catch (const InputExhausted& e) {
     result.inputExhausted = true;
     result.error = e.message;
+  } catch (...) {
+    // Anything else is a fault the caller must see; the host is still left as CloseGraph would.
+    CloseGraph();
+    machine.host().StopTone();
+    throw;
   }
   // A program that stopped in graphics mode (or mid-tone) leaves the host as CloseGraph would.
   CloseGraph();
