@@ -82,29 +82,28 @@ EM_BOOL OnPointerLockError(int, const void*, void* self) {
 }  // namespace
 
 WebHost::WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
-  emscripten_set_keydown_callback(kCanvas, this, EM_TRUE, OnKeyDown);
-  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseDown);
-  // Releases and motion under the pointer lock may land anywhere on the page.
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseUp);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouseMove);
-  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
-                                            OnPointerLockChange);
-  emscripten_set_pointerlockerror_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
-                                           OnPointerLockError);
+  Listen(true);
   lastYieldMs_ = emscripten_get_now();
 }
 
 WebHost::~WebHost() {
-  emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
-                                            nullptr);
-  emscripten_set_pointerlockerror_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
-                                           nullptr);
+  Listen(false);
   if (locked_) emscripten_exit_pointerlock();
   zed_web_tone(0);
+}
+
+void WebHost::Listen(bool on) {
+  void* self = on ? this : nullptr;
+  const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+  emscripten_set_keydown_callback(kCanvas, self, EM_TRUE, on ? OnKeyDown : nullptr);
+  emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, on ? OnMouseDown : nullptr);
+  // Releases and motion under the pointer lock may land anywhere on the page.
+  emscripten_set_mouseup_callback(document, self, EM_TRUE, on ? OnMouseUp : nullptr);
+  emscripten_set_mousemove_callback(document, self, EM_TRUE, on ? OnMouseMove : nullptr);
+  emscripten_set_pointerlockchange_callback(document, self, EM_TRUE,
+                                            on ? OnPointerLockChange : nullptr);
+  emscripten_set_pointerlockerror_callback(document, self, EM_TRUE,
+                                           on ? OnPointerLockError : nullptr);
 }
 
 // --- the screen -----------------------------------------------------------------------------

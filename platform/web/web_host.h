@@ -41,6 +41,7 @@ class WebHost : public Host {
   void PointerLockChanged(bool lockedOnCanvas);
 
  private:
+  void Listen(bool on);     // to the canvas's and the page's events, or no more
   void Arrived();           // wakes a program waiting for input
   void Take(InputQueue& input);
   void ShowChanges();       // hands what changed to the page, drawn at its next animation frame

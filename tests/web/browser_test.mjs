@@ -100,6 +100,47 @@ describe('ZEDcells in the browser', () => {
     assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
   });
 
+  test('a picture painted and saved with S is kept across a reload, byte for byte', async () => {
+    await load(b.page, b.url);
+    const at = await takeMouse(b.page);
+    await b.page.mouse.move(at.x + 65, at.y + 35);
+    await b.page.mouse.down();
+    await b.page.mouse.up();
+    await b.page.keyboard.press('PageDown');
+    await b.page.mouse.move(at.x + 95, at.y + 385);
+    await b.page.mouse.click(at.x + 95, at.y + 385);
+    await b.page.keyboard.press('s');
+    await b.page.keyboard.type('pic');
+    await b.page.keyboard.press('Enter');
+    await settle(b.page);
+    const steps = ['@65,35', 'L', 'X:81', '@95,385', 'L', 'K:s', 'K:pic\r'];
+    const desktop = desktopRun(steps);
+    const saved = desktop.files['PIC.ZED'];
+    assert.ok(saved, 'the desktop editor saved PIC.ZED');
+    // Colour 1 at cell (7, 4), colour 25 at (10, 39) of the untitled 40 x 40 picture.
+    const expected = Buffer.alloc(1600);
+    expected[3 * 40 + 6] = 1;
+    expected[38 * 40 + 9] = 25;
+    assert.deepEqual(saved, Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n'),
+                                           expected]));
+    const diff = await compareCanvas(b.page, desktop.png);
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+
+    await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
+    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await load(b.page, b.url);
+    await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
+
+    // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
+    await b.page.click('#files li[data-name="PIC.ZED"] button:text("Edit")');
+    await b.page.waitForFunction(() => document.title === 'ZEDcells - PIC.ZED');
+    await settle(b.page);
+    const opened = desktopRun(['--picture', 'PIC.ZED'], {'PIC.ZED': {bytes: saved}});
+    const diffOpened = await compareCanvas(b.page, opened.png);
+    assert.equal(diffOpened.differing, 0, 'opened: ' + JSON.stringify(diffOpened));
+  });
+
   test('the viewer shows a kept picture as the desktop viewer does, and a key ends it', async () => {
     await load(b.page, b.url);
     const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.1\r\n4\r\n3\r\n'),
