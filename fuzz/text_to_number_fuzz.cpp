@@ -7,7 +7,6 @@
 #include "text_to_number_reference.h"
 #include "textutil.h"
 
-namespace textutil {}
 using namespace textutil;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

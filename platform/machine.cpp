@@ -43,7 +43,7 @@ void Machine::SetCloseHandler(std::function<void()> handler) {
   sharing_->SetCloseHandler(std::move(handler));
 }
 
-Machine& Current(std::source_location caller) {
+Machine& Current(SourceLocation caller) {
   if (current == nullptr)
     throw std::logic_error(std::string(caller.function_name()) +
                            " was called outside a program run: the emulated PC's functions work "
