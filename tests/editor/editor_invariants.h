@@ -16,7 +16,7 @@ namespace editor_test {
 inline std::string Describe(const char* what, int a, int b = -1, int c = -1) {
   std::string s = what;
   for (int v : {a, b, c})
-    if (v != -1) s += " " + std::to_string(v);
+    if (v != -1) s.append(" ").append(std::to_string(v));
   return s;
 }
 
@@ -51,16 +51,21 @@ inline std::string MarkerFault(const zed::EditorState& s, const pc::Screen& scre
 // with `wholeGrid`, every pixel of every grid line in the grid colour or, on the cursor
 // outline, the cursor colour.
 inline std::string EditAreaFault(const zed::EditorState& s, const pc::Screen& screen, bool wholeGrid) {
-  for (int y = 1; y <= s.PicHeight; ++y)
+  // Row by row through the screen with the cell rectangles' arithmetic written out: this runs
+  // after every action of a session of hundreds of thousands.
+  const int size = s.CellSize, scale = s.PreviewScale;
+  for (int y = 1; y <= s.PicHeight; ++y) {
+    const std::uint8_t* top = screen.Row(size * (y - 1) + 1);
+    const std::uint8_t* bottom = screen.Row(size * y - 1);
+    const std::uint8_t* preview = screen.Row(zed::kPreviewTop + scale * (y - 1));
     for (int x = 1; x <= s.PicWidth; ++x) {
-      const pc::PixelRect in = zed::EditInterior(s, x, y);
       const std::uint8_t c = s.PictureGrid[x][y];
-      if (screen.Pixel(in.x1, in.y1) != c || screen.Pixel(in.x2, in.y2) != c)
+      if (top[size * (x - 1) + 1] != c || bottom[size * x - 1] != c)
         return Describe("edit area cell does not show the picture (x, y, colour):", x, y, c);
-      const pc::PixelRect square = zed::PreviewSquare(s, x, y);
-      if (screen.Pixel(square.x1, square.y1) != c)
+      if (preview[zed::kPreviewLeft + scale * (x - 1)] != c)
         return Describe("preview cell does not show the picture (x, y, colour):", x, y, c);
     }
+  }
   const pc::PixelRect cursor = zed::EditOutline(s, s.CursorX, s.CursorY);
   for (int i = cursor.x1; i <= cursor.x2; ++i)
     if (screen.Pixel(i, cursor.y1) != zed::CursorColor || screen.Pixel(i, cursor.y2) != zed::CursorColor)
@@ -69,7 +74,7 @@ inline std::string EditAreaFault(const zed::EditorState& s, const pc::Screen& sc
     if (screen.Pixel(cursor.x1, j) != zed::CursorColor || screen.Pixel(cursor.x2, j) != zed::CursorColor)
       return Describe("cursor outline broken at y:", j);
   if (!wholeGrid) return {};
-  const int size = s.CellSize, right = size * s.PicWidth, bottom = size * s.PicHeight;
+  const int right = size * s.PicWidth, bottom = size * s.PicHeight;
   auto onCursor = [&](int x, int y) {
     return x >= cursor.x1 && x <= cursor.x2 && y >= cursor.y1 && y <= cursor.y2 &&
            (x == cursor.x1 || x == cursor.x2 || y == cursor.y1 || y == cursor.y2);
