@@ -9,10 +9,13 @@
 // failure names its seed and the action that broke the invariant, to run it again).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,7 +26,6 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "poll_hook_host.h"
-#include "scratch_dir.h"
 #include "startup.h"
 
 namespace {
@@ -262,7 +264,25 @@ std::string FirstDifference(const zed::CellGrid& a, const zed::CellGrid& b) {
   return "none";
 }
 
-class RandomSession : public testing_support::ScratchDirTest {};
+// The session's directory: in memory where the system has such a place, as thousands of saves,
+// each synced to the disk before it replaces a file, would otherwise spend most of the run
+// waiting for the disk.
+class RandomSession : public ::testing::Test {
+ protected:
+  RandomSession() {
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                  : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "zed-session-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
+    dir = pattern;
+  }
+  ~RandomSession() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+};
 
 TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
   const std::uint64_t seed = FromEnvironment("ZED_SESSION_SEED", 20261221);
@@ -333,8 +353,10 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
   EXPECT_EQ(next, ends.size()) << "not every action was checked";
   EXPECT_FALSE(host.inGraphics());
   // No temporary of a save is left behind.
-  for (const std::string& name : List())
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name.ends_with(".ZED") || name.ends_with(".BAK") || name == "ZEDCELLS.TMP") << name;
+  }
 }
 
 }  // namespace
