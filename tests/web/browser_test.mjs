@@ -41,12 +41,21 @@ describe('ZEDcells in the browser', () => {
   test('keys with a browser meaning reach the program and not the browser', async () => {
     await load(b.page, b.url);
     await b.page.evaluate(() => { window.zedNotReloaded = true; });
+    await b.page.evaluate(() => {
+      if (FS.analyzePath('/zed/ZEDCELLS.TMP').exists) FS.unlink('/zed/ZEDCELLS.TMP');
+      window.zedTonesBefore = Module.zedStats.tones;
+    });
+    // The keyboard follows a click into the screen, from wherever it was.
+    await b.page.focus('#new');
+    await takeMouse(b.page);
     // F1 takes the cursor cell's colour, PageDown moves 24 colours on; F5 (paste), Backspace and
     // Tab are keys of the program too.
     for (const key of ['F5', 'F1', 'PageDown', 'Backspace', 'Tab']) await b.page.keyboard.press(key);
     await b.page.waitForTimeout(300);
     await settle(b.page);
     assert.equal(await b.page.evaluate(() => window.zedNotReloaded), true, 'the page was reloaded');
+    // Without a clipboard file F5 only sounds its tone.
+    assert.equal(await b.page.evaluate(() => Module.zedStats.tones - window.zedTonesBefore), 1);
     const diff = await compareCanvas(b.page, desktopScreen(['X:63', 'X:59', 'X:81', 'K:\b\t']));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
