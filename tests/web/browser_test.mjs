@@ -109,7 +109,7 @@ describe('ZEDcells in the browser', () => {
     assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
   });
 
-  test('a picture painted and saved with S is kept across a reload, byte for byte', async () => {
+  test('a picture painted and saved with S is kept across a reload byte for byte, viewed and edited', async () => {
     await load(b.page, b.url);
     const at = await takeMouse(b.page);
     await b.page.mouse.move(at.x + 65, at.y + 35);
@@ -140,6 +140,14 @@ describe('ZEDcells in the browser', () => {
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
+
+    // The viewer shows it as the desktop viewer shows the same file.
+    await b.page.click('#files li[data-name="PIC.ZED"] button:text("View")');
+    await b.page.waitForFunction(() => document.title === 'ZEDshow - PIC.ZED');
+    await settle(b.page);
+    const kept = await folderEntry(b.page, 'PIC.ZED');
+    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, kept.mtimeMs));
+    assert.equal(viewed.differing, 0, 'viewed: ' + JSON.stringify(viewed));
 
     // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
     await b.page.click('#files li[data-name="PIC.ZED"] button:text("Edit")');
