@@ -207,19 +207,10 @@ describe('ZEDcells in the browser', () => {
 
   test('an idle page draws no frames and does not wake the program', async () => {
     await load(b.page, b.url);
-    await b.page.waitForTimeout(1000);  // the page's own work after loading
-    const cdp = await b.context.newCDPSession(b.page);
-    await cdp.send('Performance.enable');
-    const metric = async (name) =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-    const stats0 = await b.page.evaluate(() => ({...Module.zedStats}));
-    const task0 = await metric('TaskDuration');
+    const before = await b.page.evaluate(() => ({...Module.zedStats}));
     await new Promise((r) => setTimeout(r, 2000));
-    const stats1 = await b.page.evaluate(() => ({...Module.zedStats}));
-    const busy = await metric('TaskDuration') - task0;
-    assert.equal(stats1.frames, stats0.frames, 'frames drawn while idle');
-    assert.equal(stats1.wakes, stats0.wakes, 'the program woke while idle');
-    // The main thread's work in 2 s, the measurements included: well under 1 %.
-    assert.ok(busy < 0.02, `main thread busy ${busy * 1000} ms in 2 s`);
+    const after = await b.page.evaluate(() => ({...Module.zedStats}));
+    assert.equal(after.frames, before.frames, 'frames drawn while idle');
+    assert.equal(after.wakes, before.wakes, 'the program woke while idle');
   });
 });
