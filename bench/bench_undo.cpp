@@ -11,6 +11,7 @@
 #include "graph.h"
 #include "graphics_start.h"
 #include "headless_host.h"
+#include "largest_picture.h"
 #include "machine.h"
 #include "new_picture.h"
 #include "undo_redo.h"
@@ -18,25 +19,7 @@
 
 namespace {
 
-// A 240 x 240 picture of varied colours on a headless machine in graphics mode, as the editor
-// shows it.
-template <typename F>
-void OnLargestPicture(F body) {
-  pc::HeadlessHost host;
-  auto machine = std::make_unique<pc::Machine>(host);
-  auto s = std::make_unique<zed::EditorState>();
-  s->PicWidth = 240;
-  s->PicHeight = 240;
-  s->LoopStarted = 1;
-  zed::RecomputeGeometry(*s);
-  for (int x = 1; x <= 240; ++x)
-    for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
-  pc::RunProgram(*machine, [&] {
-    pc::RegisterLinkedFonts();
-    pc::StartSvgaGraphics();
-    body(*machine, *s);
-  });
-}
+using bench_support::OnLargestPicture;
 
 // New on the 240 x 240 picture is the step: each iteration undoes it (the picture back, both
 // views and the boxes redrawn, the cursor and its status) and redoes it.
