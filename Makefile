@@ -1,12 +1,21 @@
 # The two commands a user needs: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
+WEB_DIR        ?= build-web
+WEB_PORT       ?= 8080
+FUZZ_DIR       ?= build-fuzz
+FUZZ_SECONDS   ?= 60
+FUZZ_CXX       ?= clang++-16
 JOBS           ?= $(shell nproc)
 ARGS           ?=
 FILE           ?=
 PREFIX         ?= /usr/local
 
-.PHONY: run view test test-sanitize bench build bootstrap clean install screenshots
+# Debian's Emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+.PHONY: run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -25,13 +34,36 @@ run: build
 view: build
 	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
 
-test: build
+# The tests include the browser tests, which load the web build in a headless Chromium.
+test: build web
+	@scripts/bootstrap browser
+	cmake -S . -B $(BUILD_DIR) -DZED_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-sanitize: bootstrap
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZED_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE e2e
+
+# The static site (page, script, WebAssembly) in $(WEB_DIR)/site, for any static web server.
+web:
+	@scripts/bootstrap web
+	@[ -f $(WEB_DIR)/build.ninja ] || cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN)
+	cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The site is in $(WEB_DIR)/site"
+
+web-serve: web
+	node scripts/serve_web.mjs $(WEB_DIR)/site $(WEB_PORT)
+
+# The libFuzzer targets in their own build directory (clang), each run for FUZZ_SECONDS.
+fuzz-build: bootstrap
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZED_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -45,4 +77,4 @@ screenshots: build
 	scripts/screenshots $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -42,6 +42,15 @@ void PasteBlock(EditorState& s, ByteSource& source, PasteMode mode) {
 
 }  // namespace
 
+void ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode) {
+  SkipTextLine(source);
+  // The block's size, held where no selection needs it now. Only the low 8 bits count: a size
+  // no cut writes (above 240) wraps, a line that is not a number gives 0 and nothing is pasted.
+  s.AnchorX = static_cast<std::uint8_t>(ReadNumberLine(source));
+  s.AnchorY = static_cast<std::uint8_t>(ReadNumberLine(source));
+  PasteBlock(s, source, mode);
+}
+
 bool PasteClipboard(EditorState& s, PasteMode mode) {
   pc::DosFile file;
   if (!file.OpenForReading(ClipboardFile)) {
@@ -49,12 +58,7 @@ bool PasteClipboard(EditorState& s, PasteMode mode) {
     return false;
   }
   DosFileSource source(file);
-  SkipTextLine(source);
-  // The block's size, held where no selection needs it now. Only the low 8 bits count: a size
-  // no cut writes (above 240) wraps, a line that is not a number gives 0 and nothing is pasted.
-  s.AnchorX = static_cast<std::uint8_t>(ReadNumberLine(source));
-  s.AnchorY = static_cast<std::uint8_t>(ReadNumberLine(source));
-  PasteBlock(s, source, mode);
+  ReadClipboardBlock(s, source, mode);
   file.Close();
   DrawEditArea(s, 0);
   DrawPreview(s);

@@ -4,6 +4,7 @@
 // and whatever falls beyond the picture's right or bottom edge after turning is dropped.
 #include <cstdint>
 
+#include "byte_stream.h"
 #include "editor_state.h"
 
 namespace zed {
@@ -18,5 +19,9 @@ enum class PasteMode : std::uint8_t {
 // False, after the clipboard tone and with nothing changed or redrawn, when the clipboard file
 // cannot be opened. Otherwise the block is pasted and both views are repainted.
 bool PasteClipboard(EditorState& s, PasteMode mode);
+
+// The reading half of a paste, on a clipboard file opened at its start: the block's size from
+// lines 2 and 3 (kept in AnchorX and AnchorY) and its cells into the picture. Draws nothing.
+void ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode);
 
 }  // namespace zed

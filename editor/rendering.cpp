@@ -1,5 +1,6 @@
 #include "rendering.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -21,22 +22,43 @@ void CursorOutline(const EditorState& s, std::uint8_t color) {
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
-// One pixel row through the interiors of cell row j: a grid pixel, then the cell's colour, cell
-// after cell. Narrow cells, the many-cell case, are written with one 8-byte store each; the
-// part of a store that runs into the next cell is overwritten by it, and the last store's excess
-// lands in the spare bytes behind the row.
-void ComposeCellRow(const EditorState& s, int j, std::uint8_t* row) {
+// Cell rows are composed a band at a time, walking the picture in its own memory order (a
+// column's cells lie side by side): walked row by row, each cell would be a cache line of its
+// own, and the walk would cost more than all the drawing.
+constexpr int kBand = 8;
+// 8 spare bytes behind each row: see ComposeCellBand.
+using RowBuffer = std::array<std::uint8_t, kEditAreaLast + 1 + 8>;
+using BandRows = std::array<RowBuffer, kBand>;
+
+// One pixel row through the interiors of each of `rows` cell rows from row j0: a grid pixel,
+// then the cell's colour, cell after cell. Narrow cells, the many-cell case, are written with
+// one 8-byte store each; the part of a store that runs into the next cell is overwritten by it,
+// and the last store's excess lands in the spare bytes behind the row.
+void ComposeCellBand(const EditorState& s, int j0, int rows, BandRows& band) {
   const int size = s.CellSize;
   for (int i = 0; i < s.PicWidth; ++i) {
-    std::uint8_t* p = row + size * i;
-    const std::uint8_t c = s.PictureGrid[i + 1][j + 1];
-    p[0] = GridColor;
-    if (size <= 9) {
-      const std::uint64_t eight = 0x0101010101010101ull * c;
-      std::memcpy(p + 1, &eight, sizeof eight);
-    } else {
-      std::memset(p + 1, c, static_cast<std::size_t>(size - 1));
+    const std::uint8_t* column = &s.PictureGrid[i + 1][j0 + 1];
+    for (int r = 0; r < rows; ++r) {
+      std::uint8_t* p = band[r].data() + size * i;
+      p[0] = GridColor;
+      if (size <= 9) {
+        const std::uint64_t eight = 0x0101010101010101ull * column[r];
+        std::memcpy(p + 1, &eight, sizeof eight);
+      } else {
+        std::memset(p + 1, column[r], static_cast<std::size_t>(size - 1));
+      }
     }
+  }
+}
+
+// Calls `row(j, composed)` for every cell row of the picture, top to bottom.
+template <typename Row>
+void ForEachCellRow(const EditorState& s, Row row) {
+  BandRows band;
+  for (int j0 = 0; j0 < s.PicHeight; j0 += kBand) {
+    const int rows = std::min(kBand, s.PicHeight - j0);
+    ComposeCellBand(s, j0, rows, band);
+    for (int r = 0; r < rows; ++r) row(j0 + r, band[r]);
   }
 }
 
@@ -48,36 +70,39 @@ void ComposeCellRow(const EditorState& s, int j, std::uint8_t* row) {
 void DrawGridAndCells(const EditorState& s) {
   const int size = s.CellSize;
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
-  std::array<std::uint8_t, kEditAreaLast + 1 + 8> gridRow, cellRow;  // 8 spare: see ComposeCellRow
+  RowBuffer gridRow;
   gridRow.fill(GridColor);
-  const std::span<const std::uint8_t> grid(gridRow.data(), length), cells(cellRow.data(), length);
-  for (int j = 0; j < s.PicHeight; ++j) {
+  const std::span<const std::uint8_t> grid(gridRow.data(), length);
+  ForEachCellRow(s, [&](int j, RowBuffer& cellRow) {
     pc::PutImageRow(0, size * j, grid);
-    ComposeCellRow(s, j, cellRow.data());
     cellRow[length - 1] = GridColor;
+    const std::span<const std::uint8_t> cells(cellRow.data(), length);
     for (int k = 1; k < size; ++k) pc::PutImageRow(0, size * j + k, cells);
-  }
+  });
   pc::PutImageRow(0, size * s.PicHeight, grid);
 }
 
 // The interiors alone, composed the same way; every pixel row is read back first so that what
 // stands on the grid lines (the grid, the cursor outline, a selection frame) stays as it is.
-// The pixels are those of one bar per cell interior.
+// The grid columns are kept by one blend through a mask over the whole row, which the compiler
+// turns into vector operations, not one pixel at a time. The pixels are those of one bar per
+// cell interior.
 void DrawCellInteriors(const EditorState& s) {
   const int size = s.CellSize;
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
-  std::array<std::uint8_t, kEditAreaLast + 1 + 8> cellRow, shown;  // 8 spare: see ComposeCellRow
+  RowBuffer keep{}, shown;  // keep: 0xFF on the grid columns
+  for (std::size_t x = 0; x < length; x += static_cast<std::size_t>(size)) keep[x] = 0xFF;
   const std::span<std::uint8_t> onScreen(shown.data(), length);
-  for (int j = 0; j < s.PicHeight; ++j) {
-    ComposeCellRow(s, j, cellRow.data());
+  ForEachCellRow(s, [&](int j, RowBuffer& cellRow) {
     for (int k = 1; k < size; ++k) {
       const int y = size * j + k;
       pc::GetImageRow(0, y, onScreen);
-      for (std::size_t x = 0; x < length; x += static_cast<std::size_t>(size)) cellRow[x] = shown[x];
+      for (std::size_t x = 0; x < length; ++x)
+        shown[x] = static_cast<std::uint8_t>((shown[x] & keep[x]) | (cellRow[x] & ~keep[x]));
       // From the first interior to the last: the outer grid columns are not even rewritten.
-      pc::PutImageRow(1, y, std::span<const std::uint8_t>(cellRow.data() + 1, length - 2));
+      pc::PutImageRow(1, y, std::span<const std::uint8_t>(shown.data() + 1, length - 2));
     }
-  }
+  });
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ namespace {
 constexpr int kUserDriverNumber = 10;
 
 // The location is the library call's, so that a call outside a run is named in the failure.
-GraphState& G(std::source_location caller = std::source_location::current()) {
+GraphState& G(SourceLocation caller = SourceLocation::current()) {
   return Current(caller).graph();
 }
 
 // Every drawing call needs the mode to be on; a program that failed to enter it ends here.
-GraphState& Drawing(std::source_location caller = std::source_location::current()) {
+GraphState& Drawing(SourceLocation caller = SourceLocation::current()) {
   GraphState& g = G(caller);
   if (!g.initialized) {
     WriteLine("BGI Error: Graphics not initialized (use InitGraph)");

@@ -43,7 +43,7 @@ void Machine::SetCloseHandler(std::function<void()> handler) {
   sharing_->SetCloseHandler(std::move(handler));
 }
 
-Machine& Current(std::source_location caller) {
+Machine& Current(SourceLocation caller) {
   if (current == nullptr)
     throw std::logic_error(std::string(caller.function_name()) +
                            " was called outside a program run: the emulated PC's functions work "
@@ -63,6 +63,11 @@ RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
   } catch (const InputExhausted& e) {
     result.inputExhausted = true;
     result.error = e.message;
+  } catch (...) {
+    // Anything else is a fault the caller must see; the host is still left as CloseGraph would.
+    CloseGraph();
+    machine.host().StopTone();
+    throw;
   }
   // A program that stopped in graphics mode (or mid-tone) leaves the host as CloseGraph would.
   CloseGraph();

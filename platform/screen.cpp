@@ -5,6 +5,7 @@
 namespace pc {
 
 void Screen::Fill(std::uint8_t color) {
+  ++writeAccesses_;
   std::memset(pixels_.data(), color, pixels_.size());
   MarkDrawn(0, 0, kScreenWidth - 1, kScreenHeight - 1);
 }
@@ -12,6 +13,12 @@ void Screen::Fill(std::uint8_t color) {
 PixelRect Screen::TakeDrawn() {
   const PixelRect r = drawn_;
   drawn_ = kNoPixels;
+  return r;
+}
+
+PixelRect Screen::TakeUncheckedArea() {
+  const PixelRect r = unchecked_;
+  unchecked_ = kNoPixels;
   return r;
 }
 

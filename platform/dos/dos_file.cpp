@@ -20,7 +20,8 @@ DosFile::~DosFile() { Close(); }
 
 bool DosFile::Attach(int fd, Mode mode) {
   if (fd < 0) return false;
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+  // Left unfilled: it is always written before it is read.
+  if (!buffer_) buffer_.reset(new std::uint8_t[kBufferSize]);
   fd_ = fd;
   mode_ = mode;
   pos_ = fill_ = 0;

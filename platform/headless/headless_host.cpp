@@ -1,5 +1,8 @@
 #include "headless_host.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "machine.h"
 
 namespace pc {
@@ -67,17 +70,63 @@ std::string InputScript::Describe(std::size_t i) const {
 HeadlessHost::HeadlessHost(InputScript script, bool canDisplay)
     : script_(std::move(script)), canDisplay_(canDisplay) {}
 
-bool HeadlessHost::EnterGraphics(Screen&, std::string_view title) {
+bool HeadlessHost::EnterGraphics(Screen& screen, std::string_view title) {
   if (!canDisplay_) return false;
   inGraphics_ = true;
+  screen_ = &screen;
+  shown_.assign(screen.Data(), screen.Data() + kScreenWidth * kScreenHeight);
+  screen.TakeUncheckedArea();
+  writesChecked_ = screen.writeAccesses();
   ++graphicsEntered_;
   title_ = std::string(title);
   return true;
 }
 
-void HeadlessHost::LeaveGraphics() { inGraphics_ = false; }
+void HeadlessHost::LeaveGraphics() {
+  inGraphics_ = false;
+  screen_ = nullptr;
+}
+
+void HeadlessHost::CheckShownScreen() {
+  if (!screenCheck_ || screen_ == nullptr) return;
+  if (screen_->writeAccesses() == writesChecked_) return;  // nothing can have changed
+  const PixelRect marked = screen_->TakeUncheckedArea();
+  const Screen& screen = *screen_;  // read only: reading must not count as writing
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* now = screen.Row(y);
+    std::uint8_t* was = shown_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+    const bool markedRow = !marked.Empty() && y >= marked.y1 && y <= marked.y2;
+    // The unmarked parts of the row: all of it, or what lies left and right of the mark.
+    const int spans[2][2] = {{0, markedRow ? marked.x1 - 1 : kScreenWidth - 1},
+                             {markedRow ? marked.x2 + 1 : kScreenWidth, kScreenWidth - 1}};
+    for (const auto& span : spans) {
+      const int x1 = span[0], x2 = span[1];
+      if (x1 > x2 || std::memcmp(now + x1, was + x1, static_cast<std::size_t>(x2 - x1 + 1)) == 0)
+        continue;
+      int x = x1;
+      while (now[x] == was[x]) ++x;
+      const std::string area =
+          marked.Empty() ? std::string("nothing was marked")
+                         : "the marked area is (" + std::to_string(marked.x1) + "," +
+                               std::to_string(marked.y1) + ")-(" + std::to_string(marked.x2) +
+                               "," + std::to_string(marked.y2) + ")";
+      const std::string when =
+          next_ == 0 ? std::string("before the first script step")
+                     : "after " + script_.Describe(next_ - 1);
+      throw UnmarkedDrawing("pixel (" + std::to_string(x) + "," + std::to_string(y) +
+                            ") changed from " + std::to_string(was[x]) + " to " +
+                            std::to_string(now[x]) + " outside the area marked as drawn (" +
+                            area + "), " + when);
+    }
+    if (markedRow)
+      std::memcpy(was + marked.x1, now + marked.x1,
+                  static_cast<std::size_t>(marked.x2 - marked.x1 + 1));
+  }
+  writesChecked_ = screen_->writeAccesses();
+}
 
 void HeadlessHost::CollectInput(InputQueue& input, InputWait wait) {
+  CheckShownScreen();
   if (!input.Empty()) return;
   if (next_ < script_.steps().size()) {
     // One step at a time: the program has looked at everything before it.

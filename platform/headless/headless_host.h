@@ -2,6 +2,7 @@
 // A host without a window, for tests: input comes from a script, time is virtual, tones are
 // logged, and the screen can be read or dumped to PNG.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,13 @@ class InputScript {
   std::uint8_t buttons_ = 0;
 };
 
+// A run on the scripted host stops with this when the program changed pixels outside the area it
+// marked as drawn: a real window, which shows only the marked area, would go on showing the old
+// ones. RunProgram lets it through to the test.
+struct UnmarkedDrawing : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct ToneRecord {
   unsigned hz;
   unsigned ms;
@@ -57,6 +65,11 @@ class HeadlessHost : public Host {
   // stopped as waiting for input that will never come.
   void SetIdlePollLimit(int polls) { idlePollLimit_ = polls; }
 
+  // At every poll in graphics mode the screen is compared with the copy of what a window would
+  // be showing (the last shown pixels, updated only inside the marked area); a pixel that
+  // changed elsewhere stops the run with UnmarkedDrawing, naming the script step. On by default.
+  void SetScreenCheck(bool on) { screenCheck_ = on; }
+
   const std::string& console() const { return console_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::uint64_t clockMs() const { return clockMs_; }
@@ -68,6 +81,7 @@ class HeadlessHost : public Host {
 
  private:
   [[noreturn]] void Exhausted(const char* waitingFor) const;
+  void CheckShownScreen();
 
   InputScript script_;
   std::size_t next_ = 0;
@@ -83,6 +97,10 @@ class HeadlessHost : public Host {
   bool toneOn_ = false;
   unsigned toneHz_ = 0;
   std::uint64_t toneStart_ = 0;
+  bool screenCheck_ = true;
+  Screen* screen_ = nullptr;
+  std::vector<std::uint8_t> shown_;
+  std::uint64_t writesChecked_ = 0;
 };
 
 }  // namespace pc

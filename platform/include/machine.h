@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
 #include "host.h"
 #include "input_queue.h"
 #include "screen.h"
+#include "source_location.h"
 
 namespace pc {
 
@@ -70,7 +70,7 @@ class Machine {
 
 // The machine the running program is bound to. Outside a run there is none: the call throws
 // std::logic_error naming `caller`, the platform function that needed the machine.
-Machine& Current(std::source_location caller = std::source_location::current());
+Machine& Current(SourceLocation caller = SourceLocation::current());
 
 // Ends the program with an exit code (unwinds to RunProgram).
 [[noreturn]] void Halt(int exitCode);

@@ -15,7 +15,11 @@ inline constexpr PixelRect kNoPixels{kScreenWidth, kScreenHeight, -1, -1};
 
 class Screen {
  public:
-  std::uint8_t* Row(int y) { return pixels_.data() + y * kScreenWidth; }
+  // Every way to write pixels goes through here or Fill, and is counted.
+  std::uint8_t* Row(int y) {
+    ++writeAccesses_;
+    return pixels_.data() + y * kScreenWidth;
+  }
   const std::uint8_t* Row(int y) const { return pixels_.data() + y * kScreenWidth; }
   const std::uint8_t* Data() const { return pixels_.data(); }
   std::uint8_t Pixel(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
@@ -24,14 +28,26 @@ class Screen {
 
   // Drawing records the (already clipped) area it wrote, so that a host converts and shows only
   // that; the host takes the area when it presents a frame.
-  void MarkDrawn(int x1, int y1, int x2, int y2) { drawn_.Include({x1, y1, x2, y2}); }
+  void MarkDrawn(int x1, int y1, int x2, int y2) {
+    drawn_.Include({x1, y1, x2, y2});
+    unchecked_.Include({x1, y1, x2, y2});
+  }
   const PixelRect& Drawn() const { return drawn_; }
   PixelRect TakeDrawn();
+
+  // For a host that checks that every change was marked (the scripted one does at each poll):
+  // the area marked since it last took it, kept apart from the frame area above so that whoever
+  // takes that one does not hide a mark; and how often the pixels were reached for writing, so
+  // that a poll after which nothing could have changed costs nothing.
+  PixelRect TakeUncheckedArea();
+  std::uint64_t writeAccesses() const { return writeAccesses_; }
 
  private:
   // On the heap: a machine (and the screen in it) may live on a small stack.
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
   PixelRect drawn_ = kNoPixels;
+  PixelRect unchecked_ = kNoPixels;
+  std::uint64_t writeAccesses_ = 0;
 };
 
 }  // namespace pc

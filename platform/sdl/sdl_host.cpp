@@ -15,6 +15,7 @@
 #include "codepage.h"
 #include "frame_convert.h"
 #include "palette.h"
+#include "sound_library_messages.h"
 #include "window_system.h"
 
 namespace pc {
@@ -454,6 +455,7 @@ void SdlHost::Sleep(unsigned ms, InputQueue& input) {
 bool SdlHost::OpenAudio() {
   if (audioTried_) return audioDevice_ != 0;
   audioTried_ = true;
+  SilenceSoundLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   SDL_AudioSpec have{};

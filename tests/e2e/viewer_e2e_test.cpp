@@ -103,6 +103,9 @@ TEST_F(ViewerWindow, NoArgumentOrAMissingFileEndsWithCodeZeroAndNoMessage) {
     Start(args);
     EXPECT_EQ(program_->WaitForExit(), 0) << args.size();
     EXPECT_EQ(program_->Output(), "") << args.size();
+    // The missing file's tone, on a machine without a sound card, must not bring the sound
+    // library's complaints to the console either.
+    EXPECT_EQ(program_->Errors(), "") << args.size();
   }
 }
 

@@ -284,7 +284,7 @@ TEST(PasteClipboard, WithoutAClipboardOnlyTheToneSounds) {
     script.MoveTo(CellCenter(5), CellCenter(5)).Extended(key);
     EditorRun run(script);
     run.machine.workingDirectory() = dir.path;
-    run.Run();
+    run.Run(editor_test::RunEnd::ScriptUsedUp);
     EXPECT_EQ(run.host.tones(), (std::vector<pc::ToneRecord>{{2000, 200}})) << int(key);
     EXPECT_TRUE(run.host.DrawnAfterStep(2).Empty()) << int(key) << ": something was drawn";
     EXPECT_TRUE(dir.List().empty());
@@ -306,7 +306,7 @@ TEST(PasteClipboard, ACutPastedTurnedInTheEditor) {
   script.MoveTo(CellCenter(10), CellCenter(10)).Extended(scan::F6);
   EditorRun run(script);
   run.machine.workingDirectory() = dir.path;
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   EXPECT_TRUE(run.host.tones().empty());
   for (int x = 10; x <= 11; ++x)

@@ -43,7 +43,7 @@ TEST(StepColor, TheArrowAndPageKeysStepByOneAndTwentyFour) {
     pc::InputScript script;
     for (std::uint8_t k : keys) script.Extended(k);
     EditorRun run(script);
-    run.Run();
+    run.Run(editor_test::RunEnd::ScriptUsedUp);
     EXPECT_EQ(run.state->CurrentColor, want);
     EXPECT_EQ(MarkerMismatches(run.screen(), want), 0) << want;
     const TextMask number = MaskOf({{907, 470, std::to_string(want)}}, pc::GothicFont, 3);
@@ -83,7 +83,7 @@ TEST(ChangeMouseStep, TheCursorFollowsTheMouseWithTheNewStep) {
   for (int i = 0; i < 10; ++i) script.Extended(scan::Right);
   script.MoveBy(-3, 0).MoveBy(-2, 0);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_EQ(run.state->MouseStep, 2);
   EXPECT_EQ(run.machine.mouse().maxX(), 79);
   EXPECT_EQ(run.machine.mouse().x(), 74);  // held at 79 by the new range, then 5 to the left
@@ -120,7 +120,7 @@ TEST(ZoomPreview, AtScaleFiveThePictureShrinksTowardsTheTopLeft) {
   for (int i = 0; i < 6; ++i) script.Key('-');  // down to 1, and once more at 1
   for (int i = 0; i < 4; ++i) script.Key('+');  // up to 5
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_EQ(run.state->PreviewScale, 5);
   const pc::Screen& screen = run.screen();
   EXPECT_EQ(PreviewMismatches(screen, *run.state), 0);
@@ -135,13 +135,13 @@ TEST(GetColor, TakesTheCursorCellsColourEvenZero) {
   script.Extended(scan::Down).Extended(scan::Down);               // colour 3
   script.Extended(scan::F1);                                      // back to 1
   EditorRun first(script);
-  first.Run();
+  first.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_EQ(first.state->CurrentColor, 1);
   EXPECT_EQ(MarkerMismatches(first.screen(), 1), 0);
 
   script.MoveTo(CellCenter(4), CellCenter(4)).Extended(scan::F1);  // a blank cell
   EditorRun second(script);
-  second.Run();
+  second.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_EQ(second.state->CurrentColor, 0);
   EXPECT_EQ(MarkerMismatches(second.screen(), 0), 0);
 }
@@ -154,7 +154,7 @@ TEST(ReChangeCol, GivesEveryCellOfTheCursorCellsColourTheCurrentColour) {
   script.MoveTo(CellCenter(9), CellCenter(9)).Click(1);     // one cell of colour 5 already
   script.MoveTo(CellCenter(5), CellCenter(7)).Extended(scan::F2);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   int five = 0, other = 0;
   for (int x = 1; x <= 240; ++x)

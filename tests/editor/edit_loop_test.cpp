@@ -23,7 +23,7 @@ TEST(CursorTracking, MovingInsideACellDrawsNothingAndCrossingMovesTheOutline) {
   script.MoveTo(15, 5);                           // step 4: into cell 2, 1
   script.MoveTo(19, 9);                           // step 5: still cell 2, 1
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   for (std::size_t step : {1u, 2u, 3u, 5u})
     EXPECT_TRUE(run.host.DrawnAfterStep(step).Empty()) << "step " << step;
   // Crossing draws the two outlines (x 0..38 on the top rows) and the status.
@@ -48,7 +48,7 @@ TEST(CursorTracking, FollowsTheMouseToTheLastCellAndNoFurther) {
   pc::InputScript script;
   script.MoveTo(395, 395).MoveTo(5000, 5000);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_EQ(run.state->CursorX, 40);
   EXPECT_EQ(run.state->CursorY, 40);
   EXPECT_EQ(EditAreaMismatches(run.screen(), *run.state, /*withCursor=*/true), 0);
@@ -91,7 +91,7 @@ TEST(Painting, AHeldButtonRepaintsTheCellEachTurnButTheStatusOnlyWhenItChanged) 
   script.MoveBy(0, 0).MoveBy(0, 0);   // 3, 4: held over a cell that already has the colour
   script.Release(1);                  // 5
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const pc::PixelRect inner = zed::EditInterior(*run.state, 3, 4);
   const pc::PixelRect square = zed::PreviewSquare(*run.state, 3, 4);
   const pc::PixelRect changed = run.host.DrawnAfterStep(2);
@@ -113,7 +113,7 @@ TEST(Painting, AFastMovePaintsOnlyTheCellsThePollsSaw) {
   MoveToCell(script, 1, 5).Press(1);
   MoveToCell(script, 10, 5).Release(1);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   for (int x = 1; x <= 10; ++x)
     EXPECT_EQ(run.state->PictureGrid[x][5], (x == 1 || x == 10) ? 1 : 0) << x;
 }
@@ -142,7 +142,7 @@ TEST(DispatchKey, CharactersAndScanCodesReachDifferentTests) {
   };
   for (const KeyCase& c : cases) {
     EditorRun run(c.keys);
-    run.Run();
+    run.Run(editor_test::RunEnd::ScriptUsedUp);
     EXPECT_EQ(run.state->PreviewScale, c.previewScale) << c.what;
     EXPECT_EQ(run.state->CurrentColor, c.currentColor) << c.what;
     EXPECT_EQ(run.state->MouseStep, c.mouseStep) << c.what;
@@ -167,7 +167,7 @@ TEST(DispatchKey, KeysWithoutACommandOnlyRunFinishDispatch) {
     for (const pc::InputEvent& e : keys.steps())
       e.character != 0 ? script.Key(static_cast<char>(e.character)) : script.Extended(e.scan);
     EditorRun run(script);
-    run.Run();
+    run.Run(editor_test::RunEnd::ScriptUsedUp);
     const pc::PixelRect drawn = run.host.DrawnAfterStep(2);
     EXPECT_EQ(drawn.x1, 361) << what;  // the outline of cell 20, 20 runs along 361..380
     EXPECT_EQ(drawn.y1, 361) << what;
@@ -186,7 +186,7 @@ TEST(DispatchKey, EveryCommandThatGoesOnEndsInFinishDispatch) {
   pc::InputScript script;
   MoveToCell(script, 20, 20).Extended(scan::PgDn);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const pc::PixelRect drawn = run.host.DrawnAfterStep(2);
   EXPECT_EQ(drawn.x1, 361);
   EXPECT_EQ(drawn.y1, 361);

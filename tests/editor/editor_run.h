@@ -2,6 +2,10 @@
 // Running the whole editor on a scripted host, with a record of what each poll found drawn.
 #include <cstdint>
 #include <memory>
+#include <source_location>
+#include <string>
+
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "editor_state.h"
@@ -51,14 +55,39 @@ class RecordingHost : public pc::HeadlessHost {
   bool consoleInGraphics_ = false;
 };
 
+// How a test means its editor run to end. A run that ends otherwise fails the test: a script
+// that runs out before the exit key usually means the program waited somewhere unexpected, and
+// an early end means it stopped before doing what the rest of the script asks.
+enum class RunEnd {
+  Exit,          // the program ended by itself (the exit key, a closed window) with exit code 0
+  ScriptUsedUp,  // the script ran out while the program still waited for input
+  Either,        // the test looks at what the run did, not at how it ended
+};
+
 // One run of the editor: a fresh state, a scripted host, and what was left afterwards.
 struct EditorRun {
   explicit EditorRun(pc::InputScript script) : host(std::move(script)), machine(host) {
     host.Attach(machine);
     machine.programName() = "ZEDcells";
   }
-  pc::RunResult Run(const zed::StartupImages& images = zed::LinkedStartupImages()) {
-    return pc::RunProgram(machine, [&] { zed::RunEditor(*state, images); });
+  pc::RunResult Run(RunEnd expected = RunEnd::Exit,
+                    const zed::StartupImages& images = zed::LinkedStartupImages(),
+                    std::source_location where = std::source_location::current()) {
+    const pc::RunResult r = pc::RunProgram(machine, [&] { zed::RunEditor(*state, images); });
+    if (expected == RunEnd::Exit && (r.inputExhausted || r.exitCode != 0))
+      ADD_FAILURE_AT(where.file_name(), where.line())
+          << "the editor should have ended by itself with exit code 0, but "
+          << (r.inputExhausted ? "was still waiting: " + r.error
+                               : "ended with exit code " + std::to_string(r.exitCode));
+    if (expected == RunEnd::ScriptUsedUp && !r.inputExhausted)
+      ADD_FAILURE_AT(where.file_name(), where.line())
+          << "the editor ended (exit code " << r.exitCode << ") before its script did, after "
+          << host.stepsDelivered() << " steps";
+    return r;
+  }
+  pc::RunResult Run(const zed::StartupImages& images,
+                    std::source_location where = std::source_location::current()) {
+    return Run(RunEnd::Exit, images, where);
   }
   const pc::Screen& screen() const { return const_cast<pc::Machine&>(machine).screen(); }
 

@@ -28,12 +28,15 @@ inline std::unique_ptr<zed::EditorState> StateOfSize(int w, int h) {
   return s;
 }
 
-// Registers the editor's fonts the way its start-up does; false while they cannot be.
+// Registers the editor's fonts the way its start-up does. A font that does not register fails
+// the test: the text would silently fall back to the bitmap font, in the code under test and in
+// the reference alike, and the comparison would prove nothing.
 inline bool RegisterEditorFonts() {
-  const bool gothic = pc::RegisterBGIfont(pc::GothicFontImage()) >= 0;
-  const bool small = pc::RegisterBGIfont(pc::SmallFontImage()) >= 0;
-  const bool script = pc::RegisterBGIfont(pc::ScriptFontImage()) >= 0;
+  const bool gothic = pc::RegisterBGIfont(pc::GothicFontImage()) == pc::GothicFont;
+  const bool small = pc::RegisterBGIfont(pc::SmallFontImage()) == pc::SmallFont;
+  const bool script = pc::RegisterBGIfont(pc::ScriptFontImage()) == pc::ScriptFont;
   pc::GraphResult();
+  EXPECT_TRUE(gothic && small && script) << "the linked fonts did not register";
   return gothic && small && script;
 }
 

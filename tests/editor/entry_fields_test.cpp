@@ -209,7 +209,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
   script.MoveTo(CellCenter(30), CellCenter(25)).Click(1);  // cell 30, 25 in colour 1
   script.Type("F\b\b10\r\b\b10\r");
   EditorRun small(script);
-  small.Run();
+  small.Run(editor_test::RunEnd::ScriptUsedUp);
   {
     const zed::EditorState& s = *small.state;
     EXPECT_EQ(s.PicWidth, 10);
@@ -230,7 +230,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
   // Back to 40 x 40: the cell outside shows its colour again, and the file name is untouched.
   script.Type("f\b\b40\r\b\b40\r");
   EditorRun back(script);
-  back.Run();
+  back.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *back.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PictureGrid[30][25], 1);
@@ -242,7 +242,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
 
 TEST(Format, WaitsForAValidWidthBeforeTheHeightField) {
   EditorRun run(ScriptOf("f\b\b0\r\b\b241\r"));
-  const pc::RunResult r = run.Run();
+  const pc::RunResult r = run.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_TRUE(r.inputExhausted);
   EXPECT_EQ(run.state->PicWidth, 40);  // nothing stored yet
   EXPECT_EQ(run.state->WorkText, "241");

@@ -57,13 +57,14 @@ std::string CellsOf(const zed::EditorState& s) {
 class FileCommands : public testing_support::ScratchDirTest {
  protected:
   // The editor in the scratch directory, started with `args`, run until the script is used up
-  // (or the program ends).
-  EditorRun& Editor(pc::InputScript script, std::vector<std::string> args = {}) {
+  // (or, when the test says so, until the program ends).
+  EditorRun& Editor(pc::InputScript script, std::vector<std::string> args = {},
+                    editor_test::RunEnd expected = editor_test::RunEnd::ScriptUsedUp) {
     runs_.push_back(std::make_unique<EditorRun>(std::move(script)));
     EditorRun& run = *runs_.back();
     run.machine.workingDirectory() = dir;
     run.machine.args() = std::move(args);
-    result = run.Run();
+    result = run.Run(expected);
     return run;
   }
   // Files in the scratch directory: nothing else, no temporary left behind.

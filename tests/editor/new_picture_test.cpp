@@ -28,7 +28,7 @@ TEST(NewPicture, KeepsSizeColourSpeedAndCursorAndClearsEverythingElse) {
   script.MoveTo(CellCenter(30, 11), CellCenter(30, 11));     // back on cell 30, 30
   script.Key('n');
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   EXPECT_EQ(NonZeroCells(s), 0);
   EXPECT_EQ(s.PicWidth, 40);

@@ -21,7 +21,7 @@ struct Cell { int x, y; };
 
 // Where the editor stands after `script`, which ends in the middle of a selection.
 struct MidSelection {
-  explicit MidSelection(const pc::InputScript& script) : run(script) { result = run.Run(); }
+  explicit MidSelection(const pc::InputScript& script) : run(script) { result = run.Run(editor_test::RunEnd::ScriptUsedUp); }
   EditorRun run;
   pc::RunResult result;
 };
@@ -86,7 +86,7 @@ TEST(TrackSelection, TheFrameStandsAtOnceAndIsRedrawnOnlyWhenTheCornerChangesCel
   script.MoveBy(-4, 4);            // 6, 7: inside cell 6, 6
   script.MoveBy(2, -1);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   // The first poll replaces the cursor outline by the frame before the mouse leaves the cell.
   const pc::PixelRect first = run.host.DrawnAfterStep(3);
   EXPECT_EQ(first.x1, 38);

@@ -121,7 +121,7 @@ TEST(RectangleTools, ACancelledSelectionChangesNothingAndRunsNoOtherCommand) {
       script.MoveTo(CellCenter(7), CellCenter(7));
       key.character != 0 ? script.Key(static_cast<char>(key.character)) : script.Extended(key.scan);
       EditorRun run(script);
-      const pc::RunResult r = run.Run();
+      const pc::RunResult r = run.Run(editor_test::RunEnd::ScriptUsedUp);
       EXPECT_TRUE(r.inputExhausted) << name << ": the program ended";
       const zed::EditorState& s = *run.state;
       int changed = 0;
@@ -147,7 +147,7 @@ TEST(RectangleTools, ConfirmedInTheEditorTheCursorEndsOnTheCorner) {
   script.MoveTo(CellCenter(2), CellCenter(2)).Extended(scan::F3);
   script.MoveTo(CellCenter(8), CellCenter(8)).Extended(scan::F3);
   EditorRun run(script);
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   EXPECT_EQ(s.PictureGrid[3][4], 1);
   EXPECT_EQ(s.PictureGrid[7][7], 1);

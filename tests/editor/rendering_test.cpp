@@ -197,9 +197,7 @@ TEST(ShowCellStatus, ClearsTheBoxesAndShowsColumnRowAndColour) {
   });
   const pc::Screen& screen = rig.machine.screen();
   const TextMask mask = CellStatusMask(12, 34, 200);
-  if (mask.fontAvailable) {
-    EXPECT_GT(mask.count, 0u);
-  }
+  EXPECT_GT(mask.count, 0u);
   // Everything around the status: the swatch last, the text over whatever stood there, the three
   // number boxes cleared, and nothing else touched.
   const pc::PixelRect swatch{967, 444, 1019, 463};

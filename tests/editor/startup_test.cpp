@@ -88,15 +88,13 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   EXPECT_EQ(screen.Pixel(782, 6), 33);
   EXPECT_EQ(screen.Pixel(900, 85), 46);
   EXPECT_EQ(screen.Pixel(1023, 0), 32);
-  if (logo.fontAvailable) {
-    int letters5 = 0, letters6 = 0;
-    for (int x = 783; x <= 1022; ++x) {
-      letters5 += screen.Pixel(x, 5) == 32;
-      letters6 += screen.Pixel(x, 6) == 33;
-    }
-    EXPECT_GT(letters5, 0);
-    EXPECT_GT(letters6, 0);
+  int letters5 = 0, letters6 = 0;
+  for (int x = 783; x <= 1022; ++x) {
+    letters5 += screen.Pixel(x, 5) == 32;
+    letters6 += screen.Pixel(x, 6) == 33;
   }
+  EXPECT_GT(letters5, 0);
+  EXPECT_GT(letters6, 0);
 
   // Every frame in colour 9, except where later text is written over it.
   const TextMask text = PanelTextMask();
@@ -122,9 +120,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
        {788, 685, "Rk CurSpeed(+)"}, {788, 700, "Dk Color (-1)"}, {788, 715, "Uk Color (+1)"},
        {788, 730, "PD Color (-24)"}, {788, 745, "PU Color (+24)"}},
       pc::SmallFont, 5);
-  if (legend.fontAvailable) {
-    EXPECT_GT(legend.count, 0u);
-  }
+  EXPECT_GT(legend.count, 0u);
   EXPECT_EQ(TextMismatches(screen, legend, {783, 411, 899, 766}, 34, 0), 0);
 
   // The palette strip: colour c on row 508 + c; the markers point at colour 1.
@@ -145,9 +141,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
   // The first picture: untitled, 40 x 40, all colour 0 with its grid, the cursor on cell 1, 1.
   const TextMask names = MaskOf({{786, 100, "(Untitled)"}, {786, 130, "40"}, {907, 130, "40"}},
                                 pc::GothicFont, 3);
-  if (names.fontAvailable) {
-    EXPECT_GT(names.count, 0u);
-  }
+  EXPECT_GT(names.count, 0u);
   EXPECT_EQ(TextMismatches(screen, names, {783, 101, 1022, 126}, 2, 0), 0);
   EXPECT_EQ(TextMismatches(screen, names, {783, 131, 901, 156}, 2, 0), 0);
   EXPECT_EQ(TextMismatches(screen, names, {904, 131, 1022, 156}, 2, 0), 0);
@@ -160,7 +154,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
 
 TEST(Startup, TheInitialStateIsSetAndTheMouseHasTheRangeOfTheFirstPicture) {
   EditorRun run(pc::InputScript().MoveTo(0, 0));
-  run.Run();
+  run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PicHeight, 40);

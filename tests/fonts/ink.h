@@ -1,5 +1,7 @@
 #pragma once
 // Finding where text put its ink: draw on a cleared screen, then look for non-zero pixels.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -66,7 +68,8 @@ inline std::vector<int> InkPixels(const pc::Screen& s) {
 
 // Registers the three linked fonts and enters the graphics mode. Run inside Rig::Run.
 inline void StartWithFonts() {
-  pc::RegisterLinkedFonts();
+  // A font that did not register would leave the bitmap font drawing every text.
+  EXPECT_TRUE(pc::RegisterLinkedFonts()) << "the linked fonts did not register";
   pc::StartSvgaGraphics();
 }
 

@@ -106,7 +106,9 @@ TEST_F(ScreenMap, TheKeyLegendStaysInItsColumnAndLines) {
     for (int i = 0; i < 23; ++i) {
       const int y = 415 + 15 * i;
       const PixelRect ink = TextInk(SmallFont, 5, 788, y, legend[i]);
-      EXPECT_TRUE(Inside(ink, {783, y, 899, y + 14})) << legend[i] << ": " << ink;
+      // One pixel row of the 15 left blank, so that the brackets of neighbouring lines never
+      // touch.
+      EXPECT_TRUE(Inside(ink, {783, y, 899, y + 13})) << legend[i] << ": " << ink;
     }
   });
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR PROGRAM...
 # Installs the build into a fresh prefix and checks what a desktop needs: every program in bin/
-# with its man page, the desktop entries accepted by desktop-file-validate, and the MIME type
-# mapping both spellings of the picture extension.
+# with its man page, the desktop entries accepted by desktop-file-validate with their icon, and
+# the MIME type mapping both spellings of the picture extension.
 set -euo pipefail
 build=$1
 shift
@@ -40,6 +40,18 @@ grep -qx 'Exec=ZEDcells %f' "$apps/zedcells.desktop" || fail "the editor's entry
 grep -qx 'Exec=ZEDshow %f' "$apps/zedshow.desktop" || fail "the viewer's entry does not start ZEDshow"
 grep -qx 'MimeType=image/x-zedcells-picture;' "$apps/zedshow.desktop" ||
   fail "the viewer does not open pictures"
+
+icon="$prefix/share/icons/hicolor/64x64/apps/zedcells.png"
+if [[ -f "$icon" ]]; then
+  # Bytes 16..23 of a PNG are its width and height, big-endian.
+  [[ $(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n') == 0000004000000040 ]] ||
+    fail "the icon is not 64 x 64"
+else
+  fail "icon missing"
+fi
+for entry in zedcells.desktop zedshow.desktop; do
+  grep -qx 'Icon=zedcells' "$apps/$entry" || fail "$entry names no icon"
+done
 
 # The MIME database built from the installed package must map *.ZED and *.zed to the type.
 mime="$prefix/share/mime"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text_to_number_reference.h"
+
 namespace {
 
 using namespace textutil;
@@ -64,6 +66,44 @@ TEST(TextToNumber, OutOfRangeIsInvalidWithAPositionInTheDigits) {
     EXPECT_EQ(r.value, 0) << text;
     EXPECT_GE(r.errorPos, text[0] == '-' ? 2 : 1) << text;
     EXPECT_LE(r.errorPos, text.size() + 1) << text;
+  }
+}
+
+// The reference the fuzz target trusts must itself give the documented answers, and the real
+// conversion must agree with it on every short text over the characters that matter.
+TEST(TextToNumber, AgreesWithThePlainReference) {
+  for (const std::string text : {" 40", "+40", "040", "$28", "-5", "-2147483648", "2147483648",
+                                 "40 ", "", "   ", "abc", "4_", "$", "$123456789", "-$80000000"}) {
+    const reference::NumberReading ref = reference::ReadNumber(text);
+    const ParsedNumber r = TextToNumber(text);
+    EXPECT_EQ(r.value, ref.value) << '"' << text << '"';
+    EXPECT_EQ(r.errorPos == 0, ref.valid) << '"' << text << '"';
+  }
+  EXPECT_EQ(reference::ReadNumber(" 40").value, 40);
+  EXPECT_EQ(reference::ReadNumber("$28").value, 40);
+  EXPECT_EQ(reference::ReadNumber("-$80000000").value, -2147483647 - 1);
+  EXPECT_FALSE(reference::ReadNumber("40 ").valid);
+  EXPECT_FALSE(reference::ReadNumber("2147483648").valid);
+
+  const std::string alphabet = " +-$09aF_";
+  std::string text;
+  for (int length = 0; length <= 4; ++length) {
+    int combinations = 1;
+    for (int i = 0; i < length; ++i) combinations *= static_cast<int>(alphabet.size());
+    for (int n = 0; n < combinations; ++n) {
+      text.clear();
+      for (int i = 0, m = n; i < length; ++i, m /= static_cast<int>(alphabet.size()))
+        text += alphabet[m % alphabet.size()];
+      const reference::NumberReading ref = reference::ReadNumber(text);
+      const ParsedNumber r = TextToNumber(text);
+      ASSERT_EQ(r.value, ref.value) << '"' << text << '"';
+      if (ref.valid) {
+        ASSERT_EQ(r.errorPos, 0) << '"' << text << '"';
+      } else {
+        ASSERT_GE(r.errorPos, ref.errorLow) << '"' << text << '"';
+        ASSERT_LE(r.errorPos, ref.errorHigh) << '"' << text << '"';
+      }
+    }
   }
 }
 

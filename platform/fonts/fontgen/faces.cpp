@@ -4,8 +4,9 @@ namespace fontgen {
 
 // Hershey capitals stand on y -12..9 with the baseline at 9; parentheses and descenders reach
 // -16..16, the script tails 21. The scales are set by the places the programs write into:
-//  - Small 5 writes the key legend, one line per 15 pixels, parentheses included, and the
-//    longest entry must stay inside a 111-pixel column; Small 0 writes "Version" under the logo.
+//  - Small 5 writes the key legend, one line per 15 pixels: the parentheses, the tallest glyphs,
+//    must leave a blank pixel row between lines, and the longest entry must stay inside a
+//    111-pixel column; Small 0 writes "Version" under the logo.
 //  - Gothic 3 writes numbers into 16-pixel-high boxes whose bar starts 6 pixels below the text
 //    position, hence the cell top well above the tallest glyph; Gothic 0 and 1 write the
 //    viewer's panel lines 35 pixels apart and the title between two of them.
@@ -14,7 +15,7 @@ namespace fontgen {
 const std::vector<LinkedFace>& LinkedFaces() {
   static const std::vector<LinkedFace> faces = {
       {"SmallFontImage", "futural.jhf",
-       {2, -16, {350, 370, 390, 410, 420, 430, 500, 600, 700, 850, 1000}}},
+       {2, -16, {350, 363, 375, 388, 400, 410, 500, 600, 700, 850, 1000}}},
       {"GothicFontImage", "gothiceng.jhf",
        {4, -21, {600, 633, 667, 700, 800, 900, 1000, 1200, 1400, 1700, 2000}}},
       {"ScriptFontImage", "scripts.jhf",

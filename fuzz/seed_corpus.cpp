@@ -1,0 +1,79 @@
+// Writes the fuzz targets' seed corpus: picture and clipboard files as the programs' own writer
+// makes them (with the edge cases the readers must take: short files, oversized and non-number
+// sizes, CR, LF and SUB cells, long titles), and number texts. Usage: fuzz_seed_corpus DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "byte_stream.h"
+#include "picture_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> Picture(int width, int height, std::string_view header, int seed) {
+  auto grid = std::make_unique<zed::CellGrid>();
+  for (int x = 1; x <= width; ++x)
+    for (int y = 1; y <= height; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x * seed + y * 3);
+  zed::MemorySink sink;
+  zed::WriteCellBlock(sink, header, *grid, 1, 1, width, height);
+  return sink.bytes();
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+void Write(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + (dir / name).string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seed_corpus DIR\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pictures = {
+      {"2x1.zed", Picture(2, 1, zed::PictureFileHeader, 5)},
+      {"1x1.zed", Picture(1, 1, zed::PictureFileHeader, 1)},
+      {"40x40.zed", Picture(40, 40, zed::PictureFileHeader, 7)},
+      {"240x240.zed", Picture(240, 240, zed::PictureFileHeader, 11)},
+      {"240x1.zed", Picture(240, 1, zed::PictureFileHeader, 13)},
+      {"short.zed", Bytes("ZEDcells 256 colors picture, ver 2.3\r\n2\r\n2\r\n")},
+      {"wide.zed", Bytes("t\r\n300\r\n2\r\n\x01\x02\x03")},
+      {"blank.zed", Bytes("t\r\n 40\r\n$2\r\nabcd\x0d\x0a\x1a")},
+      {"nonumber.zed", Bytes("t\r\n40 \r\nabc\r\nxx")},
+      {"lf.zed", Bytes("title\n2\r\n1\r\n\n\r")},
+      {"sub.zed", Bytes("ti\x1atle\r\n2\r\n2\r\n")},
+      {"long.zed", Bytes(std::string(300, 'T') + "\r\n2\r\n1\r\nab")},
+      {"empty.zed", {}},
+  };
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> clipboards = {
+      {"3x2.tmp", Picture(3, 2, zed::ClipboardFileHeader, 5)},
+      {"3x1.tmp", Picture(3, 1, zed::ClipboardFileHeader, 9)},
+      {"1x5.tmp", Picture(1, 5, zed::ClipboardFileHeader, 2)},
+      {"240x240.tmp", Picture(240, 240, zed::ClipboardFileHeader, 3)},
+      {"zeros.tmp", Bytes("c\r\n2\r\n2\r\n\0\x0d\0\x1a")},
+      {"wrap.tmp", Bytes("c\r\n257\r\n255\r\n\x05")},
+  };
+  const char* numbers[] = {" 40", "+40", "040", "$28", "-5", "-$10", "$ffffffff", "2147483647",
+                           "-2147483648", "2147483648", "40 ", "abc", "4_", "$", "-", "99999999999"};
+
+  for (const auto& [name, bytes] : pictures) {
+    Write(root / "fuzz_picture_readers", name, bytes);
+    Write(root / "fuzz_editor_load", name, bytes);
+    Write(root / "fuzz_viewer_read", name, bytes);
+  }
+  for (const auto& [name, bytes] : clipboards) Write(root / "fuzz_paste_reader", name, bytes);
+  int n = 0;
+  for (const char* text : numbers) Write(root / "fuzz_text_to_number", std::to_string(n++), Bytes(text));
+  return 0;
+}

@@ -1,0 +1,246 @@
+#include "web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "palette.h"
+#include "web_keys.h"
+
+// The page's side of the host (zed_web_library.js).
+extern "C" {
+void zed_web_wait(int timeoutMs);  // returns when input arrives or after timeoutMs (-1: never)
+void zed_web_wake();
+void zed_web_graphics(int on, const char* title);
+void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
+void zed_web_tone(unsigned hz);
+void zed_web_console(const char* utf8, int length);
+}
+
+namespace pc {
+namespace {
+
+constexpr const char* kCanvas = "#screen";
+// A program that keeps running without asking for input still lets the page breathe this often.
+constexpr double kMaxBusyMs = 50;
+// A key-down this soon after the pointer lock ended is the key that ended it (Esc): the
+// browser's, not the program's.
+constexpr double kLockKeyMs = 250;
+
+const std::array<std::uint32_t, 256>& CanvasPalette() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    // Canvas pixels are R, G, B, A bytes in memory: little-endian words 0xAABBGGRR.
+    for (int i = 0; i < 256; ++i) {
+      const Rgb c = DefaultPalette()[i];
+      t[i] = 0xFF000000u | std::uint32_t{c.b} << 16 | std::uint32_t{c.g} << 8 | c.r;
+    }
+    return t;
+  }();
+  return table;
+}
+
+WebHost& Self(void* userData) { return *static_cast<WebHost*>(userData); }
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+  return Self(self).KeyDown(e->key, e->code, e->ctrlKey, e->altKey, e->metaKey);
+}
+
+int BrowserButton(unsigned short button) {
+  return button == 0 ? 0 : button == 2 ? 1 : -1;  // left, right; the middle one is not the PC's
+}
+
+EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* self) {
+  return Self(self).MouseDown(BrowserButton(e->button));
+}
+
+EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void* self) {
+  return Self(self).MouseUp(BrowserButton(e->button));
+}
+
+EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(kCanvas, &w, &h);
+  Self(self).MouseMotion(static_cast<int>(e->movementX), static_cast<int>(e->movementY),
+                         w / kScreenWidth);
+  return EM_FALSE;
+}
+
+EM_BOOL OnPointerLockChange(int, const EmscriptenPointerlockChangeEvent* e, void* self) {
+  Self(self).PointerLockChanged(e->isActive && std::strcmp(e->id, "screen") == 0);
+  return EM_FALSE;
+}
+
+EM_BOOL OnPointerLockError(int, const void*, void* self) {
+  Self(self).PointerLockChanged(false);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+WebHost::WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+  Listen(true);
+  lastYieldMs_ = emscripten_get_now();
+}
+
+WebHost::~WebHost() {
+  Listen(false);
+  if (locked_) emscripten_exit_pointerlock();
+  zed_web_tone(0);
+}
+
+void WebHost::Listen(bool on) {
+  void* self = on ? this : nullptr;
+  const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+  emscripten_set_keydown_callback(kCanvas, self, EM_TRUE, on ? OnKeyDown : nullptr);
+  emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, on ? OnMouseDown : nullptr);
+  // Releases and motion under the pointer lock may land anywhere on the page.
+  emscripten_set_mouseup_callback(document, self, EM_TRUE, on ? OnMouseUp : nullptr);
+  emscripten_set_mousemove_callback(document, self, EM_TRUE, on ? OnMouseMove : nullptr);
+  emscripten_set_pointerlockchange_callback(document, self, EM_TRUE,
+                                            on ? OnPointerLockChange : nullptr);
+  emscripten_set_pointerlockerror_callback(document, self, EM_TRUE,
+                                           on ? OnPointerLockError : nullptr);
+}
+
+// --- the screen -----------------------------------------------------------------------------
+
+bool WebHost::EnterGraphics(Screen& screen, std::string_view title) {
+  screen_ = &screen;
+  screen.TakeDrawn();
+  changes_.ShowAll(screen);
+  ShowChanges();
+  const std::string name(title);
+  zed_web_graphics(1, name.c_str());
+  return true;
+}
+
+void WebHost::LeaveGraphics() {
+  if (!screen_) return;
+  ShowChanges();
+  screen_ = nullptr;
+  if (locked_) emscripten_exit_pointerlock();
+  zed_web_graphics(0, "");
+}
+
+void WebHost::ConvertToCanvas(PixelRect area) {
+  const std::uint32_t* palette = CanvasPalette().data();
+  const int width = area.x2 - area.x1 + 1;
+  for (int y = area.y1; y <= area.y2; ++y) {
+    const std::uint8_t* src = changes_.Shown().Row(y) + area.x1;
+    std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
+    for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
+  }
+  zed_web_present(rgba_.data(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
+}
+
+void WebHost::ShowChanges() {
+  if (!screen_) return;
+  changes_.Take(*screen_, screen_->TakeDrawn());
+  for (const PixelRect& r : changes_.Rects()) ConvertToCanvas(r);
+  changes_.Clear();
+}
+
+// --- input ----------------------------------------------------------------------------------
+
+void WebHost::CollectInput(InputQueue& input, InputWait wait) {
+  ShowChanges();
+  Take(input);
+  if (!input.Empty()) return;
+  if (wait != InputWait::None) {
+    // Nothing can change on the screen until the user does something: wait for that.
+    WaitForInput(-1, input);
+  } else if (emscripten_get_now() - lastYieldMs_ >= kMaxBusyMs) {
+    WaitForInput(0, input);
+  }
+}
+
+void WebHost::WaitForInput(int timeoutMs, InputQueue& input) {
+  zed_web_wait(timeoutMs);
+  lastYieldMs_ = emscripten_get_now();
+  Take(input);
+}
+
+void WebHost::Take(InputQueue& input) {
+  while (!arrived_.Empty()) {
+    input.Push(arrived_.Front());
+    arrived_.Pop();
+  }
+}
+
+void WebHost::Arrived() { zed_web_wake(); }
+
+void WebHost::RequestClose() {
+  arrived_.Push(InputEvent::Close());
+  Arrived();
+}
+
+bool WebHost::KeyDown(std::string_view key, std::string_view code, bool ctrl, bool alt,
+                      bool meta) {
+  if (key == "Escape" && (locked_ || emscripten_get_now() - lockLostMs_ < kLockKeyMs)) {
+    return false;
+  }
+  const std::optional<InputEvent> dos = MapBrowserKey({key, code, ctrl, alt, meta});
+  if (!dos) return false;
+  arrived_.Push(*dos);
+  Arrived();
+  return true;  // the program's key: not the browser's (F5 pastes, it does not reload)
+}
+
+bool WebHost::MouseDown(int button) {
+  if (button < 0 || !screen_) return false;
+  const bool wasCaptured = mouse_.captured();
+  mouse_.ButtonDown(button, 0, arrived_);
+  // The click that takes the mouse only asks for the lock; it never reaches the program.
+  if (!wasCaptured) emscripten_request_pointerlock(kCanvas, EM_FALSE);
+  Arrived();
+  return true;
+}
+
+bool WebHost::MouseUp(int button) {
+  if (button < 0) return false;
+  mouse_.ButtonUp(button, arrived_);
+  Arrived();
+  return locked_;
+}
+
+void WebHost::MouseMotion(int dx, int dy, double cssPixelsPerScreenPixel) {
+  if (!locked_ || !mouse_.captured()) return;
+  mouse_.Motion(dx, dy, cssPixelsPerScreenPixel, arrived_);
+  Arrived();
+}
+
+void WebHost::PointerLockChanged(bool lockedOnCanvas) {
+  if (locked_ && !lockedOnCanvas) lockLostMs_ = emscripten_get_now();
+  locked_ = lockedOnCanvas;
+  if (!locked_) {
+    mouse_.ReleaseKey(arrived_);  // whatever is held is released where the program cannot see
+    Arrived();
+  }
+}
+
+// --- time, sound, console -------------------------------------------------------------------
+
+void WebHost::Sleep(unsigned ms, InputQueue& input) {
+  const double deadline = emscripten_get_now() + ms;
+  for (;;) {
+    ShowChanges();
+    const double now = emscripten_get_now();
+    if (now >= deadline) return;
+    zed_web_wait(static_cast<int>(deadline - now + 0.999));
+    lastYieldMs_ = emscripten_get_now();
+    Take(input);
+  }
+}
+
+void WebHost::StartTone(unsigned hz) { zed_web_tone(hz); }
+void WebHost::StopTone() { zed_web_tone(0); }
+
+void WebHost::WriteConsole(std::string_view utf8) {
+  zed_web_console(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+}  // namespace pc

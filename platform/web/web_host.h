@@ -1,0 +1,61 @@
+#pragma once
+// The browser page: the emulated screen on a canvas, keyboard and mouse from the page (the mouse
+// through Pointer Lock), the speaker through WebAudio and the console into the page.
+//
+// The programs poll in loops as on DOS. Each wait for input (and each Sleep) hands the thread
+// back to the browser until something happens (Asyncify unwinds the program's stack and winds
+// it up again), so the page stays live and an idle program costs nothing.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "changed_area.h"
+#include "host.h"
+#include "mouse_capture.h"
+
+namespace pc {
+
+class WebHost : public Host {
+ public:
+  WebHost();  // listens to the canvas and the page
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  bool EnterGraphics(Screen& screen, std::string_view title) override;
+  void LeaveGraphics() override;
+  void CollectInput(InputQueue& input, InputWait wait) override;
+  void StartTone(unsigned hz) override;
+  void StopTone() override;
+  void Sleep(unsigned ms, InputQueue& input) override;
+  void WriteConsole(std::string_view utf8) override;
+
+  // The user asked the page to end the program (as closing its window would).
+  void RequestClose();
+
+  // --- the page's events, called by the browser's event handlers ------------------------
+  bool KeyDown(std::string_view key, std::string_view code, bool ctrl, bool alt, bool meta);
+  bool MouseDown(int button);
+  bool MouseUp(int button);
+  void MouseMotion(int dx, int dy, double cssPixelsPerScreenPixel);
+  void PointerLockChanged(bool lockedOnCanvas);
+
+ private:
+  void Listen(bool on);     // to the canvas's and the page's events, or no more
+  void Arrived();           // wakes a program waiting for input
+  void Take(InputQueue& input);
+  void ShowChanges();       // hands what changed to the page, drawn at its next animation frame
+  void ConvertToCanvas(PixelRect area);
+  void WaitForInput(int timeoutMs, InputQueue& input);
+
+  Screen* screen_ = nullptr;
+  ChangedArea changes_;                 // against what the page was last given
+  std::vector<std::uint32_t> rgba_;     // the same as canvas pixels, read by the page
+  InputQueue arrived_;                  // events not yet collected by the program
+  MouseCapture mouse_;
+  bool locked_ = false;
+  double lockLostMs_ = -1e9;
+  double lastYieldMs_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,39 @@
+#include "web_main.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "codepage.h"
+#include "machine.h"
+#include "web_host.h"
+
+namespace pc {
+namespace {
+
+WebHost* running = nullptr;
+
+}  // namespace
+
+int RunWithWebHost(std::string_view programName, std::string_view argument,
+                   std::string_view folder, const std::function<void()>& program) {
+  // Emscripten's C library starts with a umask of 0777, and the programs' files get their mode
+  // from it: every file made would be unreadable. A desktop's usual one instead.
+  ::umask(022);
+  WebHost host;
+  running = &host;
+  Machine machine(host);
+  machine.programName() = std::string(programName);
+  if (!argument.empty()) machine.args().push_back(Utf8ToCp866(argument));
+  machine.workingDirectory() = std::string(folder);
+  // A real user never runs out of input, so a run ends only by returning or halting.
+  const int exitCode = RunProgram(machine, program).exitCode;
+  running = nullptr;
+  return exitCode;
+}
+
+void CloseWebProgram() {
+  if (running) running->RequestClose();
+}
+
+}  // namespace pc

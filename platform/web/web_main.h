@@ -1,0 +1,16 @@
+#pragma once
+// Running a program on the browser page.
+#include <functional>
+#include <string_view>
+
+namespace pc {
+
+// Runs `program` on a machine with a WebHost until it ends, with `argument` (UTF-8, may be
+// empty) as its command line and `folder` as its working directory. Returns its exit code.
+int RunWithWebHost(std::string_view programName, std::string_view argument,
+                   std::string_view folder, const std::function<void()>& program);
+
+// Asks the running program to end, as closing its window would. Nothing when none runs.
+void CloseWebProgram();
+
+}  // namespace pc

@@ -1,0 +1,208 @@
+// The page in a real headless Chromium: the programs on the canvas equal the desktop build's,
+// the mouse under Pointer Lock, keys kept from the browser, the pictures folder kept in
+// IndexedDB across a reload, and an idle page that does nothing.
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+
+import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
+        load, openBrowser, settle, takeMouse} from './browser_support.mjs';
+
+describe('ZEDcells in the browser', () => {
+  let b;
+  before(async () => { b = await openBrowser(); });
+  after(async () => { await b.close(); });
+
+  test('the start-up screen is the desktop build\'s, pixel for pixel', async () => {
+    await load(b.page, b.url);
+    const diff = await compareCanvas(b.page, desktopScreen([]));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
+  test('painting with the locked pointer and a colour key draws what the desktop draws', async () => {
+    await load(b.page, b.url);
+    const at = await takeMouse(b.page);
+    // At scale 1 a pixel of motion is a driver unit; the capturing click painted nothing.
+    await b.page.mouse.move(at.x + 205, at.y + 205, {steps: 4});
+    await b.page.mouse.down();
+    await b.page.mouse.up();
+    await b.page.keyboard.press('ArrowDown');
+    await b.page.mouse.move(at.x + 255, at.y + 105, {steps: 4});
+    await b.page.mouse.down();
+    await b.page.mouse.move(at.x + 275, at.y + 105);  // one motion: the cells between stay
+    await b.page.mouse.up();
+    await b.page.mouse.click(at.x + 275, at.y + 155, {button: 'right'});
+    await settle(b.page);
+    const diff = await compareCanvas(b.page, desktopScreen(
+        ['@205,205', 'L', 'X:80', '@255,105', 'LD', '@275,105', 'LU', '@275,155', 'R']));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
+  test('keys with a browser meaning reach the program and not the browser', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => { window.zedNotReloaded = true; });
+    // F1 takes the cursor cell's colour, PageDown moves 24 colours on; F5 (paste), Backspace and
+    // Tab are keys of the program too.
+    for (const key of ['F5', 'F1', 'PageDown', 'Backspace', 'Tab']) await b.page.keyboard.press(key);
+    await b.page.waitForTimeout(300);
+    await settle(b.page);
+    assert.equal(await b.page.evaluate(() => window.zedNotReloaded), true, 'the page was reloaded');
+    const diff = await compareCanvas(b.page, desktopScreen(['X:63', 'X:59', 'X:81', 'K:\b\t']));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
+  test('Esc is the browser\'s while the pointer is locked, and E ends the editor', async () => {
+    await load(b.page, b.url);
+    await takeMouse(b.page);
+    await b.page.keyboard.press('Escape');
+    // A browser with its own interface releases the pointer on Esc; a headless one leaves that
+    // to the page.
+    await b.page.evaluate(() => document.exitPointerLock());
+    await b.page.waitForFunction(() => document.pointerLockElement === null);
+    await b.page.waitForTimeout(300);
+    assert.equal(await b.page.evaluate(() => document.getElementById('ended').hidden), true,
+                 'Esc ended the program');
+    await b.page.keyboard.press('e');
+    await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    assert.match(await b.page.textContent('#ended-text'), /ZEDcells has ended/);
+    assert.notEqual((await b.page.textContent('#console')).trim(), '', 'the banner is shown');
+    await b.page.click('#restart');
+    await b.page.waitForFunction(() => document.getElementById('ended').hidden);
+    await settle(b.page);
+    const diff = await compareCanvas(b.page, desktopScreen([]));
+    assert.equal(diff.differing, 0, 'started again: ' + JSON.stringify(diff));
+  });
+
+  test('F5 in the page pastes the block F9 cut, and the clipboard file survives a reload', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => { window.zedNotReloaded = true; });
+    const at = await takeMouse(b.page);
+    const move = (x, y) => b.page.mouse.move(at.x + x, at.y + y);
+    const click = async () => { await b.page.mouse.down(); await b.page.mouse.up(); };
+    await move(105, 105); await click();
+    await b.page.keyboard.press('ArrowDown');
+    await move(115, 115); await click();
+    await move(135, 125); await click();
+    await move(105, 105); await b.page.keyboard.press('F9');
+    await move(145, 135); await b.page.keyboard.press('F9');
+    await move(255, 205); await b.page.keyboard.press('F5');
+    await settle(b.page);
+    assert.equal(await b.page.evaluate(() => window.zedNotReloaded), true, 'F5 reloaded the page');
+    const desktop = desktopRun(['@105,105', 'L', 'X:80', '@115,115', 'L', '@135,125', 'L',
+                                '@105,105', 'X:67', '@145,135', 'X:67', '@255,205', 'X:63']);
+    const diff = await compareCanvas(b.page, desktop.png);
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+    assert.ok(desktop.files['ZEDCELLS.TMP'], 'the desktop editor wrote its clipboard file');
+    await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
+    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await load(b.page, b.url);
+    await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
+    assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
+  });
+
+  test('a picture painted and saved with S is kept across a reload, byte for byte', async () => {
+    await load(b.page, b.url);
+    const at = await takeMouse(b.page);
+    await b.page.mouse.move(at.x + 65, at.y + 35);
+    await b.page.mouse.down();
+    await b.page.mouse.up();
+    await b.page.keyboard.press('PageDown');
+    await b.page.mouse.move(at.x + 95, at.y + 385);
+    await b.page.mouse.click(at.x + 95, at.y + 385);
+    await b.page.keyboard.press('s');
+    await b.page.keyboard.type('pic');
+    await b.page.keyboard.press('Enter');
+    await settle(b.page);
+    const steps = ['@65,35', 'L', 'X:81', '@95,385', 'L', 'K:s', 'K:pic\r'];
+    const desktop = desktopRun(steps);
+    const saved = desktop.files['PIC.ZED'];
+    assert.ok(saved, 'the desktop editor saved PIC.ZED');
+    // Colour 1 at cell (7, 4), colour 25 at (10, 39) of the untitled 40 x 40 picture.
+    const expected = Buffer.alloc(1600);
+    expected[3 * 40 + 6] = 1;
+    expected[38 * 40 + 9] = 25;
+    assert.deepEqual(saved, Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n'),
+                                           expected]));
+    const diff = await compareCanvas(b.page, desktop.png);
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+
+    await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
+    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await load(b.page, b.url);
+    await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
+
+    // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
+    await b.page.click('#files li[data-name="PIC.ZED"] button:text("Edit")');
+    await b.page.waitForFunction(() => document.title === 'ZEDcells - PIC.ZED');
+    await settle(b.page);
+    const opened = desktopRun(['--picture', 'PIC.ZED'], {'PIC.ZED': {bytes: saved}});
+    const diffOpened = await compareCanvas(b.page, opened.png);
+    assert.equal(diffOpened.differing, 0, 'opened: ' + JSON.stringify(diffOpened));
+  });
+
+  test('the viewer shows a kept picture as the desktop viewer does, and a key ends it', async () => {
+    await load(b.page, b.url);
+    const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.1\r\n4\r\n3\r\n'),
+                                   Buffer.from([1, 2, 3, 4, 40, 41, 42, 43, 0, 255, 128, 15])]);
+    await b.page.setInputFiles('#upload', {name: 'VIEWME.ZED', buffer: picture});
+    await b.page.waitForSelector('#files li[data-name="VIEWME.ZED"]');
+    await b.page.click('#files li[data-name="VIEWME.ZED"] button:text("View")');
+    await b.page.waitForFunction(() => document.title.startsWith('ZEDshow'));
+    await settle(b.page);
+    const kept = await folderEntry(b.page, 'VIEWME.ZED');
+    const diff = await compareCanvas(b.page,
+                                     desktopViewerScreen('VIEWME.ZED', picture, kept.mtimeMs));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+    await b.page.locator('#screen').focus();
+    await b.page.keyboard.press('x');
+    await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    assert.match(await b.page.textContent('#ended-text'), /ZEDshow has ended/);
+  });
+
+  test('an uploaded picture is kept across a reload and downloads byte for byte', async () => {
+    await load(b.page, b.url);
+    const bytes = Buffer.concat([Buffer.from('ZEDcells picture\r\n3\r\n2\r\n'),
+                                 Buffer.from([0, 1, 2, 253, 254, 255])]);
+    await b.page.setInputFiles('#upload', {name: 'UPLOAD.ZED', mimeType: 'application/octet-stream',
+                                           buffer: bytes});
+    await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
+    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await load(b.page, b.url);
+    await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'UPLOAD.ZED'), Array.from(bytes));
+    const [download] = await Promise.all([
+      b.page.waitForEvent('download'),
+      b.page.click('#files li[data-name="UPLOAD.ZED"] button:text("Download")'),
+    ]);
+    assert.equal(download.suggestedFilename(), 'UPLOAD.ZED');
+    assert.deepEqual(fs.readFileSync(await download.path()), bytes);
+  });
+
+  test('an upload under a name that differs only in letter case replaces the file', async () => {
+    await load(b.page, b.url);
+    await b.page.setInputFiles('#upload', {name: 'case.zed', buffer: Buffer.from('one')});
+    await b.page.waitForSelector('#files li[data-name="case.zed"]');
+    await b.page.setInputFiles('#upload', {name: 'CASE.ZED', buffer: Buffer.from('two')});
+    await b.page.waitForFunction(() => FS.readFile('/zed/case.zed', {encoding: 'utf8'}) === 'two');
+    assert.equal(await b.page.locator('#files li[data-name="CASE.ZED"]').count(), 0);
+  });
+
+  test('an idle page draws no frames and does not wake the program', async () => {
+    await load(b.page, b.url);
+    await b.page.waitForTimeout(1000);  // the page's own work after loading
+    const cdp = await b.context.newCDPSession(b.page);
+    await cdp.send('Performance.enable');
+    const metric = async (name) =>
+      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    const stats0 = await b.page.evaluate(() => ({...Module.zedStats}));
+    const task0 = await metric('TaskDuration');
+    await new Promise((r) => setTimeout(r, 2000));
+    const stats1 = await b.page.evaluate(() => ({...Module.zedStats}));
+    const busy = await metric('TaskDuration') - task0;
+    assert.equal(stats1.frames, stats0.frames, 'frames drawn while idle');
+    assert.equal(stats1.wakes, stats0.wakes, 'the program woke while idle');
+    // The main thread's work in 2 s, the measurements included: well under 1 %.
+    assert.ok(busy < 0.02, `main thread busy ${busy * 1000} ms in 2 s`);
+  });
+});
