@@ -211,7 +211,7 @@ class UndoRedo : public testing_support::ScratchDirTest {
     EditorRun& run = *runs_.back();
     run.machine.workingDirectory() = dir;
     run.machine.args() = {"FIRST.ZED"};
-    run.Run();
+    run.Run(RunEnd::ScriptUsedUp);
     return run;
   }
 
