@@ -196,6 +196,8 @@ var ZedPage = (function() {
     document.addEventListener('pointerlockchange', describeMouse);
     // The right button paints colour 0: no menu over the screen.
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // The program takes the press (no default action), so the keyboard focus is given here.
+    canvas.addEventListener('pointerdown', function() { canvas.focus(); });
     document.getElementById('restart').addEventListener('click', function() {
       run(lastRun.program, lastRun.argument);
     });
@@ -241,6 +243,9 @@ var ZedPage = (function() {
 var Module = {
   canvas: document.getElementById('screen'),
   onRuntimeInitialized: function() { ZedPage.start(); },
+  onAbort: function(what) {
+    document.getElementById('status').textContent = 'The programs could not run here: ' + what;
+  },
   zedOnConsole: function(text) { document.getElementById('console').textContent += text; },
   zedOnGraphics: function() {},
   print: function(text) { console.log(text); },

@@ -33,8 +33,9 @@ Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
   const PictureHeader header = ReadPictureHeader(source);
   for (const auto& [what, side] : {std::pair{"width", header.width}, {"height", header.height}}) {
     if (side < 1 || side > kMaxSide) {
-      return Refused(std::string("not a picture the editor can load: its ") + what + " is " +
-                     std::to_string(side) + ", not 1 to 240");
+      // Any file that is not a PNG ends up here, a JPEG as much as a damaged picture.
+      return Refused(std::string("neither a PNG nor a picture the editor can load (its ") + what +
+                     " is " + std::to_string(side) + ", not 1 to 240)");
     }
   }
   auto grid = std::make_unique<CellGrid>();

@@ -15,7 +15,9 @@ namespace {
 int Square(int v) { return v * v; }
 
 // Squared distance from channel value c to the nearest and farthest value of [lo, hi].
-int NearSq(int c, int lo, int hi) { return c < lo ? Square(lo - c) : c > hi ? Square(c - hi) : 0; }
+// Both without branches: boxes are tried against every entry, and which side an entry lies on
+// follows no pattern a branch predictor could learn.
+int NearSq(int c, int lo, int hi) { return Square(std::max({0, lo - c, c - hi})); }
 int FarSq(int c, int lo, int hi) { return Square(std::max(c - lo, hi - c)); }
 
 struct Box {
@@ -128,12 +130,15 @@ bool IsProgramPalette(std::span<const pc::Rgb> palette) {
 NearestColorFinder::NearestColorFinder() { first_.fill(-1); }
 
 std::uint8_t NearestColorFinder::operator()(pc::Rgb c) {
+  if (!remember_) return Search(c);
   const std::uint32_t key = 0x01000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
   const std::uint32_t slot = ((key * 2654435761u) >> 20) & (kSlots - 1);
   if (keys_[slot] != key) {
     keys_[slot] = key;
     values_[slot] = Search(c);
+    ++missed_;
   }
+  if (++asked_ == 8192) remember_ = missed_ < asked_ / 2;
   return values_[slot];
 }
 

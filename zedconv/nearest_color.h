@@ -23,8 +23,9 @@ struct PaletteCandidate {
 };
 
 // NearestColor for a whole image. Pictures hold few distinct colours, so answers are
-// remembered; and the search narrows to a finer grid of colour boxes as the image's colours come
-// in, so even an image of 57,600 different colours is mapped quickly.
+// remembered (until the first 8192 colours show that hardly any comes back, as in a photograph);
+// and the search narrows to a finer grid of colour boxes as the image's colours come in, so even
+// an image of 57,600 different colours is mapped quickly.
 class NearestColorFinder {
  public:
   NearestColorFinder();
@@ -36,6 +37,9 @@ class NearestColorFinder {
   static constexpr int kSlots = 4096;
   std::array<std::uint32_t, kSlots> keys_{};  // 0 = empty, else 0x01RRGGBB
   std::array<std::uint8_t, kSlots> values_{};
+  bool remember_ = true;
+  int asked_ = 0;
+  int missed_ = 0;
 
   static constexpr int kFineBoxes = 16 * 16 * 16;
   std::array<std::int32_t, kFineBoxes> first_;  // start in candidates_; -1 until first asked

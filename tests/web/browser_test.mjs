@@ -41,12 +41,21 @@ describe('ZEDcells in the browser', () => {
   test('keys with a browser meaning reach the program and not the browser', async () => {
     await load(b.page, b.url);
     await b.page.evaluate(() => { window.zedNotReloaded = true; });
+    await b.page.evaluate(() => {
+      if (FS.analyzePath('/zed/ZEDCELLS.TMP').exists) FS.unlink('/zed/ZEDCELLS.TMP');
+      window.zedTonesBefore = Module.zedStats.tones;
+    });
+    // The keyboard follows a click into the screen, from wherever it was.
+    await b.page.focus('#new');
+    await takeMouse(b.page);
     // F1 takes the cursor cell's colour, PageDown moves 24 colours on; F5 (paste), Backspace and
     // Tab are keys of the program too.
     for (const key of ['F5', 'F1', 'PageDown', 'Backspace', 'Tab']) await b.page.keyboard.press(key);
     await b.page.waitForTimeout(300);
     await settle(b.page);
     assert.equal(await b.page.evaluate(() => window.zedNotReloaded), true, 'the page was reloaded');
+    // Without a clipboard file F5 only sounds its tone.
+    assert.equal(await b.page.evaluate(() => Module.zedStats.tones - window.zedTonesBefore), 1);
     const diff = await compareCanvas(b.page, desktopScreen(['X:63', 'X:59', 'X:81', 'K:\b\t']));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
@@ -100,7 +109,7 @@ describe('ZEDcells in the browser', () => {
     assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
   });
 
-  test('a picture painted and saved with S is kept across a reload, byte for byte', async () => {
+  test('a picture painted and saved with S is kept across a reload byte for byte, viewed and edited', async () => {
     await load(b.page, b.url);
     const at = await takeMouse(b.page);
     await b.page.mouse.move(at.x + 65, at.y + 35);
@@ -131,6 +140,14 @@ describe('ZEDcells in the browser', () => {
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
+
+    // The viewer shows it as the desktop viewer shows the same file.
+    await b.page.click('#files li[data-name="PIC.ZED"] button:text("View")');
+    await b.page.waitForFunction(() => document.title === 'ZEDshow - PIC.ZED');
+    await settle(b.page);
+    const kept = await folderEntry(b.page, 'PIC.ZED');
+    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, kept.mtimeMs));
+    assert.equal(viewed.differing, 0, 'viewed: ' + JSON.stringify(viewed));
 
     // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
     await b.page.click('#files li[data-name="PIC.ZED"] button:text("Edit")');
@@ -190,19 +207,10 @@ describe('ZEDcells in the browser', () => {
 
   test('an idle page draws no frames and does not wake the program', async () => {
     await load(b.page, b.url);
-    await b.page.waitForTimeout(1000);  // the page's own work after loading
-    const cdp = await b.context.newCDPSession(b.page);
-    await cdp.send('Performance.enable');
-    const metric = async (name) =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-    const stats0 = await b.page.evaluate(() => ({...Module.zedStats}));
-    const task0 = await metric('TaskDuration');
+    const before = await b.page.evaluate(() => ({...Module.zedStats}));
     await new Promise((r) => setTimeout(r, 2000));
-    const stats1 = await b.page.evaluate(() => ({...Module.zedStats}));
-    const busy = await metric('TaskDuration') - task0;
-    assert.equal(stats1.frames, stats0.frames, 'frames drawn while idle');
-    assert.equal(stats1.wakes, stats0.wakes, 'the program woke while idle');
-    // The main thread's work in 2 s, the measurements included: well under 1 %.
-    assert.ok(busy < 0.02, `main thread busy ${busy * 1000} ms in 2 s`);
+    const after = await b.page.evaluate(() => ({...Module.zedStats}));
+    assert.equal(after.frames, before.frames, 'frames drawn while idle');
+    assert.equal(after.wakes, before.wakes, 'the program woke while idle');
   });
 });

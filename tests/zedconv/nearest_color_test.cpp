@@ -42,7 +42,7 @@ TEST(NearestColor, AgreesWithAFullSearchOverASpreadOfColours) {
   zed::NearestColorFinder cached;
   for (int r = 0; r < 256; r += 15) {
     for (int g = 0; g < 256; g += 17) {
-      for (int b = 0; b < 256; b += 13) {
+      for (int b = 0; b < 256; b += 7) {  // 10,656 colours, each asked twice: past 8192 questions the finder stops remembering
         const pc::Rgb c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                         static_cast<std::uint8_t>(b)};
         int best = 0;
