@@ -16,7 +16,7 @@ using testing_support::ConvRun;
 using testing_support::EveryColour;
 using testing_support::MakePng;
 using testing_support::PictureBytes;
-using testing_support::PngSpec;
+using testing_support::PngLayout;
 
 pc::DecodedPng Decode(const std::vector<std::uint8_t>& png) {
   const pc::PngReadResult r = pc::DecodePng(png, 1 << 16, 1 << 16);
@@ -87,7 +87,7 @@ TEST_F(ZedconvTest, ScaleMakesEachCellASquareOfPixels) {
 TEST_F(ZedconvTest, AnRgbPngOfPaletteColoursMapsExactly) {
   // One pixel per palette entry; an entry whose colour an earlier one already has (the extra
   // blacks and white) comes back as that earlier index.
-  PngSpec rgb{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
+  PngLayout rgb{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
   std::vector<std::uint8_t> want;
   const auto& pal = pc::DefaultPalette();
   for (int i = 0; i < 256; ++i) {
@@ -107,7 +107,7 @@ TEST_F(ZedconvTest, AnRgbPngOfPaletteColoursMapsExactly) {
 TEST_F(ZedconvTest, ForeignColoursTakeTheNearestIndexAndTransparencyBecomesZero) {
   const struct {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<std::uint8_t> cells;
   } cases[] = {
       {"RGBA, near colours and a transparent pixel",
@@ -128,16 +128,16 @@ TEST_F(ZedconvTest, ForeignColoursTakeTheNearestIndexAndTransparencyBecomesZero)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Put("in.png", MakePng(c.spec));
+    Put("in.png", MakePng(c.layout));
     const ConvRun r = Conv({"in.png", "OUT.ZED"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(CellsOf(Get("OUT.ZED"), c.spec.width, c.spec.height), c.cells);
+    EXPECT_EQ(CellsOf(Get("OUT.ZED"), c.layout.width, c.layout.height), c.cells);
   }
 }
 
 TEST_F(ZedconvTest, AnIndexedPngInTheProgramsPaletteKeepsIndicesThatShareAColour) {
   // 248..255 are all black: read as colours they would all become 0.
-  PngSpec s{8, 1, PNG_COLOR_TYPE_PALETTE, 8, false,
+  PngLayout s{8, 1, PNG_COLOR_TYPE_PALETTE, 8, false,
             std::vector<pc::Rgb>(pc::DefaultPalette().begin(), pc::DefaultPalette().end()),
             {}, {248, 249, 250, 251, 252, 253, 254, 255}};
   Put("black.png", MakePng(s));
