@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
 import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
-        load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
+        kept, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -131,7 +131,7 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
     assert.ok(desktop.files['ZEDCELLS.TMP'], 'the desktop editor wrote its clipboard file');
     await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
     assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
@@ -164,7 +164,7 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
 
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
@@ -173,8 +173,8 @@ describe('ZEDcells in the browser', () => {
     await b.page.click('#files li[data-name="PIC.ZED"] button:text("View")');
     await b.page.waitForFunction(() => document.title === 'ZEDshow - PIC.ZED');
     await settle(b.page);
-    const kept = await folderEntry(b.page, 'PIC.ZED');
-    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, kept.mtimeMs));
+    const entry = await folderEntry(b.page, 'PIC.ZED');
+    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, entry.mtimeMs));
     assert.equal(viewed.differing, 0, 'viewed: ' + JSON.stringify(viewed));
 
     // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
@@ -195,9 +195,9 @@ describe('ZEDcells in the browser', () => {
     await b.page.click('#files li[data-name="VIEWME.ZED"] button:text("View")');
     await b.page.waitForFunction(() => document.title.startsWith('ZEDshow'));
     await settle(b.page);
-    const kept = await folderEntry(b.page, 'VIEWME.ZED');
+    const entry = await folderEntry(b.page, 'VIEWME.ZED');
     const diff = await compareCanvas(b.page,
-                                     desktopViewerScreen('VIEWME.ZED', picture, kept.mtimeMs));
+                                     desktopViewerScreen('VIEWME.ZED', picture, entry.mtimeMs));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
     await b.page.locator('#screen').focus();
     await b.page.keyboard.press('x');
@@ -212,7 +212,7 @@ describe('ZEDcells in the browser', () => {
     await b.page.setInputFiles('#upload', {name: 'UPLOAD.ZED', mimeType: 'application/octet-stream',
                                            buffer: bytes});
     await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'UPLOAD.ZED'), Array.from(bytes));
