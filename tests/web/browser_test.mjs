@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
 import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
-        load, openBrowser, settle, takeMouse} from './browser_support.mjs';
+        load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -36,6 +36,34 @@ describe('ZEDcells in the browser', () => {
     const diff = await compareCanvas(b.page, desktopScreen(
         ['@205,205', 'L', 'X:80', '@255,105', 'LD', '@275,105', 'LU', '@275,155', 'R']));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
+  test('the screen is scaled by whole multiples where they fit, and motion follows the scale', async () => {
+    const cases = [
+      // viewport (the side panel takes 321 pixels of its width), the canvas's CSS size, CSS
+      // pixels per driver unit
+      {viewport: {width: 2400, height: 1700}, size: [2048, 1536], perUnit: 2},
+      {viewport: {width: 833, height: 600}, size: [512, 384], perUnit: 0.5},
+    ];
+    try {
+      for (const c of cases) {
+        await b.page.setViewportSize(c.viewport);
+        await load(b.page, b.url);
+        const box = await b.page.locator('#screen').boundingBox();
+        assert.deepEqual([box.width, box.height], c.size, JSON.stringify(c.viewport));
+        assert.equal(await b.page.$eval('#screen', (e) => getComputedStyle(e).imageRendering),
+                     'pixelated');
+        const at = await takeMouse(b.page);
+        await b.page.mouse.move(at.x + 205 * c.perUnit, at.y + 105 * c.perUnit);
+        await b.page.mouse.down();
+        await b.page.mouse.up();
+        await settle(b.page);
+        const diff = await compareCanvas(b.page, desktopScreen(['@205,105', 'L']));
+        assert.equal(diff.differing, 0, JSON.stringify({viewport: c.viewport, diff}));
+      }
+    } finally {
+      await b.page.setViewportSize(VIEWPORT);
+    }
   });
 
   test('keys with a browser meaning reach the program and not the browser', async () => {
