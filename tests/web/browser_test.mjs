@@ -224,6 +224,21 @@ describe('ZEDcells in the browser', () => {
     assert.deepEqual(fs.readFileSync(await download.path()), bytes);
   });
 
+  test('pictures dropped onto the page are kept in the folder', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => {
+      const files = new DataTransfer();
+      files.items.add(new File([new Uint8Array([65, 66, 13, 10])], 'DROPPED.ZED'));
+      files.items.add(new File(['x'], 'C:\\FAKE\\..\\SECOND.ZED'));
+      document.dispatchEvent(new DragEvent('dragover', {dataTransfer: files, cancelable: true}));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, cancelable: true}));
+    });
+    await b.page.waitForSelector('#files li[data-name="DROPPED.ZED"]');
+    await b.page.waitForSelector('#files li[data-name="SECOND.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'DROPPED.ZED'), [65, 66, 13, 10]);
+    assert.equal(await b.page.evaluate(() => document.getElementById('drop').hidden), true);
+  });
+
   test('an upload under a name that differs only in letter case replaces the file', async () => {
     await load(b.page, b.url);
     await b.page.setInputFiles('#upload', {name: 'case.zed', buffer: Buffer.from('one')});
