@@ -1,7 +1,7 @@
 // A long random session: the whole editor in a scratch directory, driven by hundreds of thousands
 // of random steps of what a user does (every legend key and others, names and sizes typed into
 // their fields, the mouse across and beyond the picture with both buttons, selections confirmed
-// and cancelled, pastes, saves and loads). The steps are grouped into actions, each of which
+// and cancelled, pastes, saves and loads, undo and redo). The steps are grouped into actions, each of which
 // leaves the editor back at the top of its loop; there the state, the screen and the picture are
 // checked. The scripted host meanwhile checks at every poll that each changed pixel was marked.
 //
@@ -96,8 +96,9 @@ class SessionBuilder {
     if (kind <= 83) return PasteKey();
     // Saves wait for the disk (every one is synced before it replaces a file): fewer of them.
     if (kind <= 87) return NameCommand();
-    if (kind <= 94) return SizeEntry();
-    if (kind <= 96) return Save();
+    if (kind <= 92) return SizeEntry();
+    if (kind <= 94) return Save();
+    if (kind <= 97) return UndoRedo();
     script_.Key(Pick({'n', 'N'}));
     End(Reach::Anything, "new picture");
   }
@@ -215,6 +216,13 @@ class SessionBuilder {
     TypeSide();
     TypeSide();
     End(Reach::NoCell, "format");
+  }
+
+  // Ctrl+Z and Ctrl+Y, a few in a row: the picture, its size and name as they were.
+  void UndoRedo() {
+    const int keys = Uniform(1, 4);
+    for (int i = 0; i < keys; ++i) script_.Key(Chance(60) ? 26 : 25);
+    End(Reach::Anything, "undo and redo");
   }
 
   void Save() {
