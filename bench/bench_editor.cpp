@@ -12,30 +12,16 @@
 #include "graph.h"
 #include "graphics_start.h"
 #include "headless_host.h"
+#include "largest_picture.h"
 #include "machine.h"
 #include "rendering.h"
 #include "view_geometry.h"
 
 namespace {
 
-constexpr std::size_t kEditAreaBytes = 768 * 768;
+using bench_support::OnLargestPicture;
 
-// A 240 x 240 picture of varied colours on a headless machine in graphics mode.
-template <typename F>
-void OnLargestPicture(F body) {
-  pc::HeadlessHost host;
-  auto machine = std::make_unique<pc::Machine>(host);
-  auto s = std::make_unique<zed::EditorState>();
-  s->PicWidth = 240;
-  s->PicHeight = 240;
-  zed::RecomputeGeometry(*s);
-  for (int x = 1; x <= 240; ++x)
-    for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
-  pc::RunProgram(*machine, [&] {
-    pc::StartSvgaGraphics();
-    body(*machine, *s);
-  });
-}
+constexpr std::size_t kEditAreaBytes = 768 * 768;
 
 // Times `draw` and a memset of the edit area alternately and reports both and their ratio.
 template <typename Draw>

@@ -13,6 +13,7 @@
 #include "rendering.h"
 #include "startup.h"
 #include "textutil.h"
+#include "undo_redo.h"
 #include "view_geometry.h"
 
 namespace zed {
@@ -35,6 +36,7 @@ void PollMouse(EditorState& s) {
     ShowCellStatus(s);
   }
   const auto buttons = static_cast<std::uint8_t>(s.MouseRegs.BX & 0xFF);
+  TrackStroke(s, buttons);
   if (textutil::TestBit(buttons, 0)) PaintCursorCell(s, s.CurrentColor);
   // With both buttons down the cell ends as 0.
   if (textutil::TestBit(buttons, 1)) PaintCursorCell(s, 0);
@@ -76,6 +78,7 @@ DispatchEnd DispatchScanCode(EditorState& s) {
 
 void EditLoop(EditorState& s) {
   for (;;) {
+    EndStep(s);  // what the last key changed, however it ended, is one step
     s.LoopStarted = 1;  // the top of the loop
     do {
       PollMouse(s);
@@ -99,6 +102,7 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
 }
 
 DispatchEnd DispatchKey(EditorState& s) {
+  BeginKeyStep(s);
   // Load As always ends at the top of the loop; Save As and Save there after a cancel or a
   // failure. Otherwise the tests go on, after Save As and Format with LastKey = Enter, which no
   // later test takes.
@@ -114,6 +118,9 @@ DispatchEnd DispatchKey(EditorState& s) {
   if (KeyIs(s, 'f', 'F')) FormatPicture(s);
   if (KeyIs(s, 'n', 'N')) return DispatchEnd::NewPictureCycle;
   if (KeyIs(s, 'e', 'E') || s.LastKey == kEsc) ExitSequence();
+  // With nothing to undo or redo, nothing at all happens.
+  if (s.LastKey == kUndoKey) return UndoStep(s) ? FinishDispatch(s) : DispatchEnd::TopOfEditLoop;
+  if (s.LastKey == kRedoKey) return RedoStep(s) ? FinishDispatch(s) : DispatchEnd::TopOfEditLoop;
   // A typed character never reaches the scan-code tests: "=" zooms, while F3 (0, 61) does not.
   if (s.LastKey != 0) return FinishDispatch(s);
   s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());

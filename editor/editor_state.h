@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mouse_driver.h"
+#include "picture_history.h"
 #include "picture_model.h"
 
 namespace zed {
@@ -27,6 +28,8 @@ struct EditorState : PictureModel {
   std::int16_t GraphDriver = 0;
   std::int16_t GraphMode = 0;
   // The one file handle joins these with the file commands.
+
+  PictureHistory History;    // the steps Ctrl+Z and Ctrl+Y go through
 };
 
 }  // namespace zed

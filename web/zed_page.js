@@ -106,13 +106,14 @@ var ZedPage = (function() {
     });
   }
 
-  // Whatever the programs (or the page) change in the folder is kept in IndexedDB shortly after.
+  // Whatever the programs (or the page) change in the folder is kept in IndexedDB as soon as the
+  // program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
   function watchFolder() {
     ['close', 'rename', 'unlink', 'truncate', 'ftruncate'].forEach(function(op) {
       var original = FS[op];
       FS[op] = function() {
         var result = original.apply(FS, arguments);
-        persistSoon(100);
+        persistSoon(0);
         return result;
       };
     });
@@ -196,6 +197,8 @@ var ZedPage = (function() {
     document.addEventListener('pointerlockchange', describeMouse);
     // The right button paints colour 0: no menu over the screen.
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // The program takes the press (no default action), so the keyboard focus is given here.
+    canvas.addEventListener('pointerdown', function() { canvas.focus(); });
     document.getElementById('restart').addEventListener('click', function() {
       run(lastRun.program, lastRun.argument);
     });
@@ -235,12 +238,18 @@ var ZedPage = (function() {
     });
   }
 
-  return {start: start, run: run, showFiles: showFiles};
+  // Whether a change to the folder is still on its way to IndexedDB.
+  function syncPending() { return syncing || syncAgain || syncTimer !== null; }
+
+  return {start: start, run: run, showFiles: showFiles, syncPending: syncPending};
 })();
 
 var Module = {
   canvas: document.getElementById('screen'),
   onRuntimeInitialized: function() { ZedPage.start(); },
+  onAbort: function(what) {
+    document.getElementById('status').textContent = 'The programs could not run here: ' + what;
+  },
   zedOnConsole: function(text) { document.getElementById('console').textContent += text; },
   zedOnGraphics: function() {},
   print: function(text) { console.log(text); },

@@ -14,9 +14,11 @@ struct NamedKey {
   InputEvent event;
 };
 
-// With Num Lock off the keypad's keys arrive under these names too, as on the PC.
+// The names of keys without a character, as `code` gives them for the key's place and `key` for
+// what it does: with Num Lock off the keypad's keys are named after the cursor keys.
 const NamedKey kNamedKeys[] = {
-    {"Enter", InputEvent::Char(13)},        {"Escape", InputEvent::Char(27)},
+    {"Enter", InputEvent::Char(13)},        {"NumpadEnter", InputEvent::Char(13)},
+    {"Escape", InputEvent::Char(27)},
     {"Backspace", InputEvent::Char(8)},     {"Tab", InputEvent::Char(9)},
     {"F1", InputEvent::Extended(scan::F1)}, {"F2", InputEvent::Extended(scan::F2)},
     {"F3", InputEvent::Extended(scan::F3)}, {"F4", InputEvent::Extended(scan::F4)},
@@ -53,6 +55,9 @@ std::optional<std::uint8_t> Character(std::string_view key) {
 
 std::optional<InputEvent> MapBrowserKey(const BrowserKey& k) {
   if (k.meta) return std::nullopt;  // the desktop's own shortcuts
+  // The keys without a character by their place, whatever the layout calls them; then the
+  // keypad's cursor keys by what they do.
+  if (auto named = Named(k.code)) return named;
   if (auto named = Named(k.key)) return named;
   // Ctrl with a letter gives its control code, as on the PC keyboard, whatever the layout.
   if (k.ctrl && !k.alt) {

@@ -4,7 +4,7 @@
 // The browser names a key twice: `key` is what it types on the user's layout (a character, or a
 // name such as "ArrowDown"), `code` where it sits on the keyboard ("KeyA", "Numpad8"). Characters
 // come from `key`, so the layout and Cyrillic letters work; the keys without a character
-// (arrows, PgUp/PgDn, F1-F12, ...) from their names. Knows nothing of the browser itself, so it
+// (arrows, PgUp/PgDn, F1-F12, ...) from `code`, and the keypad's from `key` (Num Lock decides). Knows nothing of the browser itself, so it
 // is tested on the build machine.
 #include <optional>
 #include <string_view>

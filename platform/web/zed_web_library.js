@@ -24,8 +24,10 @@ mergeInto(LibraryManager.library, {
       ZedWeb.dirty = null;
       var canvas = Module.canvas;
       if (!d || !canvas) return;
-      // The wasm memory may have grown (and moved) since the image was made.
-      if (!ZedWeb.image || ZedWeb.image.data.buffer !== HEAPU8.buffer) {
+      // Each run's host has pixels of its own, and the wasm memory may have grown (and moved)
+      // since the image was made.
+      var data = ZedWeb.image && ZedWeb.image.data;
+      if (!data || data.buffer !== HEAPU8.buffer || data.byteOffset !== ZedWeb.imagePtr) {
         ZedWeb.image = new ImageData(
             new Uint8ClampedArray(HEAPU8.buffer, ZedWeb.imagePtr, 1024 * 768 * 4), 1024, 768);
       }

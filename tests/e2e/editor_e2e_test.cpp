@@ -287,3 +287,38 @@ TEST_F(EditorWindow, AClosedConsoleLosesTheBannerButNotTheProgram) {
 }
 
 }  // namespace
+
+TEST_F(EditorWindow, CtrlZAndCtrlYTakeBackNewAndAStrokeAndBringThemAgain) {
+  Start();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_TRUE(program_->Capture());
+  // One stroke from cell 5, 5 over to 7, 5 and down to 7, 7 (cell n's interior is 19n-18..19n-1).
+  ASSERT_TRUE(program_->MoveBy(44, 44));
+  ASSERT_TRUE(program_->Press(1));
+  ASSERT_TRUE(program_->MoveBy(20, 0));
+  ASSERT_TRUE(program_->MoveBy(0, 20));
+  ASSERT_TRUE(program_->Release(1));
+  const auto painted = [&](const Screenshot& s) {
+    return Shows(s, 85, 85, 1) && Shows(s, 123, 85, 1) && Shows(s, 123, 123, 1);
+  };
+  const auto blank = [&](const Screenshot& s) {
+    return Shows(s, 85, 85, 0) && Shows(s, 123, 85, 0) && Shows(s, 123, 123, 0);
+  };
+  ASSERT_TRUE(program_->WaitForScreen(painted)) << "the stroke never showed";
+  ASSERT_TRUE(program_->Key("n"));
+  ASSERT_TRUE(program_->WaitForScreen(blank)) << "New did not clear the picture";
+  ASSERT_TRUE(program_->Key("ctrl+z"));
+  ASSERT_TRUE(program_->WaitForScreen(painted)) << "Ctrl+Z did not bring the picture before New back";
+  ASSERT_TRUE(program_->Key("ctrl+z"));
+  const auto undone = program_->WaitForScreen(blank);
+  ASSERT_TRUE(undone) << "the second Ctrl+Z did not take the stroke back; cell 5, 5 is "
+                      << Seen(*Screenshot::Take(), 85, 85);
+  EXPECT_TRUE(Shows(*undone, 819, 185, 0));  // the preview too
+  ASSERT_TRUE(program_->Key("ctrl+y"));
+  const auto redone = program_->WaitForScreen(painted);
+  ASSERT_TRUE(redone) << "Ctrl+Y did not bring the stroke again";
+  EXPECT_TRUE(Shows(*redone, 811, 185, 1));  // cell 5, 5 in the preview at scale 6
+
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+}

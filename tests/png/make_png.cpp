@@ -11,7 +11,7 @@ void Append(png_structp png, png_bytep data, png_size_t n) {
 }
 void NoFlush(png_structp) {}
 
-std::size_t RowBytes(const PngSpec& s) {
+std::size_t RowBytes(const PngLayout& s) {
   int channels = 1;
   if (s.colorType == PNG_COLOR_TYPE_RGB) channels = 3;
   if (s.colorType == PNG_COLOR_TYPE_RGBA) channels = 4;
@@ -19,7 +19,7 @@ std::size_t RowBytes(const PngSpec& s) {
   return (static_cast<std::size_t>(s.width) * channels * s.bitDepth + 7) / 8;
 }
 
-void Encode(const PngSpec& s, std::vector<std::uint8_t>& out, std::vector<png_bytep>& rows,
+void Encode(const PngLayout& s, std::vector<std::uint8_t>& out, std::vector<png_bytep>& rows,
             std::vector<png_color>& colors, png_color_16& key) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -61,15 +61,15 @@ void Encode(const PngSpec& s, std::vector<std::uint8_t>& out, std::vector<png_by
 
 }  // namespace
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
-  std::vector<std::uint8_t> samples = spec.samples;
-  samples.resize(RowBytes(spec) * spec.height);
+std::vector<std::uint8_t> MakePng(const PngLayout& layout) {
+  std::vector<std::uint8_t> samples = layout.samples;
+  samples.resize(RowBytes(layout) * layout.height);
   std::vector<png_bytep> rows;
-  for (int y = 0; y < spec.height; ++y) rows.push_back(samples.data() + RowBytes(spec) * y);
+  for (int y = 0; y < layout.height; ++y) rows.push_back(samples.data() + RowBytes(layout) * y);
   std::vector<std::uint8_t> out;
   std::vector<png_color> colors;
   png_color_16 key{};
-  Encode(spec, out, rows, colors, key);
+  Encode(layout, out, rows, colors, key);
   return out;
 }
 

@@ -8,7 +8,7 @@
 
 namespace testing_support {
 
-struct PngSpec {
+struct PngLayout {
   int width = 1;
   int height = 1;
   int colorType = 0;  // a PNG_COLOR_TYPE_ value
@@ -20,6 +20,6 @@ struct PngSpec {
   std::vector<std::uint8_t> samples;
 };
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec);
+std::vector<std::uint8_t> MakePng(const PngLayout& layout);
 
 }  // namespace testing_support

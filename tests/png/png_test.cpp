@@ -13,7 +13,7 @@
 namespace {
 
 using testing_support::MakePng;
-using testing_support::PngSpec;
+using testing_support::PngLayout;
 
 std::vector<std::uint8_t> Pattern(int width, int height) {
   std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
@@ -59,7 +59,7 @@ TEST(IndexedPngWriter, RefusesAnEmptyImageAndReportsUnwritableFiles) {
 
 struct RgbaCase {
   const char* name;
-  PngSpec spec;
+  PngLayout layout;
   std::vector<std::uint8_t> rgba;  // what the reader must give
 };
 
@@ -93,19 +93,19 @@ std::vector<RgbaCase> RgbaCases() {
 TEST(PngReader, GivesRgbaForEveryColourTypeOtherThanPalette) {
   for (const RgbaCase& c : RgbaCases()) {
     SCOPED_TRACE(c.name);
-    const auto png = MakePng(c.spec);
+    const auto png = MakePng(c.layout);
     ASSERT_FALSE(png.empty());
     const pc::PngReadResult r = pc::DecodePng(png, 240, 240);
     ASSERT_EQ(r.error, pc::PngError::None) << r.detail;
     EXPECT_FALSE(r.image.indexed);
-    EXPECT_EQ(r.image.width, c.spec.width);
-    EXPECT_EQ(r.image.height, c.spec.height);
+    EXPECT_EQ(r.image.width, c.layout.width);
+    EXPECT_EQ(r.image.height, c.layout.height);
     EXPECT_EQ(r.image.rgba, c.rgba);
   }
 }
 
 TEST(PngReader, KeepsTheIndicesPaletteAndTransparencyOfAPackedIndexedImage) {
-  PngSpec s{3, 2, PNG_COLOR_TYPE_PALETTE, 4, false,
+  PngLayout s{3, 2, PNG_COLOR_TYPE_PALETTE, 4, false,
             {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {0, 128}, {0x01, 0x20, 0x12, 0x00}};
   const pc::PngReadResult r = pc::DecodePng(MakePng(s), 240, 240);
   ASSERT_EQ(r.error, pc::PngError::None) << r.detail;

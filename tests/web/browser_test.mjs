@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
 import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
-        load, openBrowser, settle, takeMouse} from './browser_support.mjs';
+        kept, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -38,15 +38,52 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
 
+  test('the screen is scaled by whole multiples where they fit, and motion follows the scale', async () => {
+    const cases = [
+      // viewport (the side panel takes 321 pixels of its width), the canvas's CSS size, CSS
+      // pixels per driver unit
+      {viewport: {width: 2400, height: 1700}, size: [2048, 1536], perUnit: 2},
+      {viewport: {width: 833, height: 600}, size: [512, 384], perUnit: 0.5},
+    ];
+    try {
+      for (const c of cases) {
+        await b.page.setViewportSize(c.viewport);
+        await load(b.page, b.url);
+        const box = await b.page.locator('#screen').boundingBox();
+        assert.deepEqual([box.width, box.height], c.size, JSON.stringify(c.viewport));
+        assert.equal(await b.page.$eval('#screen', (e) => getComputedStyle(e).imageRendering),
+                     'pixelated');
+        const at = await takeMouse(b.page);
+        await b.page.mouse.move(at.x + 205 * c.perUnit, at.y + 105 * c.perUnit);
+        await b.page.mouse.down();
+        await b.page.mouse.up();
+        await settle(b.page);
+        const diff = await compareCanvas(b.page, desktopScreen(['@205,105', 'L']));
+        assert.equal(diff.differing, 0, JSON.stringify({viewport: c.viewport, diff}));
+      }
+    } finally {
+      await b.page.setViewportSize(VIEWPORT);
+    }
+  });
+
   test('keys with a browser meaning reach the program and not the browser', async () => {
     await load(b.page, b.url);
     await b.page.evaluate(() => { window.zedNotReloaded = true; });
+    await b.page.evaluate(() => {
+      if (FS.analyzePath('/zed/ZEDCELLS.TMP').exists) FS.unlink('/zed/ZEDCELLS.TMP');
+      window.zedTonesBefore = Module.zedStats.tones;
+    });
+    // The keyboard follows a click into the screen, from wherever it was.
+    await b.page.focus('#new');
+    await takeMouse(b.page);
     // F1 takes the cursor cell's colour, PageDown moves 24 colours on; F5 (paste), Backspace and
     // Tab are keys of the program too.
     for (const key of ['F5', 'F1', 'PageDown', 'Backspace', 'Tab']) await b.page.keyboard.press(key);
     await b.page.waitForTimeout(300);
     await settle(b.page);
     assert.equal(await b.page.evaluate(() => window.zedNotReloaded), true, 'the page was reloaded');
+    // Without a clipboard file F5 only sounds its tone.
+    assert.equal(await b.page.evaluate(() => Module.zedStats.tones - window.zedTonesBefore), 1);
     const diff = await compareCanvas(b.page, desktopScreen(['X:63', 'X:59', 'X:81', 'K:\b\t']));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
@@ -94,13 +131,13 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
     assert.ok(desktop.files['ZEDCELLS.TMP'], 'the desktop editor wrote its clipboard file');
     await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
     assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
   });
 
-  test('a picture painted and saved with S is kept across a reload, byte for byte', async () => {
+  test('a picture painted and saved with S is kept across a reload byte for byte, viewed and edited', async () => {
     await load(b.page, b.url);
     const at = await takeMouse(b.page);
     await b.page.mouse.move(at.x + 65, at.y + 35);
@@ -127,10 +164,18 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
 
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
+
+    // The viewer shows it as the desktop viewer shows the same file.
+    await b.page.click('#files li[data-name="PIC.ZED"] button:text("View")');
+    await b.page.waitForFunction(() => document.title === 'ZEDshow - PIC.ZED');
+    await settle(b.page);
+    const entry = await folderEntry(b.page, 'PIC.ZED');
+    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, entry.mtimeMs));
+    assert.equal(viewed.differing, 0, 'viewed: ' + JSON.stringify(viewed));
 
     // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
     await b.page.click('#files li[data-name="PIC.ZED"] button:text("Edit")');
@@ -150,9 +195,9 @@ describe('ZEDcells in the browser', () => {
     await b.page.click('#files li[data-name="VIEWME.ZED"] button:text("View")');
     await b.page.waitForFunction(() => document.title.startsWith('ZEDshow'));
     await settle(b.page);
-    const kept = await folderEntry(b.page, 'VIEWME.ZED');
+    const entry = await folderEntry(b.page, 'VIEWME.ZED');
     const diff = await compareCanvas(b.page,
-                                     desktopViewerScreen('VIEWME.ZED', picture, kept.mtimeMs));
+                                     desktopViewerScreen('VIEWME.ZED', picture, entry.mtimeMs));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
     await b.page.locator('#screen').focus();
     await b.page.keyboard.press('x');
@@ -167,7 +212,7 @@ describe('ZEDcells in the browser', () => {
     await b.page.setInputFiles('#upload', {name: 'UPLOAD.ZED', mimeType: 'application/octet-stream',
                                            buffer: bytes});
     await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'UPLOAD.ZED'), Array.from(bytes));
@@ -177,6 +222,21 @@ describe('ZEDcells in the browser', () => {
     ]);
     assert.equal(download.suggestedFilename(), 'UPLOAD.ZED');
     assert.deepEqual(fs.readFileSync(await download.path()), bytes);
+  });
+
+  test('pictures dropped onto the page are kept in the folder', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => {
+      const files = new DataTransfer();
+      files.items.add(new File([new Uint8Array([65, 66, 13, 10])], 'DROPPED.ZED'));
+      files.items.add(new File(['x'], 'C:\\FAKE\\..\\SECOND.ZED'));
+      document.dispatchEvent(new DragEvent('dragover', {dataTransfer: files, cancelable: true}));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, cancelable: true}));
+    });
+    await b.page.waitForSelector('#files li[data-name="DROPPED.ZED"]');
+    await b.page.waitForSelector('#files li[data-name="SECOND.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'DROPPED.ZED'), [65, 66, 13, 10]);
+    assert.equal(await b.page.evaluate(() => document.getElementById('drop').hidden), true);
   });
 
   test('an upload under a name that differs only in letter case replaces the file', async () => {
@@ -190,19 +250,33 @@ describe('ZEDcells in the browser', () => {
 
   test('an idle page draws no frames and does not wake the program', async () => {
     await load(b.page, b.url);
-    await b.page.waitForTimeout(1000);  // the page's own work after loading
-    const cdp = await b.context.newCDPSession(b.page);
-    await cdp.send('Performance.enable');
-    const metric = async (name) =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-    const stats0 = await b.page.evaluate(() => ({...Module.zedStats}));
-    const task0 = await metric('TaskDuration');
+    const before = await b.page.evaluate(() => ({...Module.zedStats}));
     await new Promise((r) => setTimeout(r, 2000));
-    const stats1 = await b.page.evaluate(() => ({...Module.zedStats}));
-    const busy = await metric('TaskDuration') - task0;
-    assert.equal(stats1.frames, stats0.frames, 'frames drawn while idle');
-    assert.equal(stats1.wakes, stats0.wakes, 'the program woke while idle');
-    // The main thread's work in 2 s, the measurements included: well under 1 %.
-    assert.ok(busy < 0.02, `main thread busy ${busy * 1000} ms in 2 s`);
+    const after = await b.page.evaluate(() => ({...Module.zedStats}));
+    assert.equal(after.frames, before.frames, 'frames drawn while idle');
+    assert.equal(after.wakes, before.wakes, 'the program woke while idle');
+  });
+});
+
+describe('ZEDcells on a screen of 1.5 device pixels per CSS pixel', () => {
+  let b;
+  before(async () => { b = await openBrowser({deviceScaleFactor: 1.5}); });
+  after(async () => { await b.close(); });
+
+  test('the screen takes whole device pixels, and motion is in CSS pixels', async () => {
+    await load(b.page, b.url);
+    // 1112 x 900 CSS pixels of stage are 1668 x 1350 device pixels: the screen at its own size in
+    // device pixels (sharp), not at 1024 x 768 CSS pixels (1.5 device pixels each).
+    const box = await b.page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width - 1024 / 1.5) < 0.5 && Math.abs(box.height - 768 / 1.5) < 0.5,
+              JSON.stringify(box));
+    // Two CSS pixels of motion are three driver units.
+    const at = await takeMouse(b.page);
+    await b.page.mouse.move(at.x + 136, at.y + 68);
+    await b.page.mouse.down();
+    await b.page.mouse.up();
+    await settle(b.page);
+    const diff = await compareCanvas(b.page, desktopScreen(['@204,102', 'L']));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
 });

@@ -37,6 +37,7 @@ TEST(WebKeys, BrowserKeysBecomeDosKeys) {
       {"F1", {"F1", "F1"}, InputEvent::Extended(scan::F1)},
       {"F5, which must paste", {"F5", "F5"}, InputEvent::Extended(scan::F5)},
       {"F9", {"F9", "F9"}, InputEvent::Extended(scan::F9)},
+      {"an F key the browser cannot name", {"Unidentified", "F7"}, InputEvent::Extended(scan::F7)},
       {"Down", {"ArrowDown", "ArrowDown"}, InputEvent::Extended(scan::Down)},
       {"Up", {"ArrowUp", "ArrowUp"}, InputEvent::Extended(scan::Up)},
       {"Left", {"ArrowLeft", "ArrowLeft"}, InputEvent::Extended(scan::Left)},

@@ -1,0 +1,103 @@
+#include "undo_redo.h"
+
+#include <span>
+#include <vector>
+
+#include "graph.h"
+#include "rendering.h"
+#include "textutil.h"
+#include "view_geometry.h"
+
+namespace zed {
+namespace {
+
+// The name and size boxes with whatever their texts reach beyond the frames: the band between
+// the logo and the preview. Kept as pixels, so an undo shows them exactly as they were, echo
+// remnants of a typed size included.
+constexpr pc::PixelRect kBoxesBand{782, 86, 1023, 160};
+constexpr int kBandWidth = kBoxesBand.x2 - kBoxesBand.x1 + 1;
+constexpr int kBandHeight = kBoxesBand.y2 - kBoxesBand.y1 + 1;
+
+std::vector<std::uint8_t> ReadBoxes() {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kBandWidth * kBandHeight));
+  for (int row = 0; row < kBandHeight; ++row)
+    pc::GetImageRow(kBoxesBand.x1, kBoxesBand.y1 + row,
+                    std::span(pixels).subspan(static_cast<std::size_t>(row * kBandWidth), kBandWidth));
+  return pixels;
+}
+
+void PutBoxes(std::span<const std::uint8_t> pixels) {
+  if (pixels.size() != static_cast<std::size_t>(kBandWidth * kBandHeight)) return;
+  for (int row = 0; row < kBandHeight; ++row)
+    pc::PutImageRow(kBoxesBand.x1, kBoxesBand.y1 + row,
+                    pixels.subspan(static_cast<std::size_t>(row * kBandWidth), kBandWidth));
+}
+
+// The commands that replace the picture or change its size.
+bool ReplacesPicture(std::uint8_t key) {
+  const char k = textutil::UpCaseChar866(static_cast<char>(key));
+  return k == 'L' || k == 'N' || k == 'F';
+}
+
+bool IsSaveKey(std::uint8_t key) {
+  const char k = textutil::UpCaseChar866(static_cast<char>(key));
+  return k == 'S' || k == 'R';
+}
+
+void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
+  if (restored.kind == StepKind::Cells) {
+    DrawEditArea(s, 0);
+    DrawPreview(s);
+    return;
+  }
+  PutBoxes(restored.snapshot->boxPixels);
+  // The position of the last poll: the range for the new size pulls the driver's position
+  // inside, and the cell under it is where the next poll would put the cursor anyway.
+  const std::uint16_t mouseX = s.MouseRegs.CX, mouseY = s.MouseRegs.DX;
+  SetMouseRange(s, s.MouseRegs);
+  s.CursorX = MouseToCell(mouseX, s.MouseStep, s.PicWidth);
+  s.CursorY = MouseToCell(mouseY, s.MouseStep, s.PicHeight);
+  DrawEditArea(s, 1);
+  DrawPreview(s);
+}
+
+}  // namespace
+
+void BeginKeyStep(EditorState& s) {
+  EndStep(s);
+  if (s.LastKey == kUndoKey || s.LastKey == kRedoKey || IsSaveKey(s.LastKey)) return;
+  if (ReplacesPicture(s.LastKey))
+    s.History.Open(s, StepKind::WholePicture, ReadBoxes());
+  else
+    s.History.Open(s, StepKind::Cells);
+}
+
+void TrackStroke(EditorState& s, std::uint8_t buttons) {
+  const bool painting = (buttons & 3) != 0;
+  if (painting && !s.History.IsOpen()) s.History.Open(s, StepKind::Cells);
+  if (!painting && s.History.IsOpen()) EndStep(s);
+}
+
+void EndStep(EditorState& s) {
+  if (!s.History.IsOpen()) return;
+  if (s.History.OpenKind() == StepKind::WholePicture)
+    s.History.Close(s, ReadBoxes());
+  else
+    s.History.Close(s);
+}
+
+bool UndoStep(EditorState& s) {
+  EndStep(s);
+  const auto restored = s.History.Undo(s);
+  if (restored) ShowRestored(s, *restored);
+  return restored.has_value();
+}
+
+bool RedoStep(EditorState& s) {
+  EndStep(s);
+  const auto restored = s.History.Redo(s);
+  if (restored) ShowRestored(s, *restored);
+  return restored.has_value();
+}
+
+}  // namespace zed
