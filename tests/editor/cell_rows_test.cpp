@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,8 +35,8 @@ TEST(CellRowExpander, GivesAGridPixelAndThenTheCellsColourForEveryCell) {
   std::vector<std::uint8_t> cells(zed::kMaxSide + zed::kRowSlack);
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(i * 37 + 5);
   for (int size = 2; size <= 20; ++size) {
-    for (const int count : {1, 2, 5, 16, 17, 33, 767 / size}) {
-      if (count * size + 1 > 768) continue;
+    // Up to as many as fit the edit area, at most the widest picture.
+    for (const int count : {1, 2, 5, 16, 17, 33, std::min(767 / size, zed::kMaxSide)}) {
       std::vector<std::uint8_t> out(768 + zed::kRowSlack, 0xAB);
       zed::CellRowExpander(size, 250).Expand(cells.data(), count, out.data());
       for (int x = 0; x <= size * count; ++x) {
