@@ -1,6 +1,5 @@
 #include "headless_host.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "machine.h"
@@ -87,6 +86,16 @@ void HeadlessHost::LeaveGraphics() {
   screen_ = nullptr;
 }
 
+namespace {
+
+std::string DescribeMarked(const PixelRect& r) {
+  if (r.Empty()) return "nothing was marked";
+  return "the marked area is (" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")-(" +
+         std::to_string(r.x2) + "," + std::to_string(r.y2) + ")";
+}
+
+}  // namespace
+
 void HeadlessHost::CheckShownScreen() {
   if (!screenCheck_ || screen_ == nullptr) return;
   if (screen_->writeAccesses() == writesChecked_) return;  // nothing can have changed
@@ -105,18 +114,13 @@ void HeadlessHost::CheckShownScreen() {
         continue;
       int x = x1;
       while (now[x] == was[x]) ++x;
-      const std::string area =
-          marked.Empty() ? std::string("nothing was marked")
-                         : "the marked area is (" + std::to_string(marked.x1) + "," +
-                               std::to_string(marked.y1) + ")-(" + std::to_string(marked.x2) +
-                               "," + std::to_string(marked.y2) + ")";
       const std::string when =
           next_ == 0 ? std::string("before the first script step")
                      : "after " + script_.Describe(next_ - 1);
       throw UnmarkedDrawing("pixel (" + std::to_string(x) + "," + std::to_string(y) +
                             ") changed from " + std::to_string(was[x]) + " to " +
                             std::to_string(now[x]) + " outside the area marked as drawn (" +
-                            area + "), " + when);
+                            DescribeMarked(marked) + "), " + when);
     }
     if (markedRow)
       std::memcpy(was + marked.x1, now + marked.x1,
