@@ -4,15 +4,13 @@
 // each tone began.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "headless_host.h"
 #include "machine.h"
+#include "scratch_directory.h"
 #include "screen.h"
 #include "startup.h"
 #include "viewer_state.h"
@@ -46,23 +44,12 @@ class RecordingHost : public pc::HeadlessHost {
 };
 
 // A fresh directory made the machine's working directory; the viewer run there with `args`.
-struct ViewerRun {
+struct ViewerRun : testing_support::ScratchDirectory {
   explicit ViewerRun(pc::InputScript script = pc::InputScript().Key(' '), bool canDisplay = true)
-      : host(std::move(script), canDisplay), machine(host) {
+      : ScratchDirectory("zedshow"), host(std::move(script), canDisplay), machine(host) {
     host.Attach(machine);
     machine.programName() = "ZEDshow";
-    std::string pattern = (std::filesystem::temp_directory_path() / "zedshow-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
-    dir = pattern;
     machine.workingDirectory() = dir;
-  }
-  ~ViewerRun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
   }
 
   pc::RunResult Run(std::vector<std::string> args,
@@ -74,7 +61,6 @@ struct ViewerRun {
 
   RecordingHost host;
   pc::Machine machine;
-  std::filesystem::path dir;
   std::unique_ptr<zedshow::ViewerState> state = std::make_unique<zedshow::ViewerState>();
 };
 
