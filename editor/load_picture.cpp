@@ -19,21 +19,16 @@
 namespace zed {
 namespace {
 
-// The largest side a file may give before the clamp to 240: the format's sizes are 16-bit
-// signed numbers, so a larger one is no size at all.
-constexpr std::int32_t kLargestFileSide = 32767;
-
 // A side read from a file: above 240 it becomes 240, with its own short tone. Nothing when the
 // picture could not be shown with it.
 std::optional<std::uint8_t> SettleSide(std::int32_t side) {
-  if (side < 1 || side > kLargestFileSide) return std::nullopt;
-  if (side > kMaxSide) {
+  const std::optional<std::uint8_t> settled = SettleFileSide(side);
+  if (settled && side > kMaxSide) {
     pc::Sound(1000);
     pc::Delay(100);
     pc::NoSound();
-    return kMaxSide;
   }
-  return static_cast<std::uint8_t>(side);
+  return settled;
 }
 
 // Everything a load takes from a file, read in full before the picture changes.

@@ -68,6 +68,11 @@ std::int32_t ReadNumberLine(ByteSource& source) {
   return textutil::TextToNumber(ReadTextLine(source)).value;
 }
 
+std::optional<std::uint8_t> SettleFileSide(std::int32_t side) {
+  if (side < 1 || side > kLargestFileSide) return std::nullopt;
+  return static_cast<std::uint8_t>(std::min<std::int32_t>(side, kMaxSide));
+}
+
 PictureHeader ReadPictureHeader(ByteSource& source) {
   PictureHeader header;
   header.title = ReadTextLine(source);

@@ -9,6 +9,7 @@
 // stream.
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,14 @@ struct PictureHeader {
   std::int32_t width;    // lines 2 and 3 as read, not clamped
   std::int32_t height;
 };
+
+// The largest side a file may give before the editor's clamp to 240: the format's sizes are
+// 16-bit signed numbers, so a larger one is no size at all.
+inline constexpr std::int32_t kLargestFileSide = 32767;
+
+// A side read from a file as the editor takes it: 241 to 32767 become 240 (the rows of such a
+// file then come out shifted); nothing when no picture can have it (below 1, above 32767).
+std::optional<std::uint8_t> SettleFileSide(std::int32_t side);
 
 // Reads lines 1 to 3 from the start of the file.
 PictureHeader ReadPictureHeader(ByteSource& source);

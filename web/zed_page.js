@@ -106,13 +106,14 @@ var ZedPage = (function() {
     });
   }
 
-  // Whatever the programs (or the page) change in the folder is kept in IndexedDB shortly after.
+  // Whatever the programs (or the page) change in the folder is kept in IndexedDB as soon as the
+  // program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
   function watchFolder() {
     ['close', 'rename', 'unlink', 'truncate', 'ftruncate'].forEach(function(op) {
       var original = FS[op];
       FS[op] = function() {
         var result = original.apply(FS, arguments);
-        persistSoon(100);
+        persistSoon(0);
         return result;
       };
     });
@@ -237,7 +238,10 @@ var ZedPage = (function() {
     });
   }
 
-  return {start: start, run: run, showFiles: showFiles};
+  // Whether a change to the folder is still on its way to IndexedDB.
+  function syncPending() { return syncing || syncAgain || syncTimer !== null; }
+
+  return {start: start, run: run, showFiles: showFiles, syncPending: syncPending};
 })();
 
 var Module = {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "byte_stream.h"
 #include "cells_to_png.h"
@@ -31,22 +32,35 @@ bool LooksLikePng(std::span<const std::uint8_t> bytes) {
 Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
   MemorySource source(picture);
   const PictureHeader header = ReadPictureHeader(source);
+  // The sizes as the editor settles them, so the PNG shows what the editor would load.
+  std::uint8_t settled[2] = {};
+  std::string warning;
+  int i = 0;
   for (const auto& [what, side] : {std::pair{"width", header.width}, {"height", header.height}}) {
-    if (side < 1 || side > kMaxSide) {
+    const std::optional<std::uint8_t> s = SettleFileSide(side);
+    if (!s) {
       // Any file that is not a PNG ends up here, a JPEG as much as a damaged picture.
       return Refused(std::string("neither a PNG nor a picture the editor can load (its ") + what +
-                     " is " + std::to_string(side) + ", not 1 to 240)");
+                     " is " + std::to_string(side) + ", not 1 to 32767)");
     }
+    if (side > kMaxSide) {
+      warning += std::string(warning.empty() ? "" : "; ") + "its " + what + " is " +
+                 std::to_string(side) + ", read as 240 as the editor does";
+    }
+    settled[i++] = *s;
   }
+  const int width = settled[0], height = settled[1];
   auto grid = std::make_unique<CellGrid>();
-  const CellsRead read = ReadPictureCells(source, header.width, header.height, *grid);
+  const CellsRead read = ReadPictureCells(source, width, height, *grid);
   Converted c;
-  const std::int64_t cells = std::int64_t{header.width} * header.height;
+  const std::int64_t cells = std::int64_t{width} * height;
   if (read.fromData < cells) {
-    c.warning = "the file holds " + std::to_string(read.fromData) + " of " +
-                std::to_string(cells) + " cells; the others get colour 26, as in the programs";
+    warning += std::string(warning.empty() ? "" : "; ") + "the file holds " +
+               std::to_string(read.fromData) + " of " + std::to_string(cells) +
+               " cells; the others get colour 26, as in the programs";
   }
-  c.bytes = PngFromCells(*grid, header.width, header.height, scale);
+  c.warning = std::move(warning);
+  c.bytes = PngFromCells(*grid, width, height, scale);
   if (c.bytes.empty()) return Refused("the PNG could not be made");
   return c;
 }

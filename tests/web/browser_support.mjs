@@ -52,6 +52,11 @@ export async function settle(page) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 }
 
+// Waits until the folder's changes are in IndexedDB.
+export async function kept(page) {
+  await page.waitForFunction(() => !ZedPage.syncPending());
+}
+
 export async function load(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0,

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
 import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
-        load, openBrowser, settle, takeMouse} from './browser_support.mjs';
+        kept, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -36,6 +36,34 @@ describe('ZEDcells in the browser', () => {
     const diff = await compareCanvas(b.page, desktopScreen(
         ['@205,205', 'L', 'X:80', '@255,105', 'LD', '@275,105', 'LU', '@275,155', 'R']));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
+  test('the screen is scaled by whole multiples where they fit, and motion follows the scale', async () => {
+    const cases = [
+      // viewport (the side panel takes 321 pixels of its width), the canvas's CSS size, CSS
+      // pixels per driver unit
+      {viewport: {width: 2400, height: 1700}, size: [2048, 1536], perUnit: 2},
+      {viewport: {width: 833, height: 600}, size: [512, 384], perUnit: 0.5},
+    ];
+    try {
+      for (const c of cases) {
+        await b.page.setViewportSize(c.viewport);
+        await load(b.page, b.url);
+        const box = await b.page.locator('#screen').boundingBox();
+        assert.deepEqual([box.width, box.height], c.size, JSON.stringify(c.viewport));
+        assert.equal(await b.page.$eval('#screen', (e) => getComputedStyle(e).imageRendering),
+                     'pixelated');
+        const at = await takeMouse(b.page);
+        await b.page.mouse.move(at.x + 205 * c.perUnit, at.y + 105 * c.perUnit);
+        await b.page.mouse.down();
+        await b.page.mouse.up();
+        await settle(b.page);
+        const diff = await compareCanvas(b.page, desktopScreen(['@205,105', 'L']));
+        assert.equal(diff.differing, 0, JSON.stringify({viewport: c.viewport, diff}));
+      }
+    } finally {
+      await b.page.setViewportSize(VIEWPORT);
+    }
   });
 
   test('keys with a browser meaning reach the program and not the browser', async () => {
@@ -103,7 +131,7 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
     assert.ok(desktop.files['ZEDCELLS.TMP'], 'the desktop editor wrote its clipboard file');
     await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="ZEDCELLS.TMP"]');
     assert.deepEqual(await folderFile(b.page, 'ZEDCELLS.TMP'), Array.from(desktop.files['ZEDCELLS.TMP']));
@@ -136,7 +164,7 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
 
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'PIC.ZED'), Array.from(saved));
@@ -145,8 +173,8 @@ describe('ZEDcells in the browser', () => {
     await b.page.click('#files li[data-name="PIC.ZED"] button:text("View")');
     await b.page.waitForFunction(() => document.title === 'ZEDshow - PIC.ZED');
     await settle(b.page);
-    const kept = await folderEntry(b.page, 'PIC.ZED');
-    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, kept.mtimeMs));
+    const entry = await folderEntry(b.page, 'PIC.ZED');
+    const viewed = await compareCanvas(b.page, desktopViewerScreen('PIC.ZED', saved, entry.mtimeMs));
     assert.equal(viewed.differing, 0, 'viewed: ' + JSON.stringify(viewed));
 
     // Edit starts the editor on it, as `ZEDcells PIC.ZED` starts on the desktop.
@@ -167,9 +195,9 @@ describe('ZEDcells in the browser', () => {
     await b.page.click('#files li[data-name="VIEWME.ZED"] button:text("View")');
     await b.page.waitForFunction(() => document.title.startsWith('ZEDshow'));
     await settle(b.page);
-    const kept = await folderEntry(b.page, 'VIEWME.ZED');
+    const entry = await folderEntry(b.page, 'VIEWME.ZED');
     const diff = await compareCanvas(b.page,
-                                     desktopViewerScreen('VIEWME.ZED', picture, kept.mtimeMs));
+                                     desktopViewerScreen('VIEWME.ZED', picture, entry.mtimeMs));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
     await b.page.locator('#screen').focus();
     await b.page.keyboard.press('x');
@@ -184,7 +212,7 @@ describe('ZEDcells in the browser', () => {
     await b.page.setInputFiles('#upload', {name: 'UPLOAD.ZED', mimeType: 'application/octet-stream',
                                            buffer: bytes});
     await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
-    await b.page.waitForTimeout(500);  // kept in IndexedDB shortly after
+    await kept(b.page);
     await load(b.page, b.url);
     await b.page.waitForSelector('#files li[data-name="UPLOAD.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'UPLOAD.ZED'), Array.from(bytes));
@@ -194,6 +222,21 @@ describe('ZEDcells in the browser', () => {
     ]);
     assert.equal(download.suggestedFilename(), 'UPLOAD.ZED');
     assert.deepEqual(fs.readFileSync(await download.path()), bytes);
+  });
+
+  test('pictures dropped onto the page are kept in the folder', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => {
+      const files = new DataTransfer();
+      files.items.add(new File([new Uint8Array([65, 66, 13, 10])], 'DROPPED.ZED'));
+      files.items.add(new File(['x'], 'C:\\FAKE\\..\\SECOND.ZED'));
+      document.dispatchEvent(new DragEvent('dragover', {dataTransfer: files, cancelable: true}));
+      document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, cancelable: true}));
+    });
+    await b.page.waitForSelector('#files li[data-name="DROPPED.ZED"]');
+    await b.page.waitForSelector('#files li[data-name="SECOND.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'DROPPED.ZED'), [65, 66, 13, 10]);
+    assert.equal(await b.page.evaluate(() => document.getElementById('drop').hidden), true);
   });
 
   test('an upload under a name that differs only in letter case replaces the file', async () => {

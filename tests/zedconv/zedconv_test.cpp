@@ -163,6 +163,20 @@ TEST_F(ZedconvTest, AShortPictureConvertsWithColour26AndAWarning) {
   EXPECT_NE(r.err.find("warning: the file holds 2 of 6 cells"), std::string::npos) << r.err;
 }
 
+TEST_F(ZedconvTest, AWidthAbove240IsReadAs240LikeTheEditorDoes) {
+  // 241 x 2: the editor reads 240 cells a row, so its second row starts at the file's 241st cell.
+  std::vector<std::uint8_t> cells(241 * 2);
+  for (std::size_t k = 0; k < cells.size(); ++k) cells[k] = static_cast<std::uint8_t>(k % 251);
+  Put("WIDE.ZED", PictureBytes(241, 2, cells));
+  const ConvRun r = Conv({"WIDE.ZED", "wide.png"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto png = Decode(GetBytes("wide.png"));
+  EXPECT_EQ(png.indices, std::vector<std::uint8_t>(cells.begin(), cells.begin() + 480));
+  EXPECT_NE(r.err.find("warning: its width is 241, read as 240 as the editor does"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST_F(ZedconvTest, HelpPrintsTheUsage) {
   for (const char* flag : {"--help", "-h"}) {
     const ConvRun r = Conv({"x", flag});
@@ -191,7 +205,7 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   Put("wide.png", MakePng({241, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("tall.png", MakePng({1, 241, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}}));
   Put("ZERO.ZED", PictureBytes(0, 5, {}));
-  Put("WIDE.ZED", PictureBytes(241, 1, std::vector<std::uint8_t>(241)));
+  Put("HUGE.ZED", PictureBytes(32768, 1, std::vector<std::uint8_t>(240)));
   Put("NEG.ZED", PictureBytes(3, -2, {}));
   Put("TEXT.ZED", "ZEDcells\r\nabc\r\n4\r\n");
   Put("EMPTY.ZED", "");
@@ -214,15 +228,15 @@ const Refusal kRefusals[] = {
     {"MissingInput", {"NONE.ZED", "out.png"}, 1, "zedconv: NONE.ZED: no such file"},
     {"InputIsADirectory", {"DIR", "out.png"}, 1, "zedconv: DIR: is a directory"},
     {"WidthZero", {"ZERO.ZED", "out.png"}, 1,
-     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 240)"},
-    {"WidthAbove240", {"WIDE.ZED", "out.png"}, 1,
-     "zedconv: WIDE.ZED: neither a PNG nor a picture the editor can load (its width is 241, not 1 to 240)"},
+     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+    {"WidthAbove32767", {"HUGE.ZED", "out.png"}, 1,
+     "zedconv: HUGE.ZED: neither a PNG nor a picture the editor can load (its width is 32768, not 1 to 32767)"},
     {"HeightNegative", {"NEG.ZED", "out.png"}, 1,
-     "zedconv: NEG.ZED: neither a PNG nor a picture the editor can load (its height is -2, not 1 to 240)"},
+     "zedconv: NEG.ZED: neither a PNG nor a picture the editor can load (its height is -2, not 1 to 32767)"},
     {"WidthNotANumber", {"TEXT.ZED", "out.png"}, 1,
-     "zedconv: TEXT.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 240)"},
+     "zedconv: TEXT.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"EmptyFile", {"EMPTY.ZED", "out.png"}, 1,
-     "zedconv: EMPTY.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 240)"},
+     "zedconv: EMPTY.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"PngTooWide", {"wide.png", "OUT.ZED"}, 1,
      "zedconv: wide.png: the image is 241 x 1 pixels; a picture has at most 240 x 240 cells"},
     {"PngTooTall", {"tall.png", "OUT.ZED"}, 1,
@@ -236,7 +250,7 @@ const Refusal kRefusals[] = {
     {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
      "zedconv: good.zed: is the input file; give the output another name"},
     {"BadInputKeepsOutput", {"ZERO.ZED", "KEEP.ZED"}, 1,
-     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 240)"},
+     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"NoArguments", {}, 2,
      "zedconv: give an input and an output file (zedconv --help shows how)"},
     {"OneName", {"GOOD.ZED"}, 2,
