@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "picture_file_bytes.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -184,7 +185,7 @@ TEST_F(EditorWindow, FillsABarCutsItPastesItTurnedAndSavesThePicture) {
   for (int x = 10; x <= 11; ++x)
     for (int y = 10; y <= 12; ++y) cell(x, y) = 1;
   cell(11, 12) = 2;
-  const std::string want = "ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n" + cells;
+  const std::string want = testing_support::PictureFile(40, 40, cells);
   EXPECT_TRUE(e2e::WaitUntil([&] { return scratch_.Get("PIC.ZED") == want; }))
       << "PIC.ZED holds " << scratch_.Get("PIC.ZED").size() << " bytes";
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "picture_file_bytes.h"
 #include "scratch_directory.h"
 #include "editor/editor_test_support.h"
 
@@ -74,7 +75,7 @@ TEST_F(SavedPicture, PaintedSavedAndLoadedAgainByItsLowerCaseName) {
   std::string cells(40 * 40, '\0');
   cells[(5 - 1) * 40 + (5 - 1)] = 1;
   cells[(8 - 1) * 40 + (7 - 1)] = 2;
-  EXPECT_EQ(scratch_.Get("PIC.ZED"), "ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n" + cells);
+  EXPECT_EQ(scratch_.Get("PIC.ZED"), testing_support::PictureFile(40, 40, cells));
 
   auto viewer = Start({"pic.zed"});
   const auto shot = viewer->WaitForScreen([&](const Screenshot& s) {

@@ -10,6 +10,7 @@
 
 #include "headless_host.h"
 #include "machine.h"
+#include "picture_file_bytes.h"
 #include "scratch_directory.h"
 #include "screen.h"
 #include "startup.h"
@@ -68,10 +69,10 @@ struct ViewerRun : testing_support::ScratchDirectory {
 // row from `cell(x, y)`.
 template <typename Cell>
 std::string PictureFile(const std::string& title, int width, int height, Cell cell) {
-  std::string f = title + "\r\n" + std::to_string(width) + "\r\n" + std::to_string(height) + "\r\n";
+  std::string cells;
   for (int y = 1; y <= height; ++y)
-    for (int x = 1; x <= width; ++x) f += static_cast<char>(cell(x, y));
-  return f;
+    for (int x = 1; x <= width; ++x) cells += static_cast<char>(cell(x, y));
+  return testing_support::PictureFile(width, height, cells, title);
 }
 
 }  // namespace viewer_test

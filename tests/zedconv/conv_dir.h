@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture_file.h"
+#include "picture_file_bytes.h"
 #include "scratch_directory.h"
 #include "zedconv.h"
 
@@ -33,10 +34,8 @@ class ConvDirTest : public ::testing::Test, public ScratchDirectory {
 
 // A picture file as the editor writes it, spelt out byte by byte: cells row by row.
 inline std::string PictureBytes(int width, int height, const std::vector<std::uint8_t>& cells) {
-  std::string s(zed::PictureFileHeader);
-  s += "\r\n" + std::to_string(width) + "\r\n" + std::to_string(height) + "\r\n";
-  s.append(cells.begin(), cells.end());
-  return s;
+  return PictureFile(width, height, {reinterpret_cast<const char*>(cells.data()), cells.size()},
+                     zed::PictureFileHeader);
 }
 
 // Cells 0, 1, 2, ... 255, 0, 1, ...: every colour once a picture has 256 cells or more.
