@@ -14,6 +14,19 @@
 
 namespace pc {
 
+namespace {
+
+// A named pipe with no program at its other end would hold open() for ever, and the window with
+// it, beyond even closing it. Opened without waiting, such a pipe reads as an empty file and
+// cannot be created for writing; once open, reads and writes wait for their data as usual.
+int OpenWithoutWaiting(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 DosFile::DosFile() = default;
 
 DosFile::~DosFile() { Close(); }
@@ -37,7 +50,7 @@ bool DosFile::Create(std::string_view name) { return Create(Current().workingDir
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
-  const int fd = ::open(ResolveDosPath(base, name).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenWithoutWaiting(ResolveDosPath(base, name), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // Linux opens a directory for reading; DOS does not.
   struct stat st {};
@@ -52,7 +65,7 @@ bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
   return Attach(
-      ::open(ResolveDosPath(base, name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
+      OpenWithoutWaiting(ResolveDosPath(base, name), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
       Mode::Writing);
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -174,6 +180,42 @@ TEST_F(DosFileTest, OpeningReportsFailureAndLeavesTheFileClosed) {
   });
   EXPECT_EQ(List(), (std::set<std::string>{"PIC.ZED", "Sub"}));
   EXPECT_EQ(List("Sub"), std::set<std::string>{"pic.zed"});
+}
+
+// A named pipe given as a picture name, with no program at its other end: opening it must not
+// wait for one (the window would hang with it, beyond even closing it). For reading it is an
+// empty file; it cannot be created for writing.
+TEST_F(DosFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHoldTheOpen) {
+  const std::filesystem::path pipe = dir / "PIPE.ZED";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    bool forReading;
+    int unblockWith;  // what lets a waiting open go on, so that a failing test ends
+  };
+  for (const Case& c : {Case{"open for reading", true, O_WRONLY}, Case{"create", false, O_RDONLY}}) {
+    auto result = std::async(std::launch::async, [&] {
+      DosFile f;
+      const bool opened = c.forReading ? f.OpenForReading(dir, "pipe.zed") : f.Create(dir, "pipe.zed");
+      const bool empty = opened && f.ReadByte() == std::nullopt;
+      f.Close();
+      return std::pair{opened, empty};
+    });
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      const int other = ::open(pipe.c_str(), c.unblockWith | O_NONBLOCK);
+      if (other >= 0) ::close(other);
+      result.wait();
+      ADD_FAILURE() << c.what << " waited for the other end of the pipe";
+      continue;
+    }
+    const auto [opened, empty] = result.get();
+    if (c.forReading) {
+      EXPECT_TRUE(opened) << c.what;
+      EXPECT_TRUE(empty) << c.what;
+    } else {
+      EXPECT_FALSE(opened) << c.what;
+    }
+  }
 }
 
 TEST_F(DosFileTest, CloseReportsBytesThatDidNotReachTheDisk) {
