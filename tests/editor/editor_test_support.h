@@ -123,11 +123,12 @@ inline int CountNot(const pc::Screen& s, int x1, int y1, int x2, int y2, std::ui
   return bad;
 }
 
-// How many pixels of the whole screen differ between two screens.
-inline int CountDifferences(const pc::Screen& a, const pc::Screen& b) {
+// How many pixels of the whole screen differ between two screens, those inside `skip` not
+// counted (something is meant to have changed there).
+inline int CountDifferences(const pc::Screen& a, const pc::Screen& b, pc::PixelRect skip = {1, 1, 0, 0}) {
   int differ = 0;
   for (int y = 0; y < pc::kScreenHeight; ++y)
-    for (int x = 0; x < pc::kScreenWidth; ++x) differ += a.Pixel(x, y) != b.Pixel(x, y);
+    for (int x = 0; x < pc::kScreenWidth; ++x) differ += !skip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y);
   return differ;
 }
 

@@ -106,14 +106,6 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, pc::PixelRect skip) {
-  int differ = 0;
-  for (int y = 0; y < pc::kScreenHeight; ++y)
-    for (int x = 0; x < pc::kScreenWidth; ++x)
-      differ += !skip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y);
-  return differ;
-}
-
 // --- the bytes of a file -------------------------------------------------------------------
 
 TEST_F(FileCommands, SaveAsWritesTheExampleFileByteForByte) {
@@ -329,7 +321,7 @@ TEST_F(FileCommands, LoadAsThatOpensNothingChangesNothingButTheNameBox) {
     EXPECT_EQ(run.host.tones(), c.tones) << c.what;
     EXPECT_EQ(run.state->FileName, c.fileName) << c.what;
     // Untitled, the box is left empty: "(Untitled)" is gone.
-    EXPECT_EQ(DifferencesOutside(run.screen(), before.screen(), kNameArea), 0) << c.what;
+    EXPECT_EQ(CountDifferences(run.screen(), before.screen(), kNameArea), 0) << c.what;
     EXPECT_EQ(NameMismatches(run.screen(), c.fileName), 0) << c.what;
     EXPECT_EQ(CellsOf(*run.state), CellsOf(*before.state)) << c.what;
   }
