@@ -65,8 +65,11 @@ fuzz-build: bootstrap
 fuzz: fuzz-build
 	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# With a web build there, also the page's figures in the headless Chromium.
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@if [ -f $(WEB_DIR)/site/zedcells.wasm ] && [ -d tests/web/node_modules ]; then \
+	  node bench/web_page.mjs $(WEB_DIR)/site; fi
 
 # The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
 install: build

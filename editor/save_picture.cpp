@@ -2,6 +2,8 @@
 // the previous version kept as a backup. Every write goes to a temporary file beside the target,
 // which replaces the target only once it is complete on the disk, so a failed write (a full
 // disk, say) never costs the file that was there.
+#include <filesystem>
+
 #include "dos_byte_stream.h"
 #include "dos_file.h"
 #include "dos_path.h"
@@ -32,11 +34,14 @@ bool IsBackupName(std::string_view fileName) {
              kBackupExtension;
 }
 
-// Creating the backup name first makes the erase succeed whether or not an old backup exists.
+// The old backup goes, when there is one; false only when something stands under its name that
+// cannot be erased (a directory, say). Erasing only what is there (rather than creating the name
+// first so that the erase always finds a file) never leaves an empty backup behind should the
+// program be killed in between.
 bool RemoveOldBackup(const std::string& backup) {
-  pc::DosFile file;
-  if (!file.Create(backup)) return false;
-  if (!file.Close()) return false;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(pc::ResolveDosPath(backup), ec)))
+    return true;
   return pc::EraseFile(backup);
 }
 
@@ -68,13 +73,17 @@ bool SaveWithBackup(EditorState& s) {
     return false;
   }
   const std::string backup = BackupFileName(s.FileName);
-  // The new picture is complete on the disk before the old backup goes and the file moves to
-  // the backup name; a failure up to the last step leaves the file itself where it was.
+  // The new picture is complete on the disk before the old backup goes and the file takes the
+  // backup name; a failure up to the last step leaves the file itself where it was. The backup
+  // is made a second name of the file, which the new picture then replaces in one rename, so
+  // that at no moment (a crash, a kill) is there no picture under the file's name; only where
+  // the file system has no such names does the file move to the backup name first. The file
+  // itself gets the name, not a symbolic link standing for it: the link then leads to the new
+  // picture.
   pc::FileReplacement replacement;
   if (!replacement.Write(s.FileName, PictureWriter(s)) || !RemoveOldBackup(backup) ||
-      // The file itself moves, not a symbolic link standing for it: the link then leads to the
-      // new picture.
-      !pc::RenamePath(replacement.target(), pc::ResolveDosPath(backup)) ||
+      !(pc::LinkPath(replacement.target(), pc::ResolveDosPath(backup)) ||
+        pc::RenamePath(replacement.target(), pc::ResolveDosPath(backup))) ||
       !replacement.PutInPlace()) {
     FailureBeep();
     return false;

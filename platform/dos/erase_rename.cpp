@@ -20,4 +20,8 @@ bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& 
   return RenameNoReplace(from, to);
 }
 
+bool LinkPath(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace pc

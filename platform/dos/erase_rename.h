@@ -17,4 +17,8 @@ bool RenameFile(std::string_view from, std::string_view to);
 // The same for paths already resolved, as they stand.
 bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Gives the file `from` the second name `to` (a hard link), keeping the first. False when `to`
+// exists or the file system cannot (another device, no hard links); nothing changes then.
+bool LinkPath(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace pc

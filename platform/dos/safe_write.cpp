@@ -1,10 +1,12 @@
 #include "safe_write.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -47,12 +49,45 @@ void SyncDirectory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
-// A fresh temporary beside `target`, open for writing; empty when none can be created.
-std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFile& file) {
-  static unsigned counter = 0;
+// Temporaries of `target` are named "." + its name + "." + the process id + "." + a count +
+// ".tmp".
+std::string TemporaryStem(const std::filesystem::path& target) {
   std::string stem(1, '.');
   stem += target.filename().string();
   stem += '.';
+  return stem;
+}
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A process killed while it wrote (or the machine going down) leaves its temporary behind; the
+// next write of the same target removes those whose process is gone. Those of a process still
+// running (another editor writing the same file) are left alone.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string stem = TemporaryStem(target);
+  std::error_code ec;
+  const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(stem) || !name.ends_with(".tmp")) continue;
+    const std::string_view rest =
+        std::string_view(name).substr(stem.size(), name.size() - stem.size() - 4);
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot)) ||
+        !AllDigits(rest.substr(dot + 1)))
+      continue;
+    const long pid = std::strtol(std::string(rest.substr(0, dot)).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+  }
+}
+
+// A fresh temporary beside `target`, open for writing; empty when none can be created.
+std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFile& file) {
+  static unsigned counter = 0;
+  std::string stem = TemporaryStem(target);
   stem += std::to_string(::getpid());
   stem += '.';
   for (int i = 0; i < kMaxNameTries; ++i) {
@@ -81,6 +116,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   // Renaming over a directory, a device or a pipe would not write it but do away with it.
   if (exists && !S_ISREG(existing.st_mode)) return false;
 
+  RemoveStaleTemporaries(target_);
   DosFile file;
   const std::filesystem::path temporary = CreateTemporary(target_, file);
   if (temporary.empty()) return false;

@@ -16,6 +16,7 @@
 #include "frame_convert.h"
 #include "palette.h"
 #include "sound_library_messages.h"
+#include "stop_signals.h"
 #include "window_system.h"
 
 namespace pc {
@@ -59,8 +60,10 @@ void KeepOffAbsentSessionBus() {
 
 SdlHost::SdlHost() {
   SDL_SetMainReady();
-  // Ctrl+C and kill end the process as they do any console program.
+  // Ctrl+C and kill end the program through its own exit, as closing the window does, at its
+  // next input call (stop_signals.h); SDL's handlers would only do so while a window is open.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallStopSignals();
   // Frames go to the window system as the changed rectangles of a shared-memory image. Letting
   // SDL choose would have it try OpenGL first, which without a GPU costs a software renderer's
   // hundred megabytes and every frame in whole; the variable of that name still overrides this.
@@ -313,20 +316,29 @@ void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
 // whatever arrives later wakes the wait.
 void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   SDL_PumpEvents();
-  if (TakeEvents(input) || timeoutMs == 0) return;
-  const int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
+  const bool took = TakeEvents(input);
+  if (TakeStopRequest()) {
+    input.Push(InputEvent::Close());
+    return;
+  }
+  if (took || timeoutMs == 0) return;
+  int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
   if (eventFd_ >= 0) {
-    pollfd p{eventFd_, POLLIN, 0};
-    if (poll(&p, 1, ms) > 0) {
+    pollfd p[2] = {{eventFd_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+    if (poll(p, p[1].fd >= 0 ? 2 : 1, ms) > 0) {
       SDL_PumpEvents();
       TakeEvents(input);
     }
-    return;
+  } else {
+    // Without the connection to wait on, a signal is noticed within a tenth of a second.
+    if (ms < 0 || ms > 100) ms = 100;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms) == 1) {
+      HandleEvent(e, input);
+      TakeEvents(input);
+    }
   }
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, ms) != 1) return;
-  HandleEvent(e, input);
-  TakeEvents(input);
+  if (TakeStopRequest()) input.Push(InputEvent::Close());
 }
 
 bool SdlHost::TakeEvents(InputQueue& input) {

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -143,6 +145,27 @@ TEST_F(SafeWriteTest, DiscardingOrDroppingAPendingReplacementRemovesOnlyTheTempo
   }
   EXPECT_EQ(Get("PIC.ZED"), "old");
   EXPECT_EQ(List(), std::set<std::string>{"PIC.ZED"});
+}
+
+// A process killed while writing leaves its temporary; the next write of that target removes
+// the temporaries of processes that are gone, and only those: not a running process's, not
+// another target's, not a file that merely looks alike.
+TEST_F(SafeWriteTest, TheNextWriteRemovesTemporariesLeftByAProcessThatIsGone) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // its id now names no process
+  const std::string dead = std::to_string(child), alive = "1";
+  Put("PIC.ZED", "old");
+  Put(".PIC.ZED." + dead + ".0.tmp", "half");
+  Put(".PIC.ZED." + dead + ".7.tmp", "half");
+  Put(".PIC.ZED." + alive + ".0.tmp", "another editor's");
+  Put(".OTHER.ZED." + dead + ".0.tmp", "another target's");
+  Put(".PIC.ZED." + dead + ".x.tmp", "not ours");
+  ASSERT_TRUE(ReplaceFile(dir, "PIC.ZED", Text("new")));
+  EXPECT_EQ(Get("PIC.ZED"), "new");
+  EXPECT_EQ(List(), (std::set<std::string>{"PIC.ZED", ".PIC.ZED.1.0.tmp", ".OTHER.ZED." + dead + ".0.tmp",
+                                           ".PIC.ZED." + dead + ".x.tmp"}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 // The page at 1400 x 900 CSS pixels shows the screen at scale 1: one driver unit per pixel moved.
 export const VIEWPORT = {width: 1400, height: 900};
 
-export async function openBrowser() {
+export async function openBrowser({deviceScaleFactor = 1} = {}) {
   if (!SITE || !fs.existsSync(path.join(SITE, 'zedcells.wasm'))) {
     throw new Error(`no web build at ZED_WEB_SITE=${SITE}: run make web`);
   }
@@ -30,7 +30,7 @@ export async function openBrowser() {
   // Dates on the screen are local times: the same zone in the browser and the desktop dumps.
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM, headless: true, viewport: VIEWPORT, args, timezoneId: 'UTC',
-    acceptDownloads: true});
+    acceptDownloads: true, deviceScaleFactor});
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

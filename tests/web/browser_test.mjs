@@ -257,3 +257,26 @@ describe('ZEDcells in the browser', () => {
     assert.equal(after.wakes, before.wakes, 'the program woke while idle');
   });
 });
+
+describe('ZEDcells on a screen of 1.5 device pixels per CSS pixel', () => {
+  let b;
+  before(async () => { b = await openBrowser({deviceScaleFactor: 1.5}); });
+  after(async () => { await b.close(); });
+
+  test('the screen takes whole device pixels, and motion is in CSS pixels', async () => {
+    await load(b.page, b.url);
+    // 1112 x 900 CSS pixels of stage are 1668 x 1350 device pixels: the screen at its own size in
+    // device pixels (sharp), not at 1024 x 768 CSS pixels (1.5 device pixels each).
+    const box = await b.page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width - 1024 / 1.5) < 0.5 && Math.abs(box.height - 768 / 1.5) < 0.5,
+              JSON.stringify(box));
+    // Two CSS pixels of motion are three driver units.
+    const at = await takeMouse(b.page);
+    await b.page.mouse.move(at.x + 136, at.y + 68);
+    await b.page.mouse.down();
+    await b.page.mouse.up();
+    await settle(b.page);
+    const diff = await compareCanvas(b.page, desktopScreen(['@204,102', 'L']));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+});

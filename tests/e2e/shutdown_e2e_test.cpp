@@ -1,0 +1,104 @@
+// The built ZEDcells ended from anywhere: the window closed, SIGTERM or SIGINT, at the loop, in
+// a name or size field, during a selection, during a tone, right after a save. Every time the
+// program leaves through its exit (graphics closed, the banner printed again, exit code 0) and
+// leaves no half-written file and no temporary behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+using e2e::WindowedProgram;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::vector<std::string> TwoBanners() {
+  const std::vector<std::string> one = {
+      "",
+      "┌" + Repeat("─", 53) + "┐",
+      "│          ZEDcells 2.3  Cell picture editor          │",
+      "├" + Repeat("-", 53) + "┤",
+      "│  Demand:          SuperVGA 1Mb 1024x768 256 Colors  │",
+      "│                         Microsoft Two Button Mouse  │",
+      "└" + Repeat("─", 53) + "┘",
+      ""};
+  std::vector<std::string> lines = one;
+  lines.insert(lines.end(), one.begin(), one.end());
+  return lines;
+}
+
+enum class Ending { Close, Term, Int };
+
+struct Case {
+  const char* where;
+  const char* keys;  // xdotool key names, typed before the ending; empty: none
+  Ending ending;
+  int pauseMs;       // between the keys and the ending
+};
+
+std::set<std::string> Files(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(Shutdown, FromAnywhereTheProgramLeavesThroughItsExit) {
+  const Case cases[] = {
+      {"the loop, SIGTERM", "", Ending::Term, 0},
+      {"the loop, SIGINT", "", Ending::Int, 0},
+      {"the name field, SIGINT", "s a b", Ending::Int, 300},
+      {"the name field, closed window", "l x", Ending::Close, 300},
+      {"the size field, SIGTERM", "f BackSpace 7", Ending::Term, 300},
+      {"a selection, SIGTERM", "F3", Ending::Term, 300},
+      {"a selection, closed window", "F9", Ending::Close, 300},
+      {"a tone, SIGINT", "F5", Ending::Int, 40},
+      {"a tone, closed window", "F6", Ending::Close, 40},
+      {"a save just asked for, SIGTERM", "s a b Return", Ending::Term, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    char dirTemplate[] = "/tmp/zedcells-stop-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    {
+      WindowedProgram program({.path = ZEDCELLS_PATH, .args = {}, .workingDirectory = dir,
+                               .title = "ZEDcells", .environment = {}, .stdoutClosed = false});
+      ASSERT_TRUE(program.WaitForWindow()) << program.Errors();
+      ASSERT_TRUE(program.Focus());
+      if (*c.keys != '\0') {
+        ASSERT_TRUE(program.Key(c.keys));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+      switch (c.ending) {
+        case Ending::Close: ASSERT_TRUE(program.CloseWindow()); break;
+        case Ending::Term: ASSERT_EQ(kill(program.pid(), SIGTERM), 0); break;
+        case Ending::Int: ASSERT_EQ(kill(program.pid(), SIGINT), 0); break;
+      }
+      EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+      EXPECT_EQ(program.OutputLines(), TwoBanners()) << program.Output() << program.Errors();
+    }
+    // Only what a whole save writes: the picture, complete.
+    const std::set<std::string> files = Files(dir);
+    for (const std::string& name : files) {
+      EXPECT_EQ(name, "AB.ZED") << "left behind";
+      EXPECT_EQ(std::filesystem::file_size(dir + "/" + name), 1646u) << name << " is not whole";
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
+}  // namespace
