@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -353,7 +354,12 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
     ++next;
   });
 
-  const pc::RunResult r = pc::RunProgram(machine, [&] { zed::RunEditor(*state, zed::LinkedStartupImages()); });
+  pc::RunResult r;
+  try {
+    r = pc::RunProgram(machine, [&] { zed::RunEditor(*state, zed::LinkedStartupImages()); });
+  } catch (const std::exception& e) {  // the screen-marking check, or a fault of the program
+    FAIL() << e.what() << ", " << replay;
+  }
   EXPECT_EQ(firstFault, "");
   EXPECT_FALSE(r.inputExhausted) << r.error;
   EXPECT_EQ(r.exitCode, 0);

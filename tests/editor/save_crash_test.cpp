@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor_run.h"
 #include "keyboard.h"
@@ -92,6 +93,7 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewPictureWholeAndOnlyATemporaryBe
   }
   std::mt19937 rng(12345);
   int changed = 0;
+  std::vector<pid_t> killed;
   int previous = WholeUniformPicture(Read(dir / "PIC.ZED"));
   ASSERT_EQ(previous, 0);
   for (int kill = 0; kill < 30; ++kill) {
@@ -104,6 +106,7 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewPictureWholeAndOnlyATemporaryBe
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the editor ended before it was killed";
+    killed.push_back(child);
 
     const int now = WholeUniformPicture(Read(dir / "PIC.ZED"));
     ASSERT_GE(now, 0) << "PIC.ZED is not a whole picture";
@@ -116,8 +119,11 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewPictureWholeAndOnlyATemporaryBe
         EXPECT_GE(WholeUniformPicture(Read(entry.path())), 0) << "PIC.BAK is not a whole picture";
         continue;
       }
-      EXPECT_TRUE(name.starts_with(".PIC.ZED." + std::to_string(child) + ".") && name.ends_with(".tmp"))
-          << name << " left behind";
+      // A killed child that had not begun to save yet has not cleaned up after the earlier ones.
+      bool ofAKilledOne = false;
+      for (pid_t k : killed)
+        ofAKilledOne = ofAKilledOne || name.starts_with(".PIC.ZED." + std::to_string(k) + ".");
+      EXPECT_TRUE(ofAKilledOne && name.ends_with(".tmp")) << name << " left behind";
     }
   }
   EXPECT_GT(changed, 0) << "no kill came after a save: the test showed nothing";

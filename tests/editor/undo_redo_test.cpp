@@ -109,7 +109,7 @@ TEST(PictureHistory, AWholePictureStepPutsBackSizeNameAndZoom) {
   EXPECT_EQ(s->PicWidth, 30);
   EXPECT_EQ(s->PicHeight, 20);
   EXPECT_EQ(s->FileName, "OLD.ZED");
-  EXPECT_EQ(s->CellSize, 767 / 30);
+  EXPECT_EQ(s->CellSize, 25);  // the geometry of 30 x 20 again
   EXPECT_EQ(s->PreviewMaxScale, 8);
   EXPECT_EQ(s->PreviewScale, 3);
 

@@ -1,0 +1,49 @@
+// The host contract (host_contract.h) kept by the SDL host, in a real window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "host_contract.h"
+#include "probe_layout.h"
+
+namespace {
+
+using e2e::WindowedProgram;
+
+TEST(HostContract, TheSdlHostKeepsIt) {
+  for (const contract::Case& c : contract::Cases()) {
+    SCOPED_TRACE(c.name);
+    WindowedProgram probe({.path = INPUT_PROBE_PATH, .args = {}, .workingDirectory = {},
+                           .title = "InputProbe", .environment = {}});
+    ASSERT_TRUE(probe.WaitForLine("ready")) << probe.Output() << probe.Errors();
+    ASSERT_TRUE(probe.WaitForWindow());
+    ASSERT_TRUE(probe.Capture());
+    std::vector<std::string> before = probe.OutputLines();
+    for (const contract::UserStep& step : c.steps) {
+      switch (step.kind) {
+        case contract::UserStep::Kind::Key: ASSERT_TRUE(probe.Key(step.xKey)); break;
+        case contract::UserStep::Kind::Click: ASSERT_TRUE(probe.Click()); break;
+        case contract::UserStep::Kind::Close:
+          // A close request goes around the keyboard: let the keys before it arrive first.
+          std::this_thread::sleep_for(std::chrono::milliseconds(400));
+          ASSERT_TRUE(probe.CloseWindow());
+          break;
+      }
+      // The late block must show while the probe still runs.
+      if (c.lateBlockShown && step.kind == contract::UserStep::Kind::Key && step.character == 'D') {
+        const probe::Block& b = probe::kLateBlock;
+        EXPECT_TRUE(probe.WaitForScreen([&](const e2e::Screenshot& s) {
+          return probe.Shows(s, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, b.color);
+        }).has_value());
+      }
+    }
+    EXPECT_EQ(probe.WaitForExit(), c.exitCode) << probe.Output() << probe.Errors();
+    EXPECT_EQ(contract::ReportAfterReady(probe.OutputLines()), c.report) << probe.Output();
+  }
+}
+
+}  // namespace
