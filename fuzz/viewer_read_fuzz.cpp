@@ -32,13 +32,23 @@ void Check(bool ok, const std::string& what) {
   std::abort();
 }
 
-const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
+// One directory for the whole fuzzing run, removed when it ends.
+struct Scratch {
+  Scratch() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zed-fuzz-view-XXXXXX").string();
     Check(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+    dir = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
+};
+
+const std::filesystem::path& ScratchDir() {
+  static const Scratch scratch;
+  return scratch.dir;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "editor_banner.h"
 #include "headless_host.h"
 #include "keyboard.h"
 #include "machine.h"
@@ -23,32 +24,9 @@
 namespace {
 
 using e2e::PaletteColor;
+using e2e::TwoBanners;
 using e2e::Screenshot;
 using e2e::WindowedProgram;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-// The console banner, once: an empty line, the six framed lines, an empty line.
-std::vector<std::string> BannerLines() {
-  return {"",
-          "┌" + Repeat("─", 53) + "┐",
-          "│          ZEDcells 2.3  Cell picture editor          │",
-          "├" + Repeat("-", 53) + "┤",
-          "│  Demand:          SuperVGA 1Mb 1024x768 256 Colors  │",
-          "│                         Microsoft Two Button Mouse  │",
-          "└" + Repeat("─", 53) + "┘",
-          ""};
-}
-
-std::vector<std::string> TwoBanners() {
-  std::vector<std::string> lines = BannerLines();
-  for (const std::string& l : BannerLines()) lines.push_back(l);
-  return lines;
-}
 
 class EditorWindow : public ::testing::Test {
  protected:

@@ -15,31 +15,12 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "editor_banner.h"
 
 namespace {
 
+using e2e::TwoBanners;
 using e2e::WindowedProgram;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::vector<std::string> TwoBanners() {
-  const std::vector<std::string> one = {
-      "",
-      "┌" + Repeat("─", 53) + "┐",
-      "│          ZEDcells 2.3  Cell picture editor          │",
-      "├" + Repeat("-", 53) + "┤",
-      "│  Demand:          SuperVGA 1Mb 1024x768 256 Colors  │",
-      "│                         Microsoft Two Button Mouse  │",
-      "└" + Repeat("─", 53) + "┘",
-      ""};
-  std::vector<std::string> lines = one;
-  lines.insert(lines.end(), one.begin(), one.end());
-  return lines;
-}
 
 enum class Ending { Close, Term, Int };
 

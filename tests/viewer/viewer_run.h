@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,17 @@ struct ViewerRun {
     std::ofstream(dir / name, std::ios::binary) << bytes;
   }
 
+  // The viewer always ends by itself (its key, a closed window, a file it cannot open, a failed
+  // start-up); a run that stopped because the script ran out fails the test where it was made,
+  // whatever exit code it reports.
   pc::RunResult Run(std::vector<std::string> args,
-                    const zedshow::StartupImages& images = zedshow::LinkedStartupImages()) {
+                    const zedshow::StartupImages& images = zedshow::LinkedStartupImages(),
+                    std::source_location where = std::source_location::current()) {
     machine.args() = std::move(args);
-    return pc::RunProgram(machine, [&] { zedshow::RunViewer(*state, images); });
+    const pc::RunResult r = pc::RunProgram(machine, [&] { zedshow::RunViewer(*state, images); });
+    if (r.inputExhausted)
+      ADD_FAILURE_AT(where.file_name(), where.line()) << "the viewer was still waiting: " << r.error;
+    return r;
   }
   const pc::Screen& screen() { return machine.screen(); }
 
