@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "cell_rows.h"
 #include "graph.h"
 #include "screen_layout.h"
 #include "textutil.h"
@@ -22,43 +23,23 @@ void CursorOutline(const EditorState& s, std::uint8_t color) {
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
-// Cell rows are composed a band at a time, walking the picture in its own memory order (a
-// column's cells lie side by side): walked row by row, each cell would be a cache line of its
-// own, and the walk would cost more than all the drawing.
-constexpr int kBand = 8;
-// 8 spare bytes behind each row: see ComposeCellBand.
-using RowBuffer = std::array<std::uint8_t, kEditAreaLast + 1 + 8>;
-using BandRows = std::array<RowBuffer, kBand>;
+// A composed pixel row and the slack its whole-vector stores run into.
+using RowBuffer = std::array<std::uint8_t, kEditAreaLast + 1 + kRowSlack>;
 
-// One pixel row through the interiors of each of `rows` cell rows from row j0: a grid pixel,
-// then the cell's colour, cell after cell. Narrow cells, the many-cell case, are written with
-// one 8-byte store each; the part of a store that runs into the next cell is overwritten by it,
-// and the last store's excess lands in the spare bytes behind the row.
-void ComposeCellBand(const EditorState& s, int j0, int rows, BandRows& band) {
-  const int size = s.CellSize;
-  for (int i = 0; i < s.PicWidth; ++i) {
-    const std::uint8_t* column = &s.PictureGrid[i + 1][j0 + 1];
-    for (int r = 0; r < rows; ++r) {
-      std::uint8_t* p = band[r].data() + size * i;
-      p[0] = GridColor;
-      if (size <= 9) {
-        const std::uint64_t eight = 0x0101010101010101ull * column[r];
-        std::memcpy(p + 1, &eight, sizeof eight);
-      } else {
-        std::memset(p + 1, column[r], static_cast<std::size_t>(size - 1));
-      }
-    }
-  }
-}
-
-// Calls `row(j, composed)` for every cell row of the picture, top to bottom.
+// Calls `row(j, composed)` for every cell row of the picture, top to bottom, with the row's
+// pixels through the cell interiors (see CellRowExpander).
 template <typename Row>
 void ForEachCellRow(const EditorState& s, Row row) {
-  BandRows band;
-  for (int j0 = 0; j0 < s.PicHeight; j0 += kBand) {
-    const int rows = std::min(kBand, s.PicHeight - j0);
-    ComposeCellBand(s, j0, rows, band);
-    for (int r = 0; r < rows; ++r) row(j0 + r, band[r]);
+  CellBand band{};
+  RowBuffer composed;
+  const CellRowExpander expander(s.CellSize, GridColor);
+  for (int j0 = 0; j0 < s.PicHeight; j0 += kCellBand) {
+    TurnCellBand(s.PictureGrid, j0, s.PicWidth, band);
+    const int rows = std::min(kCellBand, s.PicHeight - j0);
+    for (int r = 0; r < rows; ++r) {
+      expander.Expand(band[r].data(), s.PicWidth, composed.data());
+      row(j0 + r, composed);
+    }
   }
 }
 
@@ -70,38 +51,36 @@ void ForEachCellRow(const EditorState& s, Row row) {
 void DrawGridAndCells(const EditorState& s) {
   const int size = s.CellSize;
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
+  // Each row goes on to the right edge of the area: the margin a narrower picture leaves is
+  // part of it, in the background colour a bar beside the picture would give it.
+  const std::size_t width = std::max<std::size_t>(length, kEditAreaLast + 1);
   RowBuffer gridRow;
-  gridRow.fill(GridColor);
-  const std::span<const std::uint8_t> grid(gridRow.data(), length);
+  std::fill(gridRow.begin(), gridRow.begin() + static_cast<std::ptrdiff_t>(length), GridColor);
+  std::fill(gridRow.begin() + static_cast<std::ptrdiff_t>(length), gridRow.end(), kBackground);
+  const std::span<const std::uint8_t> grid(gridRow.data(), width);
   ForEachCellRow(s, [&](int j, RowBuffer& cellRow) {
     pc::PutImageRow(0, size * j, grid);
-    cellRow[length - 1] = GridColor;
-    const std::span<const std::uint8_t> cells(cellRow.data(), length);
+    std::fill(cellRow.begin() + static_cast<std::ptrdiff_t>(length), cellRow.begin() + static_cast<std::ptrdiff_t>(width),
+              kBackground);
+    const std::span<const std::uint8_t> cells(cellRow.data(), width);
     for (int k = 1; k < size; ++k) pc::PutImageRow(0, size * j + k, cells);
   });
   pc::PutImageRow(0, size * s.PicHeight, grid);
 }
 
-// The interiors alone, composed the same way; every pixel row is read back first so that what
-// stands on the grid lines (the grid, the cursor outline, a selection frame) stays as it is.
-// The grid columns are kept by one blend through a mask over the whole row, which the compiler
-// turns into vector operations, not one pixel at a time. The pixels are those of one bar per
-// cell interior.
+// The interiors alone, composed the same way and put through a stencil of the grid columns, so
+// that what stands on the grid lines (the grid, the cursor outline, a selection frame) stays as
+// it is. The pixels are those of one bar per cell interior.
 void DrawCellInteriors(const EditorState& s) {
   const int size = s.CellSize;
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
-  RowBuffer keep{}, shown;  // keep: 0xFF on the grid columns
+  RowBuffer keep{};  // non-zero on the grid columns
   for (std::size_t x = 0; x < length; x += static_cast<std::size_t>(size)) keep[x] = 0xFF;
-  const std::span<std::uint8_t> onScreen(shown.data(), length);
+  // From the first interior to the last: the outer grid columns are not even touched.
+  const std::span<const std::uint8_t> stencil(keep.data() + 1, length - 2);
   ForEachCellRow(s, [&](int j, RowBuffer& cellRow) {
-    for (int k = 1; k < size; ++k) {
-      const int y = size * j + k;
-      pc::GetImageRow(0, y, onScreen);
-      for (std::size_t x = 0; x < length; ++x)
-        shown[x] = static_cast<std::uint8_t>((shown[x] & keep[x]) | (cellRow[x] & ~keep[x]));
-      // From the first interior to the last: the outer grid columns are not even rewritten.
-      pc::PutImageRow(1, y, std::span<const std::uint8_t>(shown.data() + 1, length - 2));
-    }
+    const std::span<const std::uint8_t> cells(cellRow.data() + 1, length - 2);
+    for (int k = 1; k < size; ++k) pc::PutImageRowKeeping(1, size * j + k, cells, stencil);
   });
 }
 
@@ -110,11 +89,10 @@ void DrawCellInteriors(const EditorState& s) {
 void DrawEditArea(EditorState& s, std::uint8_t mode) {
   const int size = s.CellSize;
   if (mode == 1) {
+    // The margin below the picture; the one beside it goes with the picture's rows. A picture
+    // exactly as high as the area leaves none, and the library would draw the bar with its
+    // corners swapped, so it must not be asked to.
     pc::SetFillStyle(pc::SolidFill, kBackground);
-    // A picture exactly as wide (or high) as the area leaves no margin; the library would draw
-    // the bar with its corners swapped, so it must not be asked to.
-    const int right = size * s.PicWidth + 1;
-    if (right <= kEditAreaLast) pc::Bar(right, 0, kEditAreaLast, kEditAreaLast);
     const int below = size * s.PicHeight + 1;
     if (below <= kEditAreaLast) pc::Bar(0, below, kEditAreaLast, kEditAreaLast);
   }

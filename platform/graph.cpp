@@ -193,6 +193,23 @@ void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
   s.MarkDrawn(x + part.first, y, x + part.last, y);
 }
 
+void PutImageRowKeeping(int x, int y, std::span<const std::uint8_t> pixels,
+                        std::span<const std::uint8_t> keep) {
+  Drawing();
+  const RowSpan part = OnScreenPart(x, y, std::min(pixels.size(), keep.size()));
+  if (part.Empty()) return;
+  Screen& s = Current().screen();
+  // Restricted pointers and a blend through a mask let the compiler do it a vector at a time.
+  std::uint8_t* __restrict to = s.Row(y) + x;
+  const std::uint8_t* __restrict from = pixels.data();
+  const std::uint8_t* __restrict stencil = keep.data();
+  for (int i = part.first; i <= part.last; ++i) {
+    const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
+    to[i] = static_cast<std::uint8_t>((to[i] & held) | (from[i] & ~held));
+  }
+  s.MarkDrawn(x + part.first, y, x + part.last, y);
+}
+
 void GetImageRow(int x, int y, std::span<std::uint8_t> pixels) {
   Drawing();
   std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});

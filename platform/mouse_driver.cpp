@@ -12,6 +12,7 @@ void Int33(Registers& regs) {
   switch (regs.AX) {
     case 0:
       mouse.Reset();
+      m.host().ProgramUsesMouse();
       regs.AX = 0xFFFF;  // driver installed
       regs.BX = 2;       // two buttons
       break;

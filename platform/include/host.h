@@ -29,6 +29,10 @@ class Host {
   // the screen if it changed; wait as `wait` allows when nothing is there.
   virtual void CollectInput(InputQueue& input, InputWait wait) = 0;
 
+  // The program reset the mouse driver: it reads the mouse, and a host that shares the pointer
+  // with a desktop may now take it.
+  virtual void ProgramUsesMouse() {}
+
   // The PC speaker: a square wave at `hz` until StopTone.
   virtual void StartTone(unsigned hz) = 0;
   virtual void StopTone() = 0;

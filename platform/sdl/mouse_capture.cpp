@@ -2,8 +2,15 @@
 
 namespace pc {
 
+void MouseCapture::ProgramUsesMouse(std::uint32_t nowMs) {
+  if (inUse_) return;
+  inUse_ = true;
+  if (focused_) FocusGained(nowMs);
+}
+
 void MouseCapture::FocusGained(std::uint32_t nowMs) {
-  if (captured_) return;
+  focused_ = true;
+  if (captured_ || !inUse_) return;
   captured_ = true;
   focusClickPending_ = true;
   focusGainedMs_ = nowMs;
@@ -22,6 +29,7 @@ void MouseCapture::Release(InputQueue& out) {
 }
 
 void MouseCapture::ButtonDown(int button, std::uint32_t nowMs, InputQueue& out) {
+  if (!inUse_) return;
   const auto bit = static_cast<std::uint8_t>(1u << button);
   const bool focusClick = focusClickPending_ && nowMs - focusGainedMs_ <= kFocusClickMs;
   focusClickPending_ = false;

@@ -7,6 +7,9 @@
 // user reaching for the window, not for the program: neither its press nor its release is passed
 // on. Nor is a press that lands right after the window gained focus (a window manager hands the
 // click that focused a window on to it).
+//
+// All this only for a program that uses the mouse, which it shows by resetting the driver; until
+// then the pointer stays the desktop's (a viewer that reads only keys never takes it).
 #include <cstdint>
 
 #include "frame_layout.h"
@@ -20,9 +23,17 @@ class MouseCapture {
   static constexpr std::uint32_t kFocusClickMs = 250;
 
   bool captured() const { return captured_; }
+  bool inUse() const { return inUse_; }
+
+  // The program reset the mouse driver: from now on the mouse is taken as above, at once when
+  // the window has the focus.
+  void ProgramUsesMouse(std::uint32_t nowMs);
 
   void FocusGained(std::uint32_t nowMs);
-  void FocusLost(InputQueue& out) { Release(out); }
+  void FocusLost(InputQueue& out) {
+    focused_ = false;
+    Release(out);
+  }
   void ReleaseKey(InputQueue& out) { Release(out); }
 
   // `button` is 0 for left, 1 for right.
@@ -34,6 +45,8 @@ class MouseCapture {
  private:
   void Release(InputQueue& out);
 
+  bool inUse_ = false;
+  bool focused_ = false;
   bool captured_ = false;
   bool focusClickPending_ = false;
   std::uint32_t focusGainedMs_ = 0;

@@ -133,7 +133,10 @@ bool SdlHost::OpenWindow(std::string_view title) {
   }
   eventFd_ = WindowSystemFd(window_);
   fullscreen_ = false;
+  // A new window is not focused yet; that the program uses the mouse still holds.
+  const bool mouseInUse = mouse_.inUse();
   mouse_ = MouseCapture{};
+  if (mouseInUse) mouse_.ProgramUsesMouse(SDL_GetTicks());
   relativeMode_ = false;
   SDL_StartTextInput();
   return true;
@@ -433,6 +436,11 @@ void SdlHost::DoHostAction(HostAction action, InputQueue& input) {
     case HostAction::None:
       break;
   }
+}
+
+void SdlHost::ProgramUsesMouse() {
+  mouse_.ProgramUsesMouse(SDL_GetTicks());
+  SyncCapture();
 }
 
 void SdlHost::SyncCapture() {

@@ -30,6 +30,7 @@ class SdlHost : public Host {
   bool EnterGraphics(Screen& screen, std::string_view title) override;
   void LeaveGraphics() override;
   void CollectInput(InputQueue& input, InputWait wait) override;
+  void ProgramUsesMouse() override;
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;

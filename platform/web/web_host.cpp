@@ -190,8 +190,11 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool ctrl, bo
   return true;  // the program's key: not the browser's (F5 pastes, it does not reload)
 }
 
+void WebHost::ProgramUsesMouse() { mouse_.ProgramUsesMouse(0); }
+
 bool WebHost::MouseDown(int button) {
-  if (button < 0 || !screen_) return false;
+  // A program without a mouse leaves every click to the page.
+  if (button < 0 || !screen_ || !mouse_.inUse()) return false;
   const bool wasCaptured = mouse_.captured();
   mouse_.ButtonDown(button, 0, arrived_);
   // The click that takes the mouse only asks for the lock; it never reaches the program.

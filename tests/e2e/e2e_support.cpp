@@ -378,6 +378,16 @@ bool WindowedProgram::Resize(int width, int height) {
                   std::to_string(height)});
 }
 
+std::optional<bool> PointerGrabbedElsewhere() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return std::nullopt;
+  const int result = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  XCloseDisplay(d);
+  return result == AlreadyGrabbed;
+}
+
 bool WindowedProgram::CloseWindow() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;

@@ -73,6 +73,10 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::vector<std::string>& argv, Duration timeout = kDefaultTimeout);
 
+// Whether some client holds the pointer (as a window that captures the mouse does): a grab of
+// our own is then refused. Empty when the X server cannot be reached.
+std::optional<bool> PointerGrabbedElsewhere();
+
 // Polls `condition` until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout = kDefaultTimeout);
 

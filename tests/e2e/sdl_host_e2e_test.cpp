@@ -116,9 +116,11 @@ TEST_F(ProbeTest, ReleasedMouseIsIgnoredUntilAClickCapturesItAndThatClickIsSwall
   Sync();
   EXPECT_EQ(Lines("mouse "), std::vector<std::string>{"mouse 0 0 0"});
 
+  EXPECT_EQ(e2e::PointerGrabbedElsewhere(), false);
   ASSERT_TRUE(probe_->Click(1));  // takes the mouse
   Sync();
   EXPECT_EQ(Lines("mouse "), std::vector<std::string>{"mouse 0 0 0"});
+  EXPECT_EQ(e2e::PointerGrabbedElsewhere(), true);
 
   ASSERT_TRUE(probe_->Click(1));  // now the program's
   const std::vector<std::string> expected{"mouse 0 0 0", "mouse 1 0 0", "mouse 0 0 0"};

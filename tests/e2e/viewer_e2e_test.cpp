@@ -4,11 +4,13 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
@@ -88,6 +90,24 @@ TEST_F(ViewerWindow, ShowsThePictureInItsWellAndEndsAtAKey) {
   ASSERT_TRUE(program_->Key("space"));
   EXPECT_EQ(program_->WaitForExit(), 0);
   EXPECT_EQ(program_->Output(), "");
+}
+
+// The viewer reads no mouse, so its window leaves the pointer to the desktop even with the focus
+// and a click into it (the editor's takes it: the probe tests of the host check that).
+TEST_F(ViewerWindow, LeavesThePointerToTheDesktop) {
+  Start({"PIC.ZED"});
+  ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
+  ASSERT_TRUE(PictureScreen());
+  ASSERT_TRUE(program_->Focus());
+  const auto g = program_->Geometry();
+  ASSERT_TRUE(g);
+  ASSERT_EQ(e2e::RunCommand({"xdotool", "mousemove", std::to_string(g->x + 200), std::to_string(g->y + 200)}).status, 0);
+  ASSERT_TRUE(program_->Click(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(e2e::PointerGrabbedElsewhere(), false);
+  ASSERT_TRUE(program_->Running());  // a click is no key
+  ASSERT_TRUE(program_->Key("space"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 TEST_F(ViewerWindow, ClosingTheWindowCountsAsTheKey) {

@@ -294,6 +294,21 @@ TEST_F(Drawing, PutImageRowCopiesAndClips) {
             8u);
 }
 
+TEST_F(Drawing, PutImageRowKeepingLeavesTheStencilledPixelsAndClipsBothTogether) {
+  const std::vector<std::uint8_t> row = {11, 12, 13, 14}, keep = {0, 1, 0, 0xFF};
+  Draw([&] {
+    SetFillStyle(SolidFill, 7);
+    Bar(0, 5, 1023, 6);
+    PutImageRowKeeping(10, 5, row, keep);
+    PutImageRowKeeping(-1, 6, row, keep);   // off the left edge: the stencil moves with the row
+    PutImageRowKeeping(0, 768, row, keep);  // below the screen
+  });
+  const auto at = [&](int x, int y) { return static_cast<int>(screen().Pixel(x, y)); };
+  EXPECT_EQ((std::vector<int>{at(9, 5), at(10, 5), at(11, 5), at(12, 5), at(13, 5), at(14, 5)}),
+            (std::vector<int>{7, 11, 7, 13, 7, 7}));
+  EXPECT_EQ((std::vector<int>{at(0, 6), at(1, 6), at(2, 6), at(3, 6)}), (std::vector<int>{7, 13, 7, 7}));
+}
+
 TEST_F(Drawing, GetImageRowReadsBackWithZerosOffScreen) {
   std::vector<std::uint8_t> inside(3), left(4, 99), right(4, 99), below(2, 99);
   Draw([&] {

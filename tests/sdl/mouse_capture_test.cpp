@@ -27,8 +27,15 @@ std::vector<std::string> Drain(InputQueue& q) {
 using Seen = std::vector<std::string>;
 constexpr int kLeft = 0, kRight = 1;
 
-TEST(MouseCapture, FocusTakesTheMouseAndEveryPressAndReleaseIsPassedOnInOrder) {
+// The capture of a program that reset the mouse driver before its window had the focus.
+MouseCapture ProgramWithMouse() {
   MouseCapture m;
+  m.ProgramUsesMouse(0);
+  return m;
+}
+
+TEST(MouseCapture, FocusTakesTheMouseAndEveryPressAndReleaseIsPassedOnInOrder) {
+  MouseCapture m = ProgramWithMouse();
   InputQueue q;
   m.Motion(5, 5, 1, q);  // before focus the pointer is the desktop's
   EXPECT_FALSE(m.captured());
@@ -45,7 +52,7 @@ TEST(MouseCapture, FocusTakesTheMouseAndEveryPressAndReleaseIsPassedOnInOrder) {
 }
 
 TEST(MouseCapture, AClickThatCapturesIsNotPassedOnNeitherPressNorRelease) {
-  MouseCapture m;
+  MouseCapture m = ProgramWithMouse();
   InputQueue q;
   m.ButtonDown(kRight, 100, q);  // into a window that does not have the mouse
   EXPECT_TRUE(m.captured());
@@ -57,7 +64,7 @@ TEST(MouseCapture, AClickThatCapturesIsNotPassedOnNeitherPressNorRelease) {
 }
 
 TEST(MouseCapture, ThePressThatGaveTheFocusIsSwallowedButALaterOneIsNot) {
-  MouseCapture m;
+  MouseCapture m = ProgramWithMouse();
   InputQueue q;
   m.FocusGained(1000);
   m.ButtonDown(kLeft, 1000 + MouseCapture::kFocusClickMs, q);
@@ -81,7 +88,7 @@ TEST(MouseCapture, GivingTheMouseBackLetsGoOfHeldButtonsAndIgnoresItUntilAClick)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    MouseCapture m;
+    MouseCapture m = ProgramWithMouse();
     InputQueue q;
     m.FocusGained(0);
     m.ButtonDown(kLeft, 1000, q);
@@ -98,13 +105,51 @@ TEST(MouseCapture, GivingTheMouseBackLetsGoOfHeldButtonsAndIgnoresItUntilAClick)
 }
 
 TEST(MouseCapture, MotionIsScaledToDriverUnits) {
-  MouseCapture m;
+  MouseCapture m = ProgramWithMouse();
   InputQueue q;
   m.FocusGained(0);
   m.Motion(8, 6, 2.0, q);
   m.Motion(1, 0, 2.0, q);  // half a unit: nothing yet
   m.Motion(1, 0, 2.0, q);  // (the queue merges motion that follows motion)
   EXPECT_EQ(Drain(q), Seen{"m5,3"});
+}
+
+TEST(MouseCapture, AProgramThatNeverResetTheMouseLeavesThePointerToTheDesktop) {
+  MouseCapture m;
+  InputQueue q;
+  m.FocusGained(1000);
+  EXPECT_FALSE(m.captured());
+  m.ButtonDown(kLeft, 2000, q);  // not even a click takes it
+  m.ButtonUp(kLeft, q);
+  m.Motion(4, 4, 1, q);
+  EXPECT_FALSE(m.captured());
+  EXPECT_EQ(Drain(q), Seen{});
+}
+
+TEST(MouseCapture, AResetWhileTheWindowHasTheFocusTakesTheMouseAtOnce) {
+  MouseCapture m;
+  InputQueue q;
+  m.FocusGained(1000);
+  m.ProgramUsesMouse(5000);
+  EXPECT_TRUE(m.captured());
+  m.ButtonDown(kLeft, 6000, q);
+  m.ButtonUp(kLeft, q);
+  EXPECT_EQ(Drain(q), (Seen{"b1", "b0"}));
+  m.FocusLost(q);
+  EXPECT_FALSE(m.captured());
+  m.FocusGained(7000);  // and from now on as for any program with a mouse
+  EXPECT_TRUE(m.captured());
+}
+
+TEST(MouseCapture, AResetWithoutTheFocusWaitsForIt) {
+  MouseCapture m;
+  InputQueue q;
+  m.FocusGained(1000);
+  m.FocusLost(q);
+  m.ProgramUsesMouse(2000);
+  EXPECT_FALSE(m.captured());
+  m.FocusGained(3000);
+  EXPECT_TRUE(m.captured());
 }
 
 }  // namespace
