@@ -11,8 +11,13 @@
 
 #include "e2e_support.h"
 #include "editor_banner.h"
+#include "headless_host.h"
+#include "keyboard.h"
+#include "machine.h"
 #include "picture_file_bytes.h"
 #include "scratch_directory.h"
+#include "screen.h"
+#include "startup.h"
 
 namespace {
 
@@ -240,6 +245,82 @@ TEST_F(EditorWindow, AClosedConsoleLosesTheBannerButNotTheProgram) {
   ASSERT_TRUE(program_->Focus());
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0) << program_->Errors();
+}
+
+// The window must show the very screen the program drew, pixel for pixel, after a session of
+// painting, a selection, a cut and a turned paste: the same input on the scripted host gives the
+// reference, so a frame the window failed to show (or showed in part) is seen at once.
+TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
+  const std::string file = testing_support::PictureFile(40, 40, testing_support::PatternCells(40, 40));
+  scratch_.Put("PIC.ZED", file);
+  scratch_.Put("scripted/PIC.ZED", file);
+
+  // One session, as relative mouse moves (driver units = window pixels at scale 1), clicks and keys.
+  struct Step {
+    enum Kind { Move, Left, Right, Char, Scan } kind;
+    int a = 0, b = 0;
+    const char* xdoKey = "";
+  };
+  const Step session[] = {
+      {Step::Move, 100, 50},      {Step::Left},
+      {Step::Scan, pc::scan::F3, 0, "F3"},  {Step::Move, 50, 30},  {Step::Scan, pc::scan::F3, 0, "F3"},
+      {Step::Scan, pc::scan::Down, 0, "Down"},  {Step::Move, 49, 219}, {Step::Right},
+      {Step::Scan, pc::scan::F9, 0, "F9"},  {Step::Move, 60, 30},  {Step::Scan, pc::scan::F9, 0, "F9"},
+      {Step::Move, -160, -230},   {Step::Scan, pc::scan::F6, 0, "F6"},
+      {Step::Char, '-', 0, "minus"},
+  };
+
+  pc::InputScript script;
+  for (const Step& st : session) {
+    if (st.kind == Step::Move) script.MoveBy(st.a, st.b);
+    if (st.kind == Step::Left) script.Click(1);
+    if (st.kind == Step::Right) script.Click(2);
+    if (st.kind == Step::Char) script.Key(static_cast<char>(st.a));
+    if (st.kind == Step::Scan) script.Extended(static_cast<std::uint8_t>(st.a));
+  }
+  pc::HeadlessHost host(script);
+  pc::Machine machine(host);
+  machine.programName() = "ZEDcells";
+  machine.args() = {"PIC.ZED"};
+  machine.workingDirectory() = scratch_.dir / "scripted";
+  const pc::RunResult scripted = pc::RunProgram(machine, zed::ZEDcellsMain);
+  ASSERT_TRUE(scripted.inputExhausted) << "the scripted session ended early: " << scripted.error;
+  const pc::Screen& reference = machine.screen();
+
+  program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
+      .path = ZEDCELLS_PATH, .args = {"PIC.ZED"}, .workingDirectory = scratch_.dir, .title = "ZEDcells",
+      .environment = {}});
+  ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
+  ASSERT_TRUE(program_->Capture());
+  for (const Step& st : session) {
+    bool sent = false;
+    switch (st.kind) {
+      case Step::Move: sent = program_->MoveBy(st.a, st.b); break;
+      case Step::Left: sent = program_->Click(1); break;
+      case Step::Right: sent = program_->Click(3); break;
+      case Step::Char:
+      case Step::Scan: sent = program_->Key(st.xdoKey); break;
+    }
+    ASSERT_TRUE(sent);
+  }
+
+  const auto map = program_->Map();
+  ASSERT_TRUE(map);
+  long differing = 0;
+  const auto same = program_->WaitForScreen([&](const Screenshot& shot) {
+    differing = 0;
+    for (int y = 0; y < pc::kScreenHeight; ++y)
+      for (int x = 0; x < pc::kScreenWidth; ++x)
+        differing += map->At(shot, x, y) != PaletteColor(reference.Pixel(x, y));
+    return differing == 0;
+  });
+  if (!same) {
+    if (auto now = Screenshot::Take()) SaveShot(*now, "zedcells_e2e_differs.png");
+  }
+  EXPECT_TRUE(same) << differing << " pixels differ from the screen the program drew";
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 }  // namespace
