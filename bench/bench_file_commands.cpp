@@ -2,10 +2,7 @@
 // of both views and the status, and Save with its backup.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,25 +13,19 @@
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
+#include "scratch_directory.h"
 #include "view_geometry.h"
 
 namespace {
 
 // A scratch directory holding PIC.ZED, a 240 x 240 picture of varied colours.
-struct PictureDir {
-  PictureDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zed-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+struct PictureDir : testing_support::ScratchDirectory {
+  PictureDir() : ScratchDirectory("zed-bench") {
     std::string bytes = "ZEDcells 256 colors picture, ver 2.3\r\n240\r\n240\r\n";
     for (int y = 1; y <= 240; ++y)
       for (int x = 1; x <= 240; ++x) bytes += static_cast<char>(x * 3 + y * 7);
-    std::ofstream(path / "PIC.ZED", std::ios::binary) << bytes;
+    Put("PIC.ZED", bytes);
   }
-  ~PictureDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
 };
 
 // The editor's state and a headless machine in graphics mode with the editor's fonts, the
@@ -43,7 +34,7 @@ template <typename F>
 void InEditor(const PictureDir& dir, F body) {
   pc::HeadlessHost host;
   auto machine = std::make_unique<pc::Machine>(host);
-  machine->workingDirectory() = dir.path;
+  machine->workingDirectory() = dir.dir;
   machine->args() = {"PIC.ZED"};
   auto s = std::make_unique<zed::EditorState>();
   pc::RunProgram(*machine, [&] {

@@ -2,9 +2,7 @@
 // and reading the clipboard file, turning the block, and repainting both views.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,33 +13,27 @@
 #include "machine.h"
 #include "paste_clipboard.h"
 #include "picture_file.h"
+#include "scratch_directory.h"
 #include "view_geometry.h"
 
 namespace {
 
 // A directory holding a clipboard file of a 240 x 240 block of varied colours (no 0, so every
 // byte is stored).
-struct ClipboardDir {
-  ClipboardDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zed-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+struct ClipboardDir : testing_support::ScratchDirectory {
+  ClipboardDir() : ScratchDirectory("zed-bench") {
     std::string bytes = std::string(zed::ClipboardFileHeader) + "\r\n240\r\n240\r\n";
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 240; ++x) bytes += static_cast<char>(1 + (x * 5 + y * 11) % 255);
-    std::ofstream(path / "ZEDCELLS.TMP", std::ios::binary) << bytes;
+    Put("ZEDCELLS.TMP", bytes);
   }
-  ~ClipboardDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
 };
 
 void PasteBlock240(benchmark::State& state, zed::PasteMode mode) {
   ClipboardDir dir;
   pc::HeadlessHost host;
   auto machine = std::make_unique<pc::Machine>(host);
-  machine->workingDirectory() = dir.path;
+  machine->workingDirectory() = dir.dir;
   auto s = std::make_unique<zed::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;

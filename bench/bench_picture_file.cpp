@@ -1,26 +1,20 @@
 // Writing and reading a 240 x 240 picture file through the DOS file services, and the safe
 // replacement (temporary, flush to disk, rename) every picture write of the programs goes through.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "dos_byte_stream.h"
 #include "picture_file.h"
 #include "safe_write.h"
+#include "scratch_directory.h"
 
 namespace {
 
 struct Fixture {
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zed-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir = pattern;
     for (int x = 1; x <= 240; ++x)
       for (int y = 1; y <= 240; ++y) grid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
-  }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   bool Write(std::string_view name = "PIC.ZED") {
     pc::DosFile file;
@@ -29,7 +23,8 @@ struct Fixture {
     zed::WritePictureFile(sink, grid, 240, 240);
     return file.Close();
   }
-  std::filesystem::path dir;
+  const testing_support::ScratchDirectory scratch{"zed-bench"};
+  const std::filesystem::path& dir = scratch.dir;
   zed::CellGrid grid{};
 };
 

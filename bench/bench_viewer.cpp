@@ -2,35 +2,20 @@
 // it: a 240 x 240 picture file, and files claiming 2147483647 x 2147483647 cells.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "headless_host.h"
 #include "machine.h"
+#include "scratch_directory.h"
 #include "startup.h"
 #include "viewer_state.h"
 
 namespace {
 
-class ScratchFile {
- public:
-  explicit ScratchFile(const std::string& bytes) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zedshow-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    std::ofstream(dir_ / "pic.zed", std::ios::binary) << bytes;
-  }
-  ~ScratchFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
+struct ScratchFile : testing_support::ScratchDirectory {
+  explicit ScratchFile(const std::string& bytes) : ScratchDirectory("zedshow-bench") { Put("pic.zed", bytes); }
 };
 
 std::string PictureFile(const std::string& width, const std::string& height, std::size_t cells) {
@@ -46,7 +31,7 @@ void ShowFile(benchmark::State& state, const std::string& bytes) {
     state.PauseTiming();
     pc::HeadlessHost host(pc::InputScript().Key(' '));
     auto machine = std::make_unique<pc::Machine>(host);
-    machine->workingDirectory() = file.dir();
+    machine->workingDirectory() = file.dir;
     machine->args() = {"PIC.ZED"};
     auto viewer = std::make_unique<zedshow::ViewerState>();
     state.ResumeTiming();

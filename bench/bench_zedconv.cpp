@@ -3,9 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "conversions.h"
 #include "picture_file.h"
+#include "scratch_directory.h"
 #include "zedconv.h"
 
 namespace {
@@ -84,21 +83,14 @@ BENCHMARK(BM_RgbPngToPicture)->Arg(16)->Arg(kSide * kSide)->Unit(benchmark::kMil
 // to a temporary, flushed to the disk and renamed into place.
 void BM_WholeRun(benchmark::State& state) {
   const bool toPng = state.range(0) == 0;
-  std::string pattern = (std::filesystem::temp_directory_path() / "zedconv-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no scratch directory");
-    return;
-  }
-  const std::filesystem::path dir = pattern;
-  const auto input = toPng ? PictureFile(256) : RgbPng(16);
-  std::ofstream(dir / "in", std::ios::binary)
-      .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+  const testing_support::ScratchDirectory scratch("zedconv-bench");
+  const std::filesystem::path& dir = scratch.dir;
+  scratch.Put("in", toPng ? PictureFile(256) : RgbPng(16));
   const std::vector<std::string_view> args = {"in", toPng ? "out.png" : "OUT.ZED"};
   std::ostringstream out, err;
   for (auto _ : state) {
     if (zed::RunZedconv(args, dir, out, err) != 0) state.SkipWithError(err.str().c_str());
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WholeRun)->ArgName("to_zed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

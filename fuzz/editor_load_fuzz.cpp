@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +19,7 @@
 #include "machine.h"
 #include "poll_hook_host.h"
 #include "reference_reader.h"
+#include "scratch_directory.h"
 #include "startup.h"
 
 namespace {
@@ -31,32 +31,16 @@ void Check(bool ok, const std::string& what = "") {
 }
 
 // One directory for the whole fuzzing run, removed when it ends.
-struct Scratch {
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zed-fuzz-load-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
-    dir = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
-};
-
-const std::filesystem::path& ScratchDir() {
-  static const Scratch scratch;
-  return scratch.dir;
+const testing_support::ScratchDirectory& Scratch() {
+  static const testing_support::ScratchDirectory scratch("zed-fuzz-load");
+  return scratch;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  {
-    std::ofstream out(ScratchDir() / "pic.zed", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  Scratch().Put("pic.zed", {reinterpret_cast<const char*>(data), size});
 
   // What the file must give.
   reference::ByteReader in(bytes);
@@ -75,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc::Machine machine(host);
   machine.programName() = "ZEDcells";
   machine.args() = {"pic.zed"};
-  machine.workingDirectory() = ScratchDir();
+  machine.workingDirectory() = Scratch().dir;
   auto state = std::make_unique<zed::EditorState>();
   bool checked = false;
   host.OnPoll([&](std::size_t steps) {

@@ -35,7 +35,7 @@ void FillPattern(zed::CellGrid& grid) {
     for (int y = 0; y < zed::kGridSide; ++y) grid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 5 + 7);
 }
 
-// The paste as its table words it: byte (x, y) of a w x h block lands on the cursor cell plus
+// The paste written out the plain way: byte (x, y) of a w x h block lands on the cursor cell plus
 // the mode's offsets, when that lies inside the picture and the byte is not 0.
 void ReferencePaste(std::span<const std::uint8_t> bytes, zed::PasteMode mode, Size picture,
                     Cell cursor, zed::CellGrid& grid, int& w, int& h) {

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +19,7 @@
 #include "machine.h"
 #include "poll_hook_host.h"
 #include "reference_reader.h"
+#include "scratch_directory.h"
 #include "screen.h"
 #include "startup.h"
 #include "viewer_state.h"
@@ -33,32 +33,16 @@ void Check(bool ok, const std::string& what) {
 }
 
 // One directory for the whole fuzzing run, removed when it ends.
-struct Scratch {
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zed-fuzz-view-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
-    dir = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
-};
-
-const std::filesystem::path& ScratchDir() {
-  static const Scratch scratch;
-  return scratch.dir;
+const testing_support::ScratchDirectory& Scratch() {
+  static const testing_support::ScratchDirectory scratch("zed-fuzz-view");
+  return scratch;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  {
-    std::ofstream out(ScratchDir() / "PIC.ZED", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  Scratch().Put("PIC.ZED", {reinterpret_cast<const char*>(data), size});
 
   reference::ByteReader in(bytes);
   const std::string title = in.TextLine();
@@ -72,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc::Machine machine(host);
   machine.programName() = "ZEDshow";
   machine.args() = {"PIC.ZED"};
-  machine.workingDirectory() = ScratchDir();
+  machine.workingDirectory() = Scratch().dir;
   auto state = std::make_unique<zedshow::ViewerState>();
   bool checked = false;
   host.OnPoll([&](std::size_t steps) {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "codepage.h"
-#include "command_line.h"
+#include "conv_options.h"
 #include "conversions.h"
 #include "dos_file.h"
 #include "dos_path.h"

@@ -52,9 +52,10 @@ bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view
   failed_ = false;
   const int fd = OpenWithoutWaiting(ResolveDosPath(base, name), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  // Linux opens a directory for reading; DOS does not.
+  // Linux opens a directory for reading; DOS does not. A device is no file either: one such as
+  // /dev/zero never ends, and a reader skipping to the end of a line would wait on it for ever.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
     ::close(fd);
     return false;
   }

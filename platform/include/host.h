@@ -1,6 +1,7 @@
 #pragma once
-// The one narrow seam between the emulated PC and whatever it runs on: a real window (SDL2) or
-// the scripted host of the tests. The emulated PC calls these; a host never calls into programs.
+// The one narrow seam between the emulated PC and whatever it runs on: a real window (SDL2), the
+// browser page or the scripted host of the tests. The emulated PC calls these; a host never calls
+// into programs.
 #include <string_view>
 
 #include "input_queue.h"

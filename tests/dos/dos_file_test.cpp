@@ -185,6 +185,15 @@ TEST_F(DosFileTest, OpeningReportsFailureAndLeavesTheFileClosed) {
 // A named pipe given as a picture name, with no program at its other end: opening it must not
 // wait for one (the window would hang with it, beyond even closing it). For reading it is an
 // empty file; it cannot be created for writing.
+TEST_F(DosFileTest, ADeviceDoesNotOpenForReading) {
+  // /dev/zero and /dev/urandom would feed a line reader for ever; /dev/null is no picture either.
+  for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"}) {
+    DosFile f;
+    EXPECT_FALSE(f.OpenForReading("/", device)) << device;
+    EXPECT_FALSE(f.IsOpen()) << device;
+  }
+}
+
 TEST_F(DosFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHoldTheOpen) {
   const std::filesystem::path pipe = dir / "PIPE.ZED";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

@@ -2,19 +2,22 @@
 // makes them with the mouse and the keyboard.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e_support.h"
 #include "editor_banner.h"
+#include "headless_host.h"
+#include "keyboard.h"
+#include "machine.h"
+#include "picture_file_bytes.h"
+#include "scratch_directory.h"
+#include "screen.h"
+#include "startup.h"
 
 namespace {
 
@@ -25,21 +28,13 @@ using e2e::WindowedProgram;
 
 class EditorWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/zedcells-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
   void Start(bool stdoutClosed = false) {
     program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
-        .path = ZEDCELLS_PATH, .args = {}, .workingDirectory = dir_, .title = "ZEDcells",
+        .path = ZEDCELLS_PATH, .args = {}, .workingDirectory = scratch_.dir, .title = "ZEDcells",
         .environment = {}, .stdoutClosed = stdoutClosed});
     ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
   }
-  void TearDown() override {
-    program_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { program_.reset(); }
 
   // Whether the emulated screen pixel shows palette colour `index` in `shot`.
   // The start-up screen whole: the cursor on cell 1, 1, the grid, the palette markers and the
@@ -53,16 +48,10 @@ class EditorWindow : public ::testing::Test {
     std::cout << "screenshot: " << std::filesystem::absolute(name) << "\n";
   }
 
-  bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) {
-    const auto c = program_->ScreenPixel(shot, x, y);
-    return c && *c == PaletteColor(index);
-  }
-  std::string Seen(const Screenshot& shot, int x, int y) {
-    const auto c = program_->ScreenPixel(shot, x, y);
-    return c ? e2e::Describe(*c) : "nothing";
-  }
+  bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) { return program_->Shows(shot, x, y, index); }
+  std::string Seen(const Screenshot& shot, int x, int y) { return program_->Seen(shot, x, y); }
 
-  std::string dir_;
+  const testing_support::ScratchDirectory scratch_{"zedcells-e2e"};
   std::unique_ptr<WindowedProgram> program_;
 };
 
@@ -128,11 +117,6 @@ TEST_F(EditorWindow, PaintsCellsStepsTheColourAndExitsWithTheBannerTwice) {
   EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(EditorWindow, FillsABarCutsItPastesItTurnedAndSavesThePicture) {
   Start();
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
@@ -169,14 +153,13 @@ TEST_F(EditorWindow, FillsABarCutsItPastesItTurnedAndSavesThePicture) {
   EXPECT_TRUE(Shows(*pasted, 171, 190, 30));  // the cursor outline on 10, 10
   EXPECT_TRUE(Shows(*pasted, 95, 95, 22));    // no frame left around the cut
   const std::string header = "ZEDcells 256 colors picture, ver 2.1\r\n";
-  EXPECT_EQ(FileBytes(std::filesystem::path(dir_) / "ZEDCELLS.TMP"),
+  EXPECT_EQ(scratch_.Get("ZEDCELLS.TMP"),
             header + "3\r\n2\r\n" + std::string("\x01\x01\x02\x01\x01\x01"));
 
   // Saved as PIC.ZED: the picture file holds both blocks.
   ASSERT_TRUE(program_->Key("s"));
   ASSERT_TRUE(program_->Type("PIC"));
   ASSERT_TRUE(program_->Key("Return"));
-  const std::filesystem::path saved = std::filesystem::path(dir_) / "PIC.ZED";
   std::string cells(40 * 40, '\0');
   const auto cell = [&](int x, int y) -> char& { return cells[static_cast<std::size_t>(40 * (y - 1) + x - 1)]; };
   for (int x = 3; x <= 5; ++x)
@@ -185,9 +168,9 @@ TEST_F(EditorWindow, FillsABarCutsItPastesItTurnedAndSavesThePicture) {
   for (int x = 10; x <= 11; ++x)
     for (int y = 10; y <= 12; ++y) cell(x, y) = 1;
   cell(11, 12) = 2;
-  const std::string want = "ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n" + cells;
-  EXPECT_TRUE(e2e::WaitUntil([&] { return FileBytes(saved) == want; }))
-      << "PIC.ZED holds " << FileBytes(saved).size() << " bytes";
+  const std::string want = testing_support::PictureFile(40, 40, cells);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return scratch_.Get("PIC.ZED") == want; }))
+      << "PIC.ZED holds " << scratch_.Get("PIC.ZED").size() << " bytes";
 
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
@@ -262,6 +245,82 @@ TEST_F(EditorWindow, AClosedConsoleLosesTheBannerButNotTheProgram) {
   ASSERT_TRUE(program_->Focus());
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0) << program_->Errors();
+}
+
+// The window must show the very screen the program drew, pixel for pixel, after a session of
+// painting, a selection, a cut and a turned paste: the same input on the scripted host gives the
+// reference, so a frame the window failed to show (or showed in part) is seen at once.
+TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
+  const std::string file = testing_support::PictureFile(40, 40, testing_support::PatternCells(40, 40));
+  scratch_.Put("PIC.ZED", file);
+  scratch_.Put("scripted/PIC.ZED", file);
+
+  // One session, as relative mouse moves (driver units = window pixels at scale 1), clicks and keys.
+  struct Step {
+    enum Kind { Move, Left, Right, Char, Scan } kind;
+    int a = 0, b = 0;
+    const char* xdoKey = "";
+  };
+  const Step session[] = {
+      {Step::Move, 100, 50},      {Step::Left},
+      {Step::Scan, pc::scan::F3, 0, "F3"},  {Step::Move, 50, 30},  {Step::Scan, pc::scan::F3, 0, "F3"},
+      {Step::Scan, pc::scan::Down, 0, "Down"},  {Step::Move, 49, 219}, {Step::Right},
+      {Step::Scan, pc::scan::F9, 0, "F9"},  {Step::Move, 60, 30},  {Step::Scan, pc::scan::F9, 0, "F9"},
+      {Step::Move, -160, -230},   {Step::Scan, pc::scan::F6, 0, "F6"},
+      {Step::Char, '-', 0, "minus"},
+  };
+
+  pc::InputScript script;
+  for (const Step& st : session) {
+    if (st.kind == Step::Move) script.MoveBy(st.a, st.b);
+    if (st.kind == Step::Left) script.Click(1);
+    if (st.kind == Step::Right) script.Click(2);
+    if (st.kind == Step::Char) script.Key(static_cast<char>(st.a));
+    if (st.kind == Step::Scan) script.Extended(static_cast<std::uint8_t>(st.a));
+  }
+  pc::HeadlessHost host(script);
+  pc::Machine machine(host);
+  machine.programName() = "ZEDcells";
+  machine.args() = {"PIC.ZED"};
+  machine.workingDirectory() = scratch_.dir / "scripted";
+  const pc::RunResult scripted = pc::RunProgram(machine, zed::ZEDcellsMain);
+  ASSERT_TRUE(scripted.inputExhausted) << "the scripted session ended early: " << scripted.error;
+  const pc::Screen& reference = machine.screen();
+
+  program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
+      .path = ZEDCELLS_PATH, .args = {"PIC.ZED"}, .workingDirectory = scratch_.dir, .title = "ZEDcells",
+      .environment = {}});
+  ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
+  ASSERT_TRUE(program_->Capture());
+  for (const Step& st : session) {
+    bool sent = false;
+    switch (st.kind) {
+      case Step::Move: sent = program_->MoveBy(st.a, st.b); break;
+      case Step::Left: sent = program_->Click(1); break;
+      case Step::Right: sent = program_->Click(3); break;
+      case Step::Char:
+      case Step::Scan: sent = program_->Key(st.xdoKey); break;
+    }
+    ASSERT_TRUE(sent);
+  }
+
+  const auto map = program_->Map();
+  ASSERT_TRUE(map);
+  long differing = 0;
+  const auto same = program_->WaitForScreen([&](const Screenshot& shot) {
+    differing = 0;
+    for (int y = 0; y < pc::kScreenHeight; ++y)
+      for (int x = 0; x < pc::kScreenWidth; ++x)
+        differing += map->At(shot, x, y) != PaletteColor(reference.Pixel(x, y));
+    return differing == 0;
+  });
+  if (!same) {
+    if (auto now = Screenshot::Take()) SaveShot(*now, "zedcells_e2e_differs.png");
+  }
+  EXPECT_TRUE(same) << differing << " pixels differ from the screen the program drew";
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 }  // namespace

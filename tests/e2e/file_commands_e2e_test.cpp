@@ -2,15 +2,13 @@
 // shown again when the program is started on that file.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "e2e_support.h"
+#include "picture_file_bytes.h"
+#include "scratch_directory.h"
 #include "editor/editor_test_support.h"
 
 namespace {
@@ -21,27 +19,15 @@ using e2e::WindowedProgram;
 
 class SavedPicture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/zedcells-files-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::unique_ptr<WindowedProgram> Start(std::vector<std::string> args) {
     auto p = std::make_unique<WindowedProgram>(WindowedProgram::Options{
-        .path = ZEDCELLS_PATH, .args = std::move(args), .workingDirectory = dir_,
+        .path = ZEDCELLS_PATH, .args = std::move(args), .workingDirectory = scratch_.dir,
         .title = "ZEDcells", .environment = {}});
     EXPECT_TRUE(p->WaitForWindow()) << p->Output() << p->Errors();
     return p;
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(std::filesystem::path(dir_) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  std::string dir_;
+  const testing_support::ScratchDirectory scratch_{"zedcells-files-e2e"};
 };
 
 // Pixels of the name box interior whose colour is not `text` drawn in `ink` on black, read with
@@ -89,7 +75,7 @@ TEST_F(SavedPicture, PaintedSavedAndLoadedAgainByItsLowerCaseName) {
   std::string cells(40 * 40, '\0');
   cells[(5 - 1) * 40 + (5 - 1)] = 1;
   cells[(8 - 1) * 40 + (7 - 1)] = 2;
-  EXPECT_EQ(Read("PIC.ZED"), "ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n" + cells);
+  EXPECT_EQ(scratch_.Get("PIC.ZED"), testing_support::PictureFile(40, 40, cells));
 
   auto viewer = Start({"pic.zed"});
   const auto shot = viewer->WaitForScreen([&](const Screenshot& s) {

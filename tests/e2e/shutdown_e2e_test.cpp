@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e_support.h"
 #include "editor_banner.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -30,12 +29,6 @@ struct Case {
   Ending ending;
   int pauseMs;       // between the keys and the ending
 };
-
-std::set<std::string> Files(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
 
 TEST(Shutdown, FromAnywhereTheProgramLeavesThroughItsExit) {
   const Case cases[] = {
@@ -52,9 +45,8 @@ TEST(Shutdown, FromAnywhereTheProgramLeavesThroughItsExit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    char dirTemplate[] = "/tmp/zedcells-stop-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::string dir = dirTemplate;
+    const testing_support::ScratchDirectory scratch("zedcells-stop");
+    const std::string dir = scratch.dir;
     {
       WindowedProgram program({.path = ZEDCELLS_PATH, .args = {}, .workingDirectory = dir,
                                .title = "ZEDcells", .environment = {}, .stdoutClosed = false});
@@ -73,12 +65,10 @@ TEST(Shutdown, FromAnywhereTheProgramLeavesThroughItsExit) {
       EXPECT_EQ(program.OutputLines(), TwoBanners()) << program.Output() << program.Errors();
     }
     // Only what a whole save writes: the picture, complete.
-    const std::set<std::string> files = Files(dir);
-    for (const std::string& name : files) {
+    for (const std::string& name : scratch.List()) {
       EXPECT_EQ(name, "AB.ZED") << "left behind";
-      EXPECT_EQ(std::filesystem::file_size(dir + "/" + name), 1646u) << name << " is not whole";
+      EXPECT_EQ(std::filesystem::file_size(scratch.dir / name), 1646u) << name << " is not whole";
     }
-    std::filesystem::remove_all(dir);
   }
 }
 

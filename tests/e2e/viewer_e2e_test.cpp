@@ -2,11 +2,8 @@
 // key or by closing the window; and the runs that show nothing.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -26,21 +24,15 @@ int Cell(int x, int y) { return (x * 5 + y * 11) % 256; }
 class ViewerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/zedshow-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
     std::string file = "E2E\r\n20\r\n10\r\n";
     for (int y = 1; y <= 10; ++y)
       for (int x = 1; x <= 20; ++x) file += static_cast<char>(Cell(x, y));
-    std::ofstream(std::filesystem::path(dir_) / "pic.zed", std::ios::binary) << file;
+    scratch_.Put("pic.zed", file);
   }
-  void TearDown() override {
-    program_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { program_.reset(); }
   void Start(std::vector<std::string> args) {
     program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
-        .path = ZEDSHOW_PATH, .args = std::move(args), .workingDirectory = dir_, .title = "ZEDshow",
+        .path = ZEDSHOW_PATH, .args = std::move(args), .workingDirectory = scratch_.dir, .title = "ZEDshow",
         .environment = {}});
   }
   bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) { return program_->Shows(shot, x, y, index); }
@@ -53,7 +45,7 @@ class ViewerWindow : public ::testing::Test {
     });
   }
 
-  std::string dir_;
+  const testing_support::ScratchDirectory scratch_{"zedshow-e2e"};
   std::unique_ptr<WindowedProgram> program_;
 };
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "editor_test_support.h"
 #include "keyboard.h"
 #include "paste_clipboard.h"
+#include "scratch_directory.h"
 #include "tool_run.h"
 
 namespace {
@@ -20,31 +18,7 @@ using namespace editor_test;
 namespace scan = pc::scan;
 using zed::PasteMode;
 
-// A fresh directory for one run, which the machine takes as its current directory.
-struct ScratchDir {
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zed-clip-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
-    path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream in(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  std::set<std::string> List() const {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path)) names.insert(e.path().filename().string());
-    return names;
-  }
-  std::filesystem::path path;
-};
+using testing_support::ScratchDirectory;
 
 const std::string kHeader = "ZEDcells 256 colors picture, ver 2.1\r\n";
 
@@ -61,7 +35,7 @@ std::string ExpectedClipboard(const zed::CellGrid& grid, Cell anchor, Cell corne
 
 // A cut on a prepared picture: the cursor on `anchor`, the mouse moved to `corner`, then `key`.
 struct CutRun {
-  CutRun(const ScratchDir& dir, int side, Cell anchor, Cell corner, std::uint8_t key = scan::F9) {
+  CutRun(const ScratchDirectory& scratch, int side, Cell anchor, Cell corner, std::uint8_t key = scan::F9) {
     state = StateOfSize(side, side);
     FillPattern(*state);
     // The bytes a text reader would stumble over, at the block's first and last cells.
@@ -75,7 +49,7 @@ struct CutRun {
     script.MoveTo(CellCenter(corner.x, state->MouseStep), CellCenter(corner.y, state->MouseStep));
     script.Extended(key);
     rig = std::make_unique<testing_support::Rig>(script);
-    rig->machine.workingDirectory() = dir.path;
+    rig->machine.workingDirectory() = scratch.dir;
     result = RunCommand(*rig, *state, [&] { confirmed = zed::CutToClipboard(*state); });
   }
   std::unique_ptr<zed::EditorState> state;
@@ -94,14 +68,14 @@ TEST(CutToClipboard, WritesTheBlockByteForByte) {
       {"the whole 240 x 240 picture", 240, {1, 1}, {240, 240}, 38 + 5 + 5 + 57600},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
-    CutRun cut(dir, c.side, c.anchor, c.corner);
+    ScratchDirectory scratch;
+    CutRun cut(scratch, c.side, c.anchor, c.corner);
     ASSERT_FALSE(cut.result.inputExhausted) << c.what << ": " << cut.result.error;
     EXPECT_TRUE(cut.confirmed) << c.what;
-    const std::string file = dir.Get("ZEDCELLS.TMP");
+    const std::string file = scratch.Get("ZEDCELLS.TMP");
     EXPECT_EQ(file.size(), c.size) << c.what;
     EXPECT_TRUE(file == ExpectedClipboard(cut.before, c.anchor, c.corner)) << c.what;
-    EXPECT_EQ(dir.List(), std::set<std::string>{"ZEDCELLS.TMP"}) << c.what << ": something left beside it";
+    EXPECT_EQ(scratch.List(), std::set<std::string>{"ZEDCELLS.TMP"}) << c.what << ": something left beside it";
     // A copy: the picture keeps its cells, the frame is gone and the grid whole.
     EXPECT_TRUE(cut.state->PictureGrid == cut.before) << c.what;
     EXPECT_EQ(EditAreaMismatches(cut.rig->machine.screen(), *cut.state), 0) << c.what;
@@ -110,7 +84,7 @@ TEST(CutToClipboard, WritesTheBlockByteForByte) {
 }
 
 TEST(CutToClipboard, TheLayoutOfATwoByOneBlock) {
-  ScratchDir dir;
+  ScratchDirectory scratch;
   auto s = StateOfSize(40, 40);
   s->PictureGrid[4][6] = 5;
   s->PictureGrid[5][6] = 0;
@@ -118,56 +92,56 @@ TEST(CutToClipboard, TheLayoutOfATwoByOneBlock) {
   pc::InputScript script = ScriptFromCursor(*s);
   script.MoveTo(CellCenter(5), CellCenter(6)).Extended(scan::F9);
   testing_support::Rig rig(script);
-  rig.machine.workingDirectory() = dir.path;
+  rig.machine.workingDirectory() = scratch.dir;
   RunCommand(rig, *s, [&] { zed::CutToClipboard(*s); });
-  EXPECT_EQ(dir.Get("ZEDCELLS.TMP"), kHeader + "2\r\n1\r\n" + std::string("\x05\x00", 2));
+  EXPECT_EQ(scratch.Get("ZEDCELLS.TMP"), kHeader + "2\r\n1\r\n" + std::string("\x05\x00", 2));
 }
 
 TEST(CutToClipboard, ASecondSmallerCutReplacesTheFirstWhole) {
-  ScratchDir dir;
-  CutRun big(dir, 40, {1, 1}, {30, 20});
-  CutRun small(dir, 40, {2, 3}, {3, 3});
-  EXPECT_EQ(dir.Get("ZEDCELLS.TMP"), ExpectedClipboard(small.before, {2, 3}, {3, 3}));
+  ScratchDirectory scratch;
+  CutRun big(scratch, 40, {1, 1}, {30, 20});
+  CutRun small(scratch, 40, {2, 3}, {3, 3});
+  EXPECT_EQ(scratch.Get("ZEDCELLS.TMP"), ExpectedClipboard(small.before, {2, 3}, {3, 3}));
 }
 
 TEST(CutToClipboard, ACancelledCutLeavesTheClipboardAlone) {
   for (const std::uint8_t key : {std::uint8_t{scan::F5}, std::uint8_t{scan::Down}}) {
-    ScratchDir dir;
-    dir.Put("ZEDCELLS.TMP", "an earlier clipboard");
-    CutRun cut(dir, 40, {3, 4}, {7, 6}, key);
+    ScratchDirectory scratch;
+    scratch.Put("ZEDCELLS.TMP", "an earlier clipboard");
+    CutRun cut(scratch, 40, {3, 4}, {7, 6}, key);
     EXPECT_FALSE(cut.confirmed);
-    EXPECT_EQ(dir.Get("ZEDCELLS.TMP"), "an earlier clipboard");
-    EXPECT_EQ(dir.List(), std::set<std::string>{"ZEDCELLS.TMP"});
+    EXPECT_EQ(scratch.Get("ZEDCELLS.TMP"), "an earlier clipboard");
+    EXPECT_EQ(scratch.List(), std::set<std::string>{"ZEDCELLS.TMP"});
     EXPECT_TRUE(cut.rig->host.tones().empty());
     EXPECT_EQ(EditAreaMismatches(cut.rig->machine.screen(), *cut.state), 0);
   }
 }
 
 TEST(CutToClipboard, AClipboardThatCannotBeWrittenSoundsItsToneAndStaysAsItWas) {
-  ScratchDir dir;
-  std::filesystem::create_directory(dir.path / "ZEDCELLS.TMP");
-  dir.Put("ZEDCELLS.TMP/inside", "kept");
-  CutRun cut(dir, 40, {3, 4}, {7, 6});
+  ScratchDirectory scratch;
+  std::filesystem::create_directory(scratch.dir / "ZEDCELLS.TMP");
+  scratch.Put("ZEDCELLS.TMP/inside", "kept");
+  CutRun cut(scratch, 40, {3, 4}, {7, 6});
   EXPECT_TRUE(cut.confirmed);
   EXPECT_EQ(cut.rig->host.tones(), (std::vector<pc::ToneRecord>{{2000, 200}}));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path / "ZEDCELLS.TMP"));
-  EXPECT_EQ(dir.Get("ZEDCELLS.TMP/inside"), "kept");
-  EXPECT_EQ(dir.List(), std::set<std::string>{"ZEDCELLS.TMP"});  // no temporary left behind
+  EXPECT_TRUE(std::filesystem::is_directory(scratch.dir / "ZEDCELLS.TMP"));
+  EXPECT_EQ(scratch.Get("ZEDCELLS.TMP/inside"), "kept");
+  EXPECT_EQ(scratch.List(), std::set<std::string>{"ZEDCELLS.TMP"});  // no temporary left behind
   EXPECT_TRUE(cut.state->PictureGrid == cut.before);
   EXPECT_EQ(EditAreaMismatches(cut.rig->machine.screen(), *cut.state), 0);  // the frame is gone
 }
 
 TEST(CutToClipboard, ClosingTheWindowDuringTheSelectionWritesNothing) {
-  ScratchDir dir;
+  ScratchDirectory scratch;
   pc::InputScript script;
   script.MoveTo(CellCenter(3), CellCenter(4)).Extended(scan::F9);
   script.MoveTo(CellCenter(7), CellCenter(6)).CloseWindow();
   EditorRun run(script);
-  run.machine.workingDirectory() = dir.path;
+  run.machine.workingDirectory() = scratch.dir;
   const pc::RunResult r = run.Run();
   EXPECT_FALSE(r.inputExhausted) << r.error;
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(dir.List().empty());
+  EXPECT_TRUE(scratch.List().empty());
 }
 
 // --- pasting ------------------------------------------------------------------------------
@@ -245,8 +219,8 @@ TEST(PasteClipboard, PutsTheBlockAtTheCursorAsCutTurnedOrMirrored) {
        PasteMode::Paste, 240, {1, 1}, {}},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
-    dir.Put("ZEDCELLS.TMP", c.file);
+    ScratchDirectory scratch;
+    scratch.Put("ZEDCELLS.TMP", c.file);
     auto s = StateOfSize(c.side, c.side);
     FillPattern(*s);
     zed::CellGrid want = s->PictureGrid;
@@ -257,7 +231,7 @@ TEST(PasteClipboard, PutsTheBlockAtTheCursorAsCutTurnedOrMirrored) {
     s->CursorX = static_cast<std::uint8_t>(c.cursor.x);
     s->CursorY = static_cast<std::uint8_t>(c.cursor.y);
     testing_support::Rig rig(ScriptFromCursor(*s));
-    rig.machine.workingDirectory() = dir.path;
+    rig.machine.workingDirectory() = scratch.dir;
     bool opened = false;
     const pc::RunResult r = RunCommand(rig, *s, [&] { opened = zed::PasteClipboard(*s, c.mode); });
     ASSERT_FALSE(r.inputExhausted) << c.what << ": " << r.error;
@@ -271,7 +245,7 @@ TEST(PasteClipboard, PutsTheBlockAtTheCursorAsCutTurnedOrMirrored) {
     // Both views show the result; the grid and the cursor outline stand as they were.
     EXPECT_EQ(EditAreaMismatches(rig.machine.screen(), *s, /*withCursor=*/true), 0) << c.what;
     EXPECT_EQ(PreviewMismatches(rig.machine.screen(), *s), 0) << c.what;
-    EXPECT_EQ(dir.Get("ZEDCELLS.TMP"), c.file) << c.what;  // and it can be pasted again
+    EXPECT_EQ(scratch.Get("ZEDCELLS.TMP"), c.file) << c.what;  // and it can be pasted again
     EXPECT_TRUE(rig.host.tones().empty()) << c.what;
   }
 }
@@ -279,20 +253,20 @@ TEST(PasteClipboard, PutsTheBlockAtTheCursorAsCutTurnedOrMirrored) {
 // The whole editor: the paste keys without a clipboard, and a cut pasted back turned.
 TEST(PasteClipboard, WithoutAClipboardOnlyTheToneSounds) {
   for (const std::uint8_t key : {scan::F5, scan::F6, scan::F7, scan::F8}) {
-    ScratchDir dir;
+    ScratchDirectory scratch;
     pc::InputScript script;
     script.MoveTo(CellCenter(5), CellCenter(5)).Extended(key);
     EditorRun run(script);
-    run.machine.workingDirectory() = dir.path;
+    run.machine.workingDirectory() = scratch.dir;
     run.Run(editor_test::RunEnd::ScriptUsedUp);
     EXPECT_EQ(run.host.tones(), (std::vector<pc::ToneRecord>{{2000, 200}})) << int(key);
     EXPECT_TRUE(run.host.DrawnAfterStep(2).Empty()) << int(key) << ": something was drawn";
-    EXPECT_TRUE(dir.List().empty());
+    EXPECT_TRUE(scratch.List().empty());
   }
 }
 
 TEST(PasteClipboard, ACutPastedTurnedInTheEditor) {
-  ScratchDir dir;
+  ScratchDirectory scratch;
   pc::InputScript script;
   // A 3 x 2 block of colour 1 with one cell of colour 2 at its top right.
   script.MoveTo(CellCenter(2), CellCenter(2)).Extended(scan::F4);
@@ -305,7 +279,7 @@ TEST(PasteClipboard, ACutPastedTurnedInTheEditor) {
   // Turned a quarter-turn clockwise at 10, 10: its top row is now the right-hand column.
   script.MoveTo(CellCenter(10), CellCenter(10)).Extended(scan::F6);
   EditorRun run(script);
-  run.machine.workingDirectory() = dir.path;
+  run.machine.workingDirectory() = scratch.dir;
   run.Run(editor_test::RunEnd::ScriptUsedUp);
   const zed::EditorState& s = *run.state;
   EXPECT_TRUE(run.host.tones().empty());
@@ -313,7 +287,7 @@ TEST(PasteClipboard, ACutPastedTurnedInTheEditor) {
     for (int y = 10; y <= 12; ++y) EXPECT_EQ(s.PictureGrid[x][y], (x == 11 && y == 12) ? 2 : 1) << x << ", " << y;
   EXPECT_EQ(s.PictureGrid[12][10], 0);
   EXPECT_EQ(s.PictureGrid[10][13], 0);
-  EXPECT_EQ(dir.Get("ZEDCELLS.TMP"), kHeader + "3\r\n2\r\n" + std::string("\x01\x01\x02\x01\x01\x01"));
+  EXPECT_EQ(scratch.Get("ZEDCELLS.TMP"), kHeader + "3\r\n2\r\n" + std::string("\x01\x01\x02\x01\x01\x01"));
   EXPECT_EQ(EditAreaMismatches(run.screen(), s, /*withCursor=*/true), 0);
   EXPECT_EQ(PreviewMismatches(run.screen(), s), 0);
 }

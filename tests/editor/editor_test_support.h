@@ -13,6 +13,7 @@
 #include "graph.h"
 #include "linked_images.h"
 #include "machine.h"
+#include "pixel_rect.h"
 #include "run_helpers.h"
 #include "screen.h"
 #include "view_geometry.h"
@@ -122,11 +123,12 @@ inline int CountNot(const pc::Screen& s, int x1, int y1, int x2, int y2, std::ui
   return bad;
 }
 
-// How many pixels of the whole screen differ between two screens.
-inline int CountDifferences(const pc::Screen& a, const pc::Screen& b) {
+// How many pixels of the whole screen differ between two screens, those inside `skip` not
+// counted (something is meant to have changed there).
+inline int CountDifferences(const pc::Screen& a, const pc::Screen& b, pc::PixelRect skip = {1, 1, 0, 0}) {
   int differ = 0;
   for (int y = 0; y < pc::kScreenHeight; ++y)
-    for (int x = 0; x < pc::kScreenWidth; ++x) differ += a.Pixel(x, y) != b.Pixel(x, y);
+    for (int x = 0; x < pc::kScreenWidth; ++x) differ += !skip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y);
   return differ;
 }
 
@@ -137,44 +139,21 @@ inline void FillPattern(zed::EditorState& s) {
       s.PictureGrid[x][y] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 200);
 }
 
-// Pixels of the edit area that are not what a full redraw leaves: black margins right of and
-// below the picture, the grid in colour 22, each interior in its cell's colour; with
-// `withCursor`, the outline of the cursor cell in colour 30.
-inline int EditAreaMismatches(const pc::Screen& screen, const zed::EditorState& s, bool withCursor = false) {
-  const int size = s.CellSize;
-  const int cx1 = size * (s.CursorX - 1), cy1 = size * (s.CursorY - 1);
-  const int cx2 = size * s.CursorX, cy2 = size * s.CursorY;
-  int bad = 0;
-  for (int y = 0; y <= 767; ++y)
-    for (int x = 0; x <= 767; ++x) {
-      const bool onCursor = withCursor && (((y == cy1 || y == cy2) && x >= cx1 && x <= cx2) ||
-                                           ((x == cx1 || x == cx2) && y >= cy1 && y <= cy2));
-      std::uint8_t want;
-      if (x > size * s.PicWidth || y > size * s.PicHeight) {
-        want = 0;
-      } else if (onCursor) {
-        want = 30;
-      } else if (x % size == 0 || y % size == 0) {
-        want = 22;
-      } else {
-        want = s.PictureGrid[x / size + 1][y / size + 1];
-      }
-      if (screen.Pixel(x, y) != want) ++bad;
-    }
-  return bad;
-}
-
-// An outline drawn over the grid: the four lines joining two corners, in one colour.
+// An outline drawn over the grid: the four lines along the edges of `corners`, in one colour.
+// The corners may stand in either order, as a selection's anchor and moving corner do.
 struct Outline {
-  int x1, y1, x2, y2;
+  pc::PixelRect corners;
   std::uint8_t color;
   bool Covers(int x, int y) const {
-    const auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
-    return ((y == y1 || y == y2) && within(x, x1, x2)) || ((x == x1 || x == x2) && within(y, y1, y2));
+    const pc::PixelRect r{std::min(corners.x1, corners.x2), std::min(corners.y1, corners.y2),
+                          std::max(corners.x1, corners.x2), std::max(corners.y1, corners.y2)};
+    return r.Contains(x, y) && (x == r.x1 || x == r.x2 || y == r.y1 || y == r.y2);
   }
 };
 
-// As EditAreaMismatches, with `outlines` standing on the grid (a later one over an earlier one).
+// Pixels of the edit area that are not what a full redraw leaves, with `outlines` standing on
+// the grid (a later one over an earlier one): black margins right of and below the picture, the
+// grid in colour 22, each interior in its cell's colour.
 inline int EditAreaMismatchesWith(const pc::Screen& screen, const zed::EditorState& s,
                                   const std::vector<Outline>& outlines) {
   const int size = s.CellSize;
@@ -194,6 +173,14 @@ inline int EditAreaMismatchesWith(const pc::Screen& screen, const zed::EditorSta
       if (screen.Pixel(x, y) != want) ++bad;
     }
   return bad;
+}
+
+// As EditAreaMismatchesWith; `withCursor` adds the outline of the cursor cell in colour 30.
+inline int EditAreaMismatches(const pc::Screen& screen, const zed::EditorState& s, bool withCursor = false) {
+  if (!withCursor) return EditAreaMismatchesWith(screen, s, {});
+  const int size = s.CellSize;
+  const Outline cursor{{size * (s.CursorX - 1), size * (s.CursorY - 1), size * s.CursorX, size * s.CursorY}, 30};
+  return EditAreaMismatchesWith(screen, s, {cursor});
 }
 
 // Pixels of the preview area that are not the picture at the state's scale with black around it.

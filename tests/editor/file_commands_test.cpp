@@ -18,6 +18,7 @@
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "keyboard.h"
+#include "picture_file_bytes.h"
 
 namespace {
 
@@ -32,19 +33,8 @@ constexpr pc::PixelRect kNameArea{783, 101, 1022, 126};
 constexpr pc::PixelRect kWidthArea{783, 131, 901, 156};
 constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
-// A picture file as the editor writes it.
-std::string PictureFile(int w, int h, const std::string& cells) {
-  return "ZEDcells 256 colors picture, ver 2.3\r\n" + std::to_string(w) + "\r\n" +
-         std::to_string(h) + "\r\n" + cells;
-}
-
-// w x h cells in file order, each its own colour (never 0, so a cleared cell shows).
-std::string PatternCells(int w, int h) {
-  std::string cells;
-  for (int y = 1; y <= h; ++y)
-    for (int x = 1; x <= w; ++x) cells += static_cast<char>(1 + (x * 7 + y * 13) % 250);
-  return cells;
-}
+using testing_support::PatternCells;
+using testing_support::PictureFile;
 
 // The cells of the picture in memory, in file order.
 std::string CellsOf(const zed::EditorState& s) {
@@ -115,14 +105,6 @@ class FileSizeLimit {
   struct rlimit saved_ {};
   void (*oldHandler_)(int) = nullptr;
 };
-
-int DifferencesOutside(const pc::Screen& a, const pc::Screen& b, pc::PixelRect skip) {
-  int differ = 0;
-  for (int y = 0; y < pc::kScreenHeight; ++y)
-    for (int x = 0; x < pc::kScreenWidth; ++x)
-      differ += !skip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y);
-  return differ;
-}
 
 // --- the bytes of a file -------------------------------------------------------------------
 
@@ -339,7 +321,7 @@ TEST_F(FileCommands, LoadAsThatOpensNothingChangesNothingButTheNameBox) {
     EXPECT_EQ(run.host.tones(), c.tones) << c.what;
     EXPECT_EQ(run.state->FileName, c.fileName) << c.what;
     // Untitled, the box is left empty: "(Untitled)" is gone.
-    EXPECT_EQ(DifferencesOutside(run.screen(), before.screen(), kNameArea), 0) << c.what;
+    EXPECT_EQ(CountDifferences(run.screen(), before.screen(), kNameArea), 0) << c.what;
     EXPECT_EQ(NameMismatches(run.screen(), c.fileName), 0) << c.what;
     EXPECT_EQ(CellsOf(*run.state), CellsOf(*before.state)) << c.what;
   }

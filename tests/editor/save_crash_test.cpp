@@ -23,6 +23,7 @@
 #include "editor_run.h"
 #include "keyboard.h"
 #include "picture_file.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -68,18 +69,9 @@ int WholeUniformPicture(const std::string& bytes) {
   ::_exit(r.inputExhausted ? 1 : r.exitCode);
 }
 
-class SaveCrash : public ::testing::Test {
+class SaveCrash : public ::testing::Test, public testing_support::ScratchDirectory {
  protected:
-  SaveCrash() {
-    std::string pattern = (fs::temp_directory_path() / "zed-crash-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
-    dir = pattern;
-  }
-  ~SaveCrash() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
+  SaveCrash() : ScratchDirectory("zed-crash") {}
 };
 
 TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewPictureWholeAndOnlyATemporaryBesides) {

@@ -12,6 +12,7 @@
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "keyboard.h"
+#include "picture_file_bytes.h"
 #include "picture_history.h"
 #include "undo_redo.h"
 
@@ -168,11 +169,7 @@ TEST(PictureHistory, DropsTheOldestBeyondSixteenMegabytes) {
 // --- Ctrl+Z and Ctrl+Y in the editor ----------------------------------------------------------
 
 std::string PictureFile(int w, int h, int seed) {
-  std::string bytes = "ZEDcells 256 colors picture, ver 2.3\r\n" + std::to_string(w) + "\r\n" +
-                      std::to_string(h) + "\r\n";
-  for (int y = 1; y <= h; ++y)
-    for (int x = 1; x <= w; ++x) bytes += static_cast<char>(1 + (x * 7 + y * 13 + seed) % 250);
-  return bytes;
+  return testing_support::PictureFile(w, h, testing_support::PatternCells(w, h, seed));
 }
 
 pc::InputScript& ToCell(pc::InputScript& s, int column, int row) {

@@ -1,16 +1,14 @@
 #include "picture_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dos_byte_stream.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -212,9 +210,8 @@ TEST(PictureFileTest, HostileSizesReadOnlyWhatTheDataHoldsAndStayInsideTheGrid) 
 
 // The DOS file adapters with an explicit directory: no machine is running here.
 TEST(PictureFileTest, PictureGoesThroughDosFilesWithoutAMachine) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zed-pic-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path dir = pattern;
+  const testing_support::ScratchDirectory scratch("zed-pic");
+  const std::filesystem::path& dir = scratch.dir;
   CellGrid grid{};
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) grid[x][y] = static_cast<std::uint8_t>(x * 7 + y);

@@ -4,9 +4,6 @@
 // each tone began.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -14,6 +11,8 @@
 
 #include "headless_host.h"
 #include "machine.h"
+#include "picture_file_bytes.h"
+#include "scratch_directory.h"
 #include "screen.h"
 #include "startup.h"
 #include "viewer_state.h"
@@ -47,23 +46,12 @@ class RecordingHost : public pc::HeadlessHost {
 };
 
 // A fresh directory made the machine's working directory; the viewer run there with `args`.
-struct ViewerRun {
+struct ViewerRun : testing_support::ScratchDirectory {
   explicit ViewerRun(pc::InputScript script = pc::InputScript().Key(' '), bool canDisplay = true)
-      : host(std::move(script), canDisplay), machine(host) {
+      : ScratchDirectory("zedshow"), host(std::move(script), canDisplay), machine(host) {
     host.Attach(machine);
     machine.programName() = "ZEDshow";
-    std::string pattern = (std::filesystem::temp_directory_path() / "zedshow-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
-    dir = pattern;
     machine.workingDirectory() = dir;
-  }
-  ~ViewerRun() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
   }
 
   // The viewer always ends by itself (its key, a closed window, a file it cannot open, a failed
@@ -82,7 +70,6 @@ struct ViewerRun {
 
   RecordingHost host;
   pc::Machine machine;
-  std::filesystem::path dir;
   std::unique_ptr<zedshow::ViewerState> state = std::make_unique<zedshow::ViewerState>();
 };
 
@@ -90,10 +77,10 @@ struct ViewerRun {
 // row from `cell(x, y)`.
 template <typename Cell>
 std::string PictureFile(const std::string& title, int width, int height, Cell cell) {
-  std::string f = title + "\r\n" + std::to_string(width) + "\r\n" + std::to_string(height) + "\r\n";
+  std::string cells;
   for (int y = 1; y <= height; ++y)
-    for (int x = 1; x <= width; ++x) f += static_cast<char>(cell(x, y));
-  return f;
+    for (int x = 1; x <= width; ++x) cells += static_cast<char>(cell(x, y));
+  return testing_support::PictureFile(width, height, cells, title);
 }
 
 }  // namespace viewer_test

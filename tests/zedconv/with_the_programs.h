@@ -1,7 +1,7 @@
 #pragma once
 // zedconv run in a scratch directory beside one of the programs.
-#include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "conv_dir.h"
@@ -12,11 +12,11 @@ namespace testing_support {
 
 class ZedconvWithTheProgramsTest : public ConvDirTest {
  protected:
+  // The exit code of a run that must not complain.
   int Conv(std::vector<std::string_view> args) {
-    std::ostringstream out, err;
-    const int code = zed::RunZedconv(args, dir, out, err);
-    EXPECT_EQ(err.str(), "");
-    return code;
+    const ConvRun run = ConvDirTest::Conv(std::move(args));
+    EXPECT_EQ(run.err, "");
+    return run.code;
   }
   // Cell (x, y) of the 17 x 16 test picture, 1-based: every colour at least once, in no simple
   // order.

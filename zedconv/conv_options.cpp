@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "conv_options.h"
 
 #include <charconv>
 #include <vector>
