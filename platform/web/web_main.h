@@ -13,4 +13,9 @@ int RunWithWebHost(std::string_view programName, std::string_view argument,
 // Asks the running program to end, as closing its window would. Nothing when none runs.
 void CloseWebProgram();
 
+// The page's absolute pointer (see WebHost::PointerAt) and its choice for the mouse, passed to
+// the running program's host. Nothing when none runs.
+void WebPointerAt(int x, int y, int buttons);
+void WebDirectPointing(bool on);
+
 }  // namespace pc

@@ -135,6 +135,11 @@ mergeInto(LibraryManager.library, {
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
   },
 
+  // The program blocks until a key comes (1) or no more (0).
+  zed_web_key_wait: function(on) {
+    if (Module.zedOnKeyWait) Module.zedOnKeyWait(!!on);
+  },
+
   zed_web_console: function(utf8, length) {
     var text = UTF8ToString(utf8, length);
     if (Module.zedOnConsole) {
