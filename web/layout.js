@@ -22,10 +22,15 @@ var ZedLayout = (function() {
     if (!small) body.classList.remove('drawer');
   }
 
-  // The screen's size in device pixels on a place of w x h device pixels: the largest 4:3 size,
-  // or the whole multiple just below it when that gives up little (every pixel then the same
-  // size: sharp).
+  // The screen's size in device pixels on a place of w x h device pixels. On a desk, as the
+  // desktop window has it: the largest whole multiple that fits (sharp), else the largest 4:3
+  // size. On a phone or a tablet every pixel of width counts: the largest 4:3 size, or the whole
+  // multiple just below it when that gives up little.
   function screenSize(w, h) {
+    if (!compact() && window.Module && Module._zed_web_fit) {
+      var fit = Module._zed_web_fit(w, h);
+      return {w: Math.floor(fit / 65536), h: fit % 65536};
+    }
     var scale = Math.min(w / 1024, h / 768);
     var whole = Math.floor(scale);
     if (whole >= 1 && whole >= scale * 15 / 16) scale = whole;
@@ -34,11 +39,15 @@ var ZedLayout = (function() {
 
   function fit(canvas) {
     arrange();
-    var stage = canvas.parentElement;
+    var place = canvas.parentElement.getBoundingClientRect();
     var dpr = window.devicePixelRatio || 1;
-    var size = screenSize(Math.floor(stage.clientWidth * dpr), Math.floor(stage.clientHeight * dpr));
+    var w = Math.floor(place.width * dpr + 0.01), h = Math.floor(place.height * dpr + 0.01);
+    var size = screenSize(w, h);
     canvas.style.width = (size.w / dpr) + 'px';
     canvas.style.height = (size.h / dpr) + 'px';
+    // Centred on whole device pixels: a screen pixel off the device's grid would be blurred.
+    canvas.style.left = (Math.floor((w - size.w) / 2) / dpr) + 'px';
+    canvas.style.top = (Math.floor((h - size.h) / 2) / dpr) + 'px';
   }
 
   function showKeys(on) {
