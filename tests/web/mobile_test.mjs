@@ -442,6 +442,59 @@ describe('ZEDcells installed and offline', () => {
   });
 });
 
+describe('ZEDcells with a pen, and a mouse that points', () => {
+  test('a pen moves the cursor hovering, paints touching, and its barrel button paints colour 0', async () => {
+    const b = await openBrowser({device: TABLET});
+    try {
+      await load(b.page, b.url);
+      const cdp = await b.context.newCDPSession(b.page);
+      const box = await b.page.locator('#screen').boundingBox();
+      const pen = (type, [x, y], button = 'none', buttons = 0) => cdp.send('Input.dispatchMouseEvent', {
+        type, pointerType: 'pen', button, buttons, clickCount: type === 'mouseMoved' ? 0 : 1,
+        x: box.x + (x + 0.5) * box.width / 1024, y: box.y + (y + 0.5) * box.height / 768});
+      await pen('mouseMoved', pixelOf(19, 12, 9));                 // hovering: the cursor only
+      await pen('mousePressed', pixelOf(19, 12, 9), 'left', 1);
+      await pen('mouseMoved', pixelOf(19, 13, 9), 'left', 1);
+      await pen('mouseReleased', pixelOf(19, 13, 9), 'left', 0);
+      await pen('mouseMoved', pixelOf(19, 12, 9));
+      await pen('mousePressed', pixelOf(19, 12, 9), 'right', 2);  // the barrel button
+      await pen('mouseReleased', pixelOf(19, 12, 9), 'right', 0);
+      await pen('mouseMoved', pixelOf(19, 20, 20));
+      await settle(b.page);
+      const diff = await compareCanvas(b.page, desktopScreen(
+          [unitsOf(10, 12, 9), 'LD', unitsOf(10, 13, 9), 'LU', unitsOf(10, 12, 9), 'R', unitsOf(10, 20, 20)]));
+      assert.equal(diff.differing, 0, JSON.stringify(diff));
+      assert.equal(await b.page.evaluate(() => document.pointerLockElement), null);
+      await cdp.detach();
+    } finally {
+      await b.close();
+    }
+  });
+
+  test('a mouse chosen to point paints where it clicks, without the pointer lock', async () => {
+    const b = await openBrowser();
+    try {
+      await load(b.page, b.url);
+      await b.page.check('#point-mouse');
+      const box = await b.page.locator('#screen').boundingBox();
+      const at = ([x, y]) => [box.x + (x + 0.5) * box.width / 1024, box.y + (y + 0.5) * box.height / 768];
+      await b.page.mouse.move(...at(pixelOf(19, 7, 3)));
+      await b.page.mouse.down();
+      await b.page.mouse.move(...at(pixelOf(19, 8, 3)));
+      await b.page.mouse.up();
+      await b.page.mouse.click(...at(pixelOf(19, 8, 3)), {button: 'right'});
+      await b.page.mouse.move(...at(pixelOf(19, 2, 30)));
+      await settle(b.page);
+      assert.equal(await b.page.evaluate(() => document.pointerLockElement), null);
+      const diff = await compareCanvas(b.page, desktopScreen(
+          [unitsOf(10, 7, 3), 'LD', unitsOf(10, 8, 3), 'LU', 'R', unitsOf(10, 2, 30)]));
+      assert.equal(diff.differing, 0, JSON.stringify(diff));
+    } finally {
+      await b.close();
+    }
+  });
+});
+
 describe('ZEDcells on a desk keeps its mouse', () => {
   test('with a fine pointer the key bar is off until asked for, and the drawer is a side panel', async () => {
     const b = await openBrowser();
