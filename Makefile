@@ -69,7 +69,7 @@ fuzz: fuzz-build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@if [ -f $(WEB_DIR)/site/zedcells.wasm ] && [ -d tests/web/node_modules ]; then \
-	  node bench/web_page.mjs $(WEB_DIR)/site; fi
+	  node bench/web_page.mjs $(WEB_DIR)/site; node bench/web_mobile.mjs $(WEB_DIR)/site; fi
 
 # The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
 install: build
