@@ -35,8 +35,10 @@ var ZedTouch = (function() {
     Module._zed_web_pointer(p.x, p.y, buttons);
   }
 
+  // A finger on the key bar counts as much as one on the screen.
+  document.addEventListener('pointerdown', function(e) { lastWasTouch = e.pointerType !== 'mouse'; }, true);
+
   canvas.addEventListener('pointerdown', function(e) {
-    lastWasTouch = e.pointerType !== 'mouse';
     if (!direct(e)) return;
     e.preventDefault();  // no mouse events made up from it, no focus change, no selection
     if (active !== null && active !== e.pointerId) return;
