@@ -309,6 +309,28 @@ describe('ZEDcells on a phone and a tablet', () => {
     await phone.page.waitForFunction(() => !document.getElementById('ended').hidden);
   });
 
+  test('the Type field passes corrections on as Backspaces, however the keyboard made them', async () => {
+    await load(phone.page, phone.url);
+    await tapKey(phone.page, 's');
+    // Key by key with a Backspace in the field, then a whole-word correction as an on-screen
+    // keyboard's suggestion makes it (the field's value replaced at once).
+    await phone.page.keyboard.type('ABX');
+    await phone.page.keyboard.press('Backspace');
+    await phone.page.keyboard.type('CEF');
+    await phone.page.evaluate(() => {
+      const field = document.getElementById('type-field');
+      field.value = 'ABCDE';
+      field.dispatchEvent(new InputEvent('input', {inputType: 'insertReplacementText', data: 'ABCDE'}));
+    });
+    await phone.page.keyboard.press('Enter');
+    await settle(phone.page);
+    await kept(phone.page);
+    const desk = desktopRun(['K:sABX\bCEF\b\bDE\r']);
+    assert.deepEqual(await folderFile(phone.page, 'ABCDE.ZED'), [...desk.files['ABCDE.ZED']]);
+    const diff = await compareCanvas(phone.page, desk.png);
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
   test('the screen neither scrolls nor zooms nor selects under a finger', async () => {
     await load(phone.page, phone.url);
     const style = await phone.page.$eval('#screen', (e) => {
