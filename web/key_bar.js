@@ -126,5 +126,5 @@ var ZedKeyBar = (function() {
     if (e.target.closest && e.target.closest('#files button, #new')) ZedLayout.toggleDrawer(false);
   });
 
-  return {press: press, keys: KEYS};
+  return {press: press, keys: KEYS, keyWait: keyWait};
 })();

@@ -137,7 +137,11 @@ mergeInto(LibraryManager.library, {
 
   // The program blocks until a key comes (1) or no more (0).
   zed_web_key_wait: function(on) {
-    if (Module.zedOnKeyWait) Module.zedOnKeyWait(!!on);
+    if (Module.zedOnKeyWait) {
+      Module.zedOnKeyWait(!!on);
+    } else if (typeof ZedKeyBar != 'undefined') {
+      ZedKeyBar.keyWait(!!on);
+    }
   },
 
   zed_web_console: function(utf8, length) {

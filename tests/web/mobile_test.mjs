@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {compareCanvas, desktopRun, desktopScreen, folderFile, kept, load, openBrowser, PHONE, settle,
-        SITE, TABLET, VIEWPORT} from './browser_support.mjs';
+import {compareCanvas, desktopRun, desktopScreen, folderFile, HERE, kept, load, openBrowser, PHONE,
+        settle, SITE, TABLET, VIEWPORT} from './browser_support.mjs';
 
 // A touch stroke through the DevTools protocol, over screen pixels of the program's screen.
 async function touchStroke(page, points) {
@@ -329,6 +329,22 @@ describe('ZEDcells on a phone and a tablet', () => {
     assert.deepEqual(await folderFile(phone.page, 'ABCDE.ZED'), [...desk.files['ABCDE.ZED']]);
     const diff = await compareCanvas(phone.page, desk.png);
     assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
+  test('a program waiting for a key after a touch gets the device keyboard: the viewer ends on one', async () => {
+    await load(phone.page, phone.url);
+    await phone.page.evaluate((bytes) => {
+      FS.writeFile('/zed/HOUSE.ZED', new Uint8Array(bytes));
+      ZedPage.showFiles();
+    }, [...fs.readFileSync(path.join(HERE, '../../doc/HOUSE.ZED'))]);
+    await phone.page.tap('#files-button');
+    await phone.page.tap('#files li[data-name="HOUSE.ZED"] button:text("View")');
+    await phone.page.waitForFunction(() => document.title === 'ZEDshow - HOUSE.ZED');
+    await phone.page.waitForFunction(() => document.activeElement.id === 'type-field');
+    await phone.page.keyboard.type('x');
+    await phone.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    assert.match(await phone.page.textContent('#ended-text'), /ZEDshow has ended/);
+    assert.notEqual(await phone.page.evaluate(() => document.activeElement.id), 'type-field');
   });
 
   test('the screen neither scrolls nor zooms nor selects under a finger', async () => {
