@@ -145,11 +145,8 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
-  Drawing();
-  Line(x1, y1, x2, y1);
-  Line(x2, y1, x2, y2);
-  Line(x2, y2, x1, y2);
-  Line(x1, y2, x1, y1);
+  GraphState& g = Drawing();
+  DrawOutline(Current().screen(), x1, y1, x2, y2, g.color);
 }
 
 void Line(int x1, int y1, int x2, int y2) {
@@ -181,6 +178,20 @@ RowSpan OnScreenPart(int x, int y, std::size_t n) {
   return {std::max(0, -x), std::min(static_cast<int>(n) - 1, kScreenWidth - 1 - x)};
 }
 
+// Restricted pointers and a blend through a mask let the compiler do it a vector at a time; the
+// edit area's redraw spends most of its time here, so where the processor has AVX2 it takes 32
+// pixels a step instead of 16.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendThroughStencil(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
+                         const std::uint8_t* __restrict stencil, int n) {
+  for (int i = 0; i < n; ++i) {
+    const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
+    to[i] = static_cast<std::uint8_t>((to[i] & held) | (from[i] & ~held));
+  }
+}
+
 }  // namespace
 
 void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
@@ -199,14 +210,8 @@ void PutImageRowKeeping(int x, int y, std::span<const std::uint8_t> pixels,
   const RowSpan part = OnScreenPart(x, y, std::min(pixels.size(), keep.size()));
   if (part.Empty()) return;
   Screen& s = Current().screen();
-  // Restricted pointers and a blend through a mask let the compiler do it a vector at a time.
-  std::uint8_t* __restrict to = s.Row(y) + x;
-  const std::uint8_t* __restrict from = pixels.data();
-  const std::uint8_t* __restrict stencil = keep.data();
-  for (int i = part.first; i <= part.last; ++i) {
-    const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
-    to[i] = static_cast<std::uint8_t>((to[i] & held) | (from[i] & ~held));
-  }
+  BlendThroughStencil(s.Row(y) + x + part.first, pixels.data() + part.first, keep.data() + part.first,
+                      part.last - part.first + 1);
   s.MarkDrawn(x + part.first, y, x + part.last, y);
 }
 
