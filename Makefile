@@ -15,7 +15,7 @@ PREFIX         ?= /usr/local
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
+.PHONY: bench-check run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -70,6 +70,13 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@if [ -f $(WEB_DIR)/site/zedcells.wasm ] && [ -d tests/web/node_modules ]; then \
 	  node bench/web_page.mjs $(WEB_DIR)/site; fi
+
+# Every benchmark figure held against its goal (bench/goals.tsv): holds or slips, with its value.
+# Not a test: the figures are ratios to a floor measured in the same run, but a busy machine
+# still moves them.
+bench-check: build
+	@scripts/bootstrap bench
+	bench/bench_check.py $(BUILD_DIR) $(if $(wildcard $(WEB_DIR)/site/zedcells.wasm),--web $(WEB_DIR)/site)
 
 # The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
 install: build

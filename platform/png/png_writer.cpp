@@ -75,30 +75,33 @@ int HighestIndex(int width, int height, const IndexRowSource& row) {
   return highest;
 }
 
-// Deflate's full search, once on the plain rows and once with libpng choosing a filter per row:
-// cells of one colour compress best unfiltered, gradients and rows of many colours filtered, and
-// which a picture is cannot be told cheaply in advance. Rows that do not compress at all
-// (noise) cannot gain from a filter either, so the second try is left out for them.
+// Run-length matching first, as for the fast files (so a file is never larger than that): fast on anything, and as good as it gets where cells are scattered
+// (noise, or a few colours at random, where deflate's full search takes ten times as long for a
+// larger file). Where runs compress well the picture has repeats at a distance (shapes, rows
+// repeated by scaling) and the full search finds those in little time, once on the plain rows and
+// once with libpng choosing a filter per row (cells of one colour compress best unfiltered,
+// gradients filtered); the smallest file is kept. Small pictures cost nothing either way.
 bool EncodeSmallest(std::vector<std::uint8_t>& out, int width, int height,
                     const std::array<png_color, 256>& colors, const IndexRowSource& row) {
   const int highest = HighestIndex(width, height, row);
   Encoding e;
   e.colors = highest + 1;
   e.bitDepth = highest < 2 ? 1 : highest < 4 ? 2 : highest < 16 ? 4 : 8;
-  e.strategy = Z_DEFAULT_STRATEGY;
-  e.level = 6;
   const std::size_t raw = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   // One chunk for all but the largest images: deflate adds at most a few bytes in a thousand.
   e.chunkBytes = std::min<std::size_t>(raw + raw / 64 + 4096, std::size_t{1} << 20);
   e.memoryLevel = 9;
-  e.filters = PNG_FILTER_NONE;
   if (!EncodeInto(out, width, height, colors, row, e)) return false;
-  if (out.size() * 10 >= raw * 9) return true;
-  std::vector<std::uint8_t> filtered;
-  filtered.reserve(out.size());
-  e.filters = PNG_ALL_FILTERS;
-  if (EncodeInto(filtered, width, height, colors, row, e) && filtered.size() < out.size())
-    out.swap(filtered);
+  if (raw > 16384 && out.size() * 8 >= raw) return true;
+  e.strategy = Z_DEFAULT_STRATEGY;
+  e.level = 6;
+  for (const int filters : {PNG_FILTER_NONE, PNG_ALL_FILTERS}) {
+    e.filters = filters;
+    std::vector<std::uint8_t> searched;
+    searched.reserve(out.size());
+    if (EncodeInto(searched, width, height, colors, row, e) && searched.size() < out.size())
+      out.swap(searched);
+  }
   return true;
 }
 
