@@ -16,7 +16,15 @@ void HorizontalRun(Screen& s, int x1, int x2, int y, std::uint8_t c, bool mark) 
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
   if (x1 > x2) return;
-  std::memset(s.Row(y) + x1, c, static_cast<std::size_t>(x2 - x1 + 1));
+  std::uint8_t* p = s.Row(y) + x1;
+  const int n = x2 - x1 + 1;
+  // Grid lines and outlines are a few pixels long, where a call to memset costs more than the
+  // stores.
+  if (n <= 8) {
+    for (int i = 0; i < n; ++i) p[i] = c;
+  } else {
+    std::memset(p, c, static_cast<std::size_t>(n));
+  }
   if (mark) s.MarkDrawn(x1, y, x2, y);
 }
 
