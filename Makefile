@@ -79,7 +79,7 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # The release's version, as CMake's project() has it.
-VERSION := $(shell sed -n 's/^project(ZEDcells VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # The Debian package $(DIST_DIR)/zedcells_VERSION_ARCH.deb (a release build of its own, below
 # /usr), checked by lintian: any error or warning fails.
