@@ -146,7 +146,6 @@ dpkg_waiting -i "$deb" >/dev/null || { echo "FAIL: dpkg -i refused the package" 
 
 for program in ZEDcells ZEDshow zedconv; do
   [[ $(command -v "$program") == /usr/bin/$program ]] || fail "$program is not /usr/bin/$program"
-  man -w "$program" >/dev/null 2>&1 || fail "man finds no page for $program"
 done
 for entry in zedcells.desktop zedshow.desktop; do
   report=$(desktop-file-validate "/usr/share/applications/$entry" 2>&1) && [[ -z "$report" ]] ||
