@@ -86,6 +86,7 @@ describe('ZEDcells on a phone and a tablet', () => {
     const cases = [
       // viewport, device pixel ratio, the screen's least CSS size
       {viewport: PHONE.viewport, dpr: 3, least: [389, 291]},
+      {viewport: PHONE.viewport, dpr: 1, least: [389, 291]},
       {viewport: {width: 844, height: 390}, dpr: 3, least: [519, 389]},
       {viewport: {width: 320, height: 480}, dpr: 2, least: [319, 239]},
       {viewport: TABLET.viewport, dpr: 2, least: [819, 614]},
