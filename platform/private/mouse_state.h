@@ -17,7 +17,6 @@ class MouseState {
   void SetYRange(int a, int b);
   void Apply(const InputEvent& e);  // one mouse event from the queue
   void SetPointerScale(const PointerScale& scale);
-  const PointerScale& pointerScale() const { return scale_; }
 
   int x() const { return x_; }
   int y() const { return y_; }
