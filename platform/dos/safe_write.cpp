@@ -106,15 +106,17 @@ bool FileReplacement::Refuse(WriteRefusal why) {
   return false;
 }
 
-// The temporary takes the place of `existing` (null for a new file): its owner first, as far as
-// the user may give the file away, then its mode, as a change of owner clears the set-id bits.
-// A file that would change hands is not replaced at all.
+// The temporary takes the place of `existing` (null for a new file): its owner and group first,
+// then its mode, as a change of owner clears the set-id bits. A file that would pass to another
+// user (only root can give one away) is not replaced at all; the group is kept where the user
+// may give the file that group, as a user may always save a file of their own.
 bool FileReplacement::KeepOwnerAndMode(const struct stat* existing) {
   if (existing == nullptr) return ::chmod(temporary_.c_str(), ModeOfNewFile()) == 0;
   struct stat made {};
   if (::stat(temporary_.c_str(), &made) != 0) return false;
   if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-      ::chown(temporary_.c_str(), existing->st_uid, existing->st_gid) != 0) {
+      ::chown(temporary_.c_str(), existing->st_uid, existing->st_gid) != 0 &&
+      made.st_uid != existing->st_uid) {
     refusal_ = WriteRefusal::OwnerNotKept;
     return false;
   }

@@ -8,9 +8,8 @@
 // in a shared directory and belongs to someone else (link_rule.h). Refused as well, with nothing
 // written: anything but a regular file standing where the target should be (a directory, a
 // device such as /dev/full); a file the user may not write, or one without any write permission
-// (the read-only attribute, which holds for root too); a file whose owner or group the new one
-// could not keep, which would otherwise pass to the user who saves it. Names are DOS names
-// (dos_path.h).
+// (the read-only attribute, which holds for root too); a file whose owner the new one could not
+// keep, which would otherwise pass to the user who saves it. Names are DOS names (dos_path.h).
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -30,7 +29,7 @@ enum class WriteRefusal {
   ForeignLink,   // a link another user owns in a shared directory
   NotAFile,      // a directory, a device, a pipe where the file should be
   ReadOnly,      // the user may not write the file, or it has no write permission at all
-  OwnerNotKept,  // the file belongs to another user or group, and the new one could not
+  OwnerNotKept,  // the file belongs to another user, and the new one could not
   Failed,        // the directory is missing or not writable, a write or the rename failed
 };
 

@@ -262,6 +262,19 @@ TEST_F(SharedDirectory, AnotherUsersFileIsNotTakenOver) {
   }
 }
 
+// The user's own file in a group the user is not in: the owner is kept, and the group, which
+// only root could give, becomes the user's. The file is saved all the same.
+TEST_F(SharedDirectory, TheUsersOwnFileOfAnotherGroupIsSaved) {
+  Put("home/PIC.ZED", kTheirs);
+  ASSERT_EQ(::lchown((dir / "home/PIC.ZED").c_str(), kVictimUid, kPlanterUid), 0);
+  fs::permissions(dir / "home/PIC.ZED", fs::perms(0664));
+  const Outcome o = Editor(kVictimUid, "home", Keys("spic\r"));
+  EXPECT_EQ(o.tones, "");
+  EXPECT_TRUE(IsPicture(Get("home/PIC.ZED")));
+  EXPECT_EQ(Owner("home/PIC.ZED"), kVictimUid);
+  EXPECT_EQ(fs::status(dir / "home/PIC.ZED").permissions(), fs::perms(0664));
+}
+
 #ifdef ZEDCONV_PATH
 // zedconv as the victim: the same rules, each refusal one line and exit code 1.
 TEST_F(SharedDirectory, ZedconvKeepsTheSameRules) {
