@@ -55,10 +55,6 @@ void TakeBackBackup(BackupMade made, const std::filesystem::path& file,
   if (made == BackupMade::Moved) (void)pc::RenamePath(backup, file);
 }
 
-}  // namespace
-
-namespace {
-
 bool FailSave() {
   FailureBeep();
   return false;
