@@ -180,6 +180,20 @@ bool DosFile::Close() {
   return !failed_;
 }
 
+bool DosFile::SetOwner(uid_t owner, gid_t group) {
+  return IsOpen() && ::fchown(fd_, owner, group) == 0;
+}
+
+bool DosFile::SetMode(mode_t mode) { return IsOpen() && ::fchmod(fd_, mode) == 0; }
+
+bool DosFile::Owner(uid_t& owner, gid_t& group) const {
+  struct stat st {};
+  if (!IsOpen() || ::fstat(fd_, &st) != 0) return false;
+  owner = st.st_uid;
+  group = st.st_gid;
+  return true;
+}
+
 std::int64_t DosFile::Length() const {
   struct stat st {};
   if (!IsOpen() || ::fstat(fd_, &st) != 0) return -1;

@@ -107,20 +107,22 @@ bool FileReplacement::Refuse(WriteRefusal why) {
 }
 
 // The temporary takes the place of `existing` (null for a new file): its owner and group first,
-// then its mode, as a change of owner clears the set-id bits. A file that would pass to another
-// user (only root can give one away) is not replaced at all; the group is kept where the user
-// may give the file that group, as a user may always save a file of their own.
-bool FileReplacement::KeepOwnerAndMode(const struct stat* existing) {
-  if (existing == nullptr) return ::chmod(temporary_.c_str(), ModeOfNewFile()) == 0;
-  struct stat made {};
-  if (::stat(temporary_.c_str(), &made) != 0) return false;
-  if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-      ::chown(temporary_.c_str(), existing->st_uid, existing->st_gid) != 0 &&
-      made.st_uid != existing->st_uid) {
+// then its mode, as a change of owner clears the set-id bits. Both are set on the open file, not
+// through its name, which another user could replace with a link in a directory anyone may
+// write to. A file that would pass to another user (only root can give one away) is not
+// replaced at all; the group is kept where the user may give the file that group, as a user may
+// always save a file of their own.
+bool FileReplacement::KeepOwnerAndMode(DosFile& file, const struct stat* existing) {
+  if (existing == nullptr) return file.SetMode(ModeOfNewFile());
+  uid_t owner = 0;
+  gid_t group = 0;
+  if (!file.Owner(owner, group)) return false;
+  if ((owner != existing->st_uid || group != existing->st_gid) &&
+      !file.SetOwner(existing->st_uid, existing->st_gid) && owner != existing->st_uid) {
     refusal_ = WriteRefusal::OwnerNotKept;
     return false;
   }
-  return ::chmod(temporary_.c_str(), existing->st_mode & 07777) == 0;
+  return file.SetMode(existing->st_mode & 07777);
 }
 
 bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
@@ -144,7 +146,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
 
   write(file);
   bool ok = file.Sync();
-  ok = KeepOwnerAndMode(exists ? &existing : nullptr) && ok;
+  ok = KeepOwnerAndMode(file, exists ? &existing : nullptr) && ok;
   ok = file.Close() && ok;
   if (!ok) return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_);
   return true;

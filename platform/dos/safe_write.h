@@ -70,7 +70,7 @@ class FileReplacement {
   WriteRefusal refusal_ = WriteRefusal::None;
 
   bool Refuse(WriteRefusal why);
-  bool KeepOwnerAndMode(const struct stat* existing);
+  bool KeepOwnerAndMode(DosFile& file, const struct stat* existing);
 };
 
 // Both steps in one call: true only when the target holds the new content.
