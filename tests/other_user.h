@@ -79,6 +79,23 @@ inline std::optional<std::string> RunAsUser(uid_t uid, const std::function<std::
   return result;
 }
 
+// Whether `uid` may reach `path` with access `mode` (R_OK, X_OK, ...): a scratch directory or
+// a built program below a private directory (a checkout in /root, say) is out of its reach.
+inline bool UserCanReach(uid_t uid, const std::filesystem::path& path, int mode) {
+  const auto r = RunAsUser(uid, [&] { return std::string(::access(path.c_str(), mode) == 0 ? "y" : "n"); });
+  return r && *r == "y";
+}
+
+// A copy of the program at `path` in `dir`, which the user can reach, for a build below a
+// directory the user cannot enter; the path of the copy.
+inline std::filesystem::path CopyForUser(const std::filesystem::path& path,
+                                         const std::filesystem::path& dir) {
+  const std::filesystem::path copy = dir / path.filename();
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(copy, std::filesystem::perms(0755));
+  return copy;
+}
+
 struct ProgramRun {
   int code = -1;  // exit code, 128 + signal, or -1 when it could not be started as the user
   std::string err;

@@ -34,6 +34,10 @@ class SharedDirectoryWindow : public ::testing::Test, public testing_support::Sc
       GTEST_SKIP() << "only root can run the editor as an ordinary user for these cases";
     if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is needed to change users";
     fs::permissions(dir, fs::perms(0755));
+    if (!testing_support::UserCanReach(kVictimUid, dir, X_OK))
+      GTEST_SKIP() << "an ordinary user cannot reach " << dir << " (a private TMPDIR?)";
+    fs::create_directory(dir / "bin");
+    program_ = testing_support::CopyForUser(ZEDCELLS_PATH, dir / "bin").string();
     Put("home/profile", kProfile);
     Put("home/secret.zed", testing_support::PictureFile(1, 1, "\x05"));
     for (const char* f : {"home", "home/profile", "home/secret.zed"}) Own(f, kVictimUid);
@@ -52,7 +56,7 @@ class SharedDirectoryWindow : public ::testing::Test, public testing_support::Sc
   // The editor as the victim in the shared directory, its start-up screen shown.
   std::unique_ptr<WindowedProgram> StartAsVictim(std::vector<std::string> args = {}) {
     const std::string id = std::to_string(kVictimUid);
-    std::vector<std::string> all{"--reuid=" + id, "--regid=" + id, "--clear-groups", ZEDCELLS_PATH};
+    std::vector<std::string> all{"--reuid=" + id, "--regid=" + id, "--clear-groups", program_};
     all.insert(all.end(), args.begin(), args.end());
     auto p = std::make_unique<WindowedProgram>(WindowedProgram::Options{
         .path = kSetpriv, .args = all, .workingDirectory = dir / "shared", .title = "ZEDcells",
@@ -64,6 +68,8 @@ class SharedDirectoryWindow : public ::testing::Test, public testing_support::Sc
     EXPECT_TRUE(p->Capture());
     return p;
   }
+
+  std::string program_;  // the editor, copied where the victim can run it
 };
 
 TEST_F(SharedDirectoryWindow, APlantedLinkTakesNoCutAndNoSave) {

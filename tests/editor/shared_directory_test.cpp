@@ -54,6 +54,8 @@ class SharedDirectory : public ::testing::Test, public testing_support::ScratchD
     if (!testing_support::CanSwitchUsers())
       GTEST_SKIP() << "only root can act as the two ordinary users these cases need";
     fs::permissions(dir, fs::perms(0755));
+    if (!testing_support::UserCanReach(kVictimUid, dir, X_OK))
+      GTEST_SKIP() << "an ordinary user cannot reach " << dir << " (a private TMPDIR?)";
     Put("home/profile", kProfile);
     Put("home/secret.zed", testing_support::PictureFile(1, 1, "\x05"));
     Put("home/clip", testing_support::PictureFile(1, 1, "\x06"));
@@ -278,6 +280,8 @@ TEST_F(SharedDirectory, TheUsersOwnFileOfAnotherGroupIsSaved) {
 #ifdef ZEDCONV_PATH
 // zedconv as the victim: the same rules, each refusal one line and exit code 1.
 TEST_F(SharedDirectory, ZedconvKeepsTheSameRules) {
+  fs::create_directory(dir / "bin");
+  const std::string zedconv = testing_support::CopyForUser(ZEDCONV_PATH, dir / "bin").string();
   Put("open/IN.ZED", testing_support::PictureFile(1, 1, "\x05"));
   struct Case {
     const char* what;
@@ -319,7 +323,7 @@ TEST_F(SharedDirectory, ZedconvKeepsTheSameRules) {
     c.plant();
     const auto before = List(c.where);
     const testing_support::ProgramRun r =
-        testing_support::RunProgramAsUser(kVictimUid, ZEDCONV_PATH, c.args, dir / c.where);
+        testing_support::RunProgramAsUser(kVictimUid, zedconv, c.args, dir / c.where);
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.err, c.error);
     EXPECT_EQ(List(c.where), before) << "nothing new and nothing gone";
