@@ -12,6 +12,7 @@
 #include "input_file.h"
 #include "link_rule.h"
 #include "safe_write.h"
+#include "zed_version.h"
 
 namespace zed {
 namespace {
@@ -118,6 +119,10 @@ int RunZedconv(std::span<const std::string_view> args, const std::filesystem::pa
   }
   if (parsed.options->help) {
     out << UsageText();
+    return kConvOk;
+  }
+  if (parsed.options->version) {
+    out << "zedconv " << kZedVersion << "\n";
     return kConvOk;
   }
   return Conversion(*parsed.options, dir, err).Run();
