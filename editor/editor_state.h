@@ -16,6 +16,7 @@ struct EditorState : PictureModel {
   std::uint8_t AnchorX = 0;  // fixed corner of a rectangle selection
   std::uint8_t AnchorY = 0;
   std::string FileName;      // empty: untitled
+  std::string GivenName;     // the command line's picture name as typed, for the window title
 
   pc::Registers MouseRegs;   // the block handed to the mouse interrupt
   std::int16_t LoopX = 0;    // counters the cell loops share

@@ -1,6 +1,8 @@
 #include "file_command_steps.h"
 
+#include "desktop.h"
 #include "graph.h"
+#include "name_box.h"
 #include "rendering.h"
 #include "screen_layout.h"
 #include "speaker.h"
@@ -18,8 +20,11 @@ void FailureBeep() {
 void DrawFileName(const EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
-  pc::OutTextXY(kNameText.x, kNameText.y, s.FileName);
+  pc::OutTextXY(kNameText.x, kNameText.y, NameBoxText(s.FileName));
+  ShowTitle(s);
 }
+
+void ShowTitle(const EditorState& s) { pc::SetWindowTitle(PictureTitle(s.FileName, s.GivenName)); }
 
 void ShowFileNameAgain(const EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, kBackground);

@@ -8,8 +8,12 @@ namespace zed {
 // 500 Hz for 300 ms: a picture or backup file could not be opened, created, renamed or erased.
 void FailureBeep();
 
-// FileName in colour 2 at the name box, over whatever stands there (the box is not cleared).
+// FileName in colour 2 at the name box, over whatever stands there (the box is not cleared):
+// the file's own name, as much as fits. The window title follows.
 void DrawFileName(const EditorState& s);
+
+// The window title for the picture's name.
+void ShowTitle(const EditorState& s);
 
 // The name box cleared and FileName drawn again, as after a failure.
 void ShowFileNameAgain(const EditorState& s);

@@ -75,7 +75,8 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
 void LoadStartupFile(EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, kBackground);
   FillBox(kNameInterior);
-  const std::string name = textutil::UpperCase866(pc::ParamStr(1));
+  s.GivenName = pc::ParamStr(1);
+  const std::string name = textutil::UpperCase866(s.GivenName);
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells need no clearing: the picture cycle has just set them all to 0.

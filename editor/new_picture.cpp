@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 #include "edit_loop.h"
+#include "file_command_steps.h"
 #include "file_commands.h"
 #include "graph.h"
 #include "rendering.h"
@@ -24,6 +25,7 @@ void NewPicture(EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
   pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
+  ShowTitle(s);
   pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   RecomputeGeometry(s);

@@ -82,8 +82,13 @@ int LoadFontImage(std::span<const std::uint8_t> image, StrokedFont& font) {
   return font.number;
 }
 
-void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
-                     std::string_view text, std::uint8_t color) {
+namespace {
+
+// Calls segment(x1, y1, x2, y2) for every stroke of the text, in screen pixels; a dot is a
+// segment of length zero.
+template <class Segment>
+void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::string_view text,
+                      Segment segment) {
   const int scale = font.scales[static_cast<std::size_t>(std::clamp(size, 0, fi::kSizes - 1))];
   // The pen advances in font units and every point is scaled from the start of the text, so
   // rounding never accumulates along a line.
@@ -101,15 +106,35 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
       }
       const int px = x + Scaled(originX + p.x, scale);
       const int py = y + Scaled(p.y - font.cellTop, scale);
-      // A stroke of a single point is a dot: draw it as a line of length zero.
       const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
-      if (penDown || single) DrawLine(screen, penDown ? lastX : px, penDown ? lastY : py, px, py, color);
+      if (penDown || single) segment(penDown ? lastX : px, penDown ? lastY : py, px, py);
       lastX = px;
       lastY = py;
       penDown = true;
     }
     pen += g.right - g.left;
   }
+}
+
+}  // namespace
+
+void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
+                     std::string_view text, std::uint8_t color) {
+  TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
+    DrawLine(screen, x1, y1, x2, y2, color);
+  });
+}
+
+PixelRect StrokedTextBox(const StrokedFont& font, int size, int x, int y, std::string_view text) {
+  PixelRect box{1, 1, 0, 0};
+  // A line never leaves the box of its two ends.
+  TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
+    const PixelRect segment{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                            std::max(y1, y2)};
+    if (box.Empty()) box = segment;
+    else box.Include(segment);
+  });
+  return box;
 }
 
 }  // namespace pc
