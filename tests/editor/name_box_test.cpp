@@ -27,11 +27,15 @@ constexpr pc::PixelRect kAround{776, 86, 1023, 129};
 // The pixels `text` sets at the name position, in the status font.
 TextMask NameMask(const std::string& text) { return MaskOf({{786, 100, text}}, pc::GothicFont, 3); }
 
-// Whether any pixel of `mask` lies outside the box's interior.
-bool LeavesInterior(const TextMask& mask) {
+// Whether `text` at the name position would set a pixel outside the box's interior. Drawn 500
+// pixels further left, so that nothing of it falls off the screen's right edge unseen.
+bool LeavesInterior(const std::string& text) {
+  constexpr int kShift = 500;
+  const TextMask mask = MaskOf({{786 - kShift, 100, text}}, pc::GothicFont, 3);
+  const pc::PixelRect shifted{kInterior.x1 - kShift, kInterior.y1, kInterior.x2 - kShift, kInterior.y2};
   for (int y = 0; y < pc::kScreenHeight; ++y)
     for (int x = 0; x < pc::kScreenWidth; ++x)
-      if (mask.At(x, y) && !kInterior.Contains(x, y)) return true;
+      if (mask.At(x, y) && !shifted.Contains(x, y)) return true;
   return false;
 }
 
@@ -39,7 +43,7 @@ bool LeavesInterior(const TextMask& mask) {
 // outside the interior.
 std::string LongestFit(const std::string& name) {
   std::size_t n = 0;
-  while (n < name.size() && !LeavesInterior(NameMask(name.substr(0, n + 1)))) ++n;
+  while (n < name.size() && !LeavesInterior(name.substr(0, n + 1))) ++n;
   return name.substr(0, n);
 }
 
