@@ -1,5 +1,8 @@
 #include "file_command_steps.h"
 
+#include <string>
+
+#include "codepage.h"
 #include "desktop.h"
 #include "graph.h"
 #include "name_box.h"
@@ -22,6 +25,15 @@ void DrawFileName(const EditorState& s) {
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
   pc::OutTextXY(kNameText.x, kNameText.y, NameBoxText(s.FileName));
   ShowTitle(s);
+}
+
+void ReportStartupFile(std::string_view program, std::string_view name, std::string_view why) {
+  std::string line(program);
+  line += ": ";
+  line += pc::Cp866ToUtf8(name);
+  line += ": ";
+  line += why;
+  pc::WriteErrorLine(line);
 }
 
 void ShowTitle(const EditorState& s) { pc::SetWindowTitle(PictureTitle(s.FileName, s.GivenName)); }

@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "command_line.h"
+#include "desktop.h"
 #include "dos_byte_stream.h"
 #include "dos_file.h"
 #include "entry_fields.h"
 #include "file_command_steps.h"
 #include "file_commands.h"
 #include "graph.h"
+#include "open_failure.h"
 #include "picture_file.h"
 #include "rendering.h"
 #include "screen_layout.h"
@@ -80,10 +82,12 @@ void LoadStartupFile(EditorState& s) {
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells need no clearing: the picture cycle has just set them all to 0.
-  if (file.OpenForReading(name)) loaded = ReadPicture(s, file, 0, 0);
+  const bool opened = file.OpenForReading(name);
+  if (opened) loaded = ReadPicture(s, file, 0, 0);
   if (!loaded) {
     // A file that cannot be shown is treated as one that is not there: the untitled picture
-    // stays, under an empty name box.
+    // stays, under an empty name box. The tone alone says nothing on a machine without sound.
+    ReportStartupFile("ZEDcells", s.GivenName, opened ? kNotAPicture : pc::WhyNotReadable(name));
     FailureBeep();
     ShowFileNameAgain(s);
     DrawEditArea(s, 1);

@@ -1,6 +1,7 @@
 #include "name_box.h"
 
 #include "codepage.h"
+#include "dos_path.h"
 #include "graph.h"
 #include "screen_layout.h"
 #include "textutil.h"
@@ -15,13 +16,8 @@ bool InsideNameBox(const pc::PixelRect& ink) {
 
 }  // namespace
 
-std::string_view LastNameComponent(std::string_view fileName) {
-  const std::size_t cut = fileName.find_last_of("\\/");
-  return cut == std::string_view::npos ? fileName : fileName.substr(cut + 1);
-}
-
 std::string NameBoxText(std::string_view fileName) {
-  const std::string_view own = LastNameComponent(fileName);
+  const std::string_view own = pc::DosFileOwnName(fileName);
   // Glyphs only ever add ink to the right, so the first one that does not fit ends the text.
   // A glyph that reaches above or below the box (no name character does in the status font,
   // but the font is data) ends it too rather than being drawn over the frame.

@@ -7,9 +7,6 @@
 
 namespace zed {
 
-// The file's own name: everything after the last "\" or "/".
-std::string_view LastNameComponent(std::string_view fileName);
-
 // The longest beginning of the file's own name whose ink, drawn at the name text position in the
 // current font and size, stays inside the name box's interior. Needs the graphics mode.
 std::string NameBoxText(std::string_view fileName);
