@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "codepage.h"
 #include "command_line.h"
 #include "desktop.h"
 #include "dos_byte_stream.h"
@@ -16,6 +17,7 @@
 #include "screen_layout.h"
 #include "speaker.h"
 #include "textutil.h"
+#include "unsaved_changes.h"
 #include "view_geometry.h"
 
 namespace zed {
@@ -72,11 +74,43 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   ShowResizedPicture(s);
 }
 
+void StartupLoadFailed(EditorState& s) {
+  FailureBeep();
+  ShowFileNameAgain(s);
+  DrawEditArea(s, 1);
+  DrawCursor(s);
+}
+
+// A recovery file comes back as an untitled picture: saving it asks for a name. It counts as
+// saved where it is, so exiting again without a change keeps nothing more.
+void LoadRecoveredPicture(EditorState& s) {
+  const std::filesystem::path& path = s.Startup.recovered;
+  const std::string name = pc::Utf8ToCp866(path.filename().string());
+  pc::DosFile file;
+  std::optional<LoadedPicture> loaded;
+  const bool opened = file.OpenForReading(path.parent_path(), name);
+  if (opened) loaded = ReadPicture(s, file, 0, 0);
+  if (!loaded) {
+    ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()),
+                      opened ? kNotAPicture : pc::WhyNotReadable(pc::Utf8ToCp866(path.string())));
+    StartupLoadFailed(s);
+    return;
+  }
+  ShowLoadedPicture(s, *loaded);
+  pc::SetColor(kStatusColor);
+  pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
+  NoteSavedPicture(s);
+}
+
 }  // namespace
 
 void LoadStartupFile(EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, kBackground);
   FillBox(kNameInterior);
+  if (s.Startup.kind == StartupPicture::Kind::Recovered) {
+    LoadRecoveredPicture(s);
+    return;
+  }
   s.GivenName = pc::ParamStr(1);
   const std::string name = textutil::UpperCase866(s.GivenName);
   pc::DosFile file;
@@ -88,14 +122,12 @@ void LoadStartupFile(EditorState& s) {
     // A file that cannot be shown is treated as one that is not there: the untitled picture
     // stays, under an empty name box. The tone alone says nothing on a machine without sound.
     ReportStartupFile("ZEDcells", s.GivenName, opened ? kNotAPicture : pc::WhyNotReadable(name));
-    FailureBeep();
-    ShowFileNameAgain(s);
-    DrawEditArea(s, 1);
-    DrawCursor(s);
+    StartupLoadFailed(s);
     return;
   }
   s.FileName = name;
   ShowLoadedPicture(s, *loaded);
+  NoteSavedPicture(s);
 }
 
 void LoadAs(EditorState& s) {
@@ -112,6 +144,7 @@ void LoadAs(EditorState& s) {
   }
   s.FileName = name;
   ShowLoadedPicture(s, *loaded);
+  NoteSavedPicture(s);
 }
 
 }  // namespace zed

@@ -1,6 +1,5 @@
 #include "new_picture.h"
 
-#include "command_line.h"
 #include "edit_loop.h"
 #include "file_command_steps.h"
 #include "file_commands.h"
@@ -31,7 +30,7 @@ void NewPicture(EditorState& s) {
   RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
-  const bool loadsStartupFile = s.LoopStarted == 0 && pc::ParamCount() >= 1;
+  const bool loadsStartupFile = s.LoopStarted == 0 && s.Startup.kind != StartupPicture::Kind::None;
   if (!loadsStartupFile) DrawEditArea(s, 1);
   ClampCursor(s);
   DrawCursor(s);

@@ -14,6 +14,7 @@
 #include "picture_file.h"
 #include "safe_write.h"
 #include "textutil.h"
+#include "unsaved_changes.h"
 
 namespace zed {
 namespace {
@@ -64,6 +65,7 @@ bool SaveAs(EditorState& s) {
   // Only now is the picture under the new name: over the echo, in colour 2.
   s.FileName = name;
   DrawFileName(s);
+  NoteSavedPicture(s);
   return true;
 }
 
@@ -88,6 +90,7 @@ bool SaveWithBackup(EditorState& s) {
     FailureBeep();
     return false;
   }
+  NoteSavedPicture(s);
   return true;
 }
 
