@@ -35,7 +35,7 @@ std::string NameBoxText(std::string_view fileName) {
 std::string PictureTitle(std::string_view fileName, std::string_view givenName) {
   if (fileName.empty()) return "ZEDcells";
   const std::string_view name = textutil::UpperCase866(givenName) == fileName ? givenName : fileName;
-  return pc::Cp866ToUtf8(name) + " - ZEDcells";
+  return "ZEDcells - " + pc::Cp866ToUtf8(name);
 }
 
 }  // namespace zed

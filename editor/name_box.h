@@ -11,9 +11,9 @@ namespace zed {
 // current font and size, stays inside the name box's interior. Needs the graphics mode.
 std::string NameBoxText(std::string_view fileName);
 
-// The window title for a picture: its name as the user gave it (`givenName`, the command line's
-// spelling before upper-casing, when it is the name in use) in UTF-8, and the program; the
-// program alone for an untitled picture.
+// The window title for a picture: the program and the picture's name as the user gave it
+// (`givenName`, the command line's spelling before upper-casing, when it is the name in use) in
+// UTF-8; the program alone for an untitled picture.
 std::string PictureTitle(std::string_view fileName, std::string_view givenName);
 
 }  // namespace zed

@@ -61,7 +61,7 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
   if (pc::ParamCount() < 1) EndViewer();
 
   s.ViewFileName = pc::ParamStr(1);
-  pc::SetWindowTitle(pc::Cp866ToUtf8(s.ViewFileName) + " - ZEDshow");
+  pc::SetWindowTitle("ZEDshow - " + pc::Cp866ToUtf8(s.ViewFileName));
   if (!ReadViewPicture(s)) FileMissing(s);
 
   DrawBackground();

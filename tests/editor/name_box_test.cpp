@@ -124,7 +124,7 @@ TEST_F(NameBox, ShowsTheFilesOwnNameCutToFitInsideItsFrame) {
       EXPECT_GE(shown.size(), 8u) << c.what;
     }
     ExpectNameBoxShows(run.screen(), shown, c.what);
-    EXPECT_EQ(run.host.windowTitle(), pc::Cp866ToUtf8(c.arg) + " - ZEDcells") << c.what;
+    EXPECT_EQ(run.host.windowTitle(), "ZEDcells - " + pc::Cp866ToUtf8(c.arg)) << c.what;
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(NameBox, TypedNamesFitWholeAndEscShowsTheCutNameAgain) {
   EditorRun& saved = Editor(save, {arg});
   EXPECT_EQ(saved.state->FileName, "MMMMMMMM.ZED");
   ExpectNameBoxShows(saved.screen(), "MMMMMMMM.ZED", "Save As");
-  EXPECT_EQ(saved.host.windowTitle(), "MMMMMMMM.ZED - ZEDcells");
+  EXPECT_EQ(saved.host.windowTitle(), "ZEDcells - MMMMMMMM.ZED");
 
   pc::InputScript load;
   load.Type("lwwwwwwww\r");
@@ -165,7 +165,7 @@ TEST_F(NameBox, NewAndUndoPutTheTitleBackWithTheName) {
   pc::InputScript undo;
   undo.Type("n\x1a");  // Ctrl+Z
   EditorRun& back = Editor(undo, {arg});
-  EXPECT_EQ(back.host.windowTitle(), arg + " - ZEDcells");
+  EXPECT_EQ(back.host.windowTitle(), "ZEDcells - " + arg);
   ExpectNameBoxShows(back.screen(), "HOUSE.ZED", "undo");
 }
 
