@@ -23,10 +23,13 @@ Converted Refused(std::string why) {
   return c;
 }
 
+// Without --scale, an image of up to 3840 x 3840 pixels is looked at for its scale.
+constexpr int kLargestGuessedScale = 16;
+
 // The least scale that divides both sides, leaves at most 240 x 240 cells and finds every
 // block one colour.
 std::optional<int> FittingScale(const pc::DecodedPng& image) {
-  for (int scale = 2; scale <= kMaxScale; ++scale) {
+  for (int scale = 2; scale <= kLargestGuessedScale; ++scale) {
     if (image.width % scale != 0 || image.height % scale != 0) continue;
     if (image.width / scale > kMaxSide || image.height / scale > kMaxSide) continue;
     if (!FirstMixedBlock(image, scale)) return scale;
@@ -78,7 +81,9 @@ Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
 }
 
 Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
-  const int limit = kMaxSide * kMaxScale;
+  // Nothing larger than the scale can make of a whole picture is decoded: without a scale, what
+  // the least fitting scale could be for (so a PNG claiming a huge size costs nothing).
+  const int limit = kMaxSide * (scale == 0 ? kLargestGuessedScale : scale);
   const pc::PngReadResult r = pc::DecodePng(png, limit, limit);
   const std::string size =
       "the image is " + std::to_string(r.image.width) + " x " + std::to_string(r.image.height) +
@@ -105,13 +110,10 @@ Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
                " x " + std::to_string(scale) + " pixels a cell";
     }
   } else {
+    // The decoder refused sides beyond 240 blocks already.
     const std::string blocks = std::to_string(scale) + " x " + std::to_string(scale);
     if (image.width % scale != 0 || image.height % scale != 0)
       return Refused(size + ", not a whole number of " + blocks + " blocks");
-    if (image.width / scale > kMaxSide || image.height / scale > kMaxSide)
-      return Refused(size + ", " + std::to_string(image.width / scale) + " x " +
-                     std::to_string(image.height / scale) +
-                     " blocks of " + blocks + "; a picture has at most 240 x 240 cells");
     if (const std::optional<BlockPosition> mixed = FirstMixedBlock(image, scale))
       return Refused("the " + blocks + " block at column " + std::to_string(mixed->column) +
                      ", row " + std::to_string(mixed->row) + " is not one colour");

@@ -249,7 +249,8 @@ struct Refusal {
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
-// (241 x 1), tall.png (1 x 241), a directory DIR and the files named in `setup`.
+// (241 x 1), tall.png (1 x 241), huge.png (3842 x 2), a directory DIR and the files named in
+// `setup`.
 class ZedconvRefusalTest : public ConvDirTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
@@ -258,6 +259,7 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   Put("good.png", MakePng({3, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("wide.png", MakePng({241, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("tall.png", MakePng({1, 241, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}}));
+  Put("huge.png", MakePng({3842, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("ZERO.ZED", PictureBytes(0, 5, {}));
   Put("HUGE.ZED", PictureBytes(32768, 1, std::vector<std::uint8_t>(240)));
   Put("NEG.ZED", PictureBytes(3, -2, {}));
@@ -295,6 +297,8 @@ const Refusal kRefusals[] = {
      "zedconv: wide.png: the image is 241 x 1 pixels; a picture has at most 240 x 240 cells"},
     {"PngTooTall", {"tall.png", "OUT.ZED"}, 1,
      "zedconv: tall.png: the image is 1 x 241 pixels; a picture has at most 240 x 240 cells"},
+    {"PngBeyondAnyGuessedScale", {"huge.png", "OUT.ZED"}, 1,
+     "zedconv: huge.png: the image is 3842 x 2 pixels; a picture has at most 240 x 240 cells"},
     {"DamagedPng", {"damaged.png", "OUT.ZED"}, 1,
      "zedconv: damaged.png: not a readable PNG (the file ends early)"},
     {"OutputIsADirectory", {"GOOD.ZED", "DIR"}, 1, "zedconv: DIR: is a directory"},
@@ -323,9 +327,8 @@ const Refusal kRefusals[] = {
      "zedconv: --scale takes a whole number from 1 to 64, not \"3x\" (zedconv --help shows how)"},
     {"ScaleNotDividingThePng", {"good.png", "OUT.ZED", "--scale", "2"}, 1,
      "zedconv: good.png: the image is 3 x 2 pixels, not a whole number of 2 x 2 blocks"},
-    {"ScaledPngStillTooLarge", {"wide.png", "OUT.ZED", "--scale=1"}, 1,
-     "zedconv: wide.png: the image is 241 x 1 pixels, 241 x 1 blocks of 1 x 1; a picture has "
-     "at most 240 x 240 cells"},
+    {"ScaledPngStillTooLarge", {"huge.png", "OUT.ZED", "--scale=2"}, 1,
+     "zedconv: huge.png: the image is 3842 x 2 pixels; a picture has at most 240 x 240 cells"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zedconv, ZedconvRefusalTest, testing::ValuesIn(kRefusals),
