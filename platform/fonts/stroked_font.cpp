@@ -106,6 +106,7 @@ void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::stri
       }
       const int px = x + Scaled(originX + p.x, scale);
       const int py = y + Scaled(p.y - font.cellTop, scale);
+      // A stroke of a single point is a dot: a line of length zero.
       const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
       if (penDown || single) segment(penDown ? lastX : px, penDown ? lastY : py, px, py);
       lastX = px;
@@ -116,25 +117,30 @@ void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::stri
   }
 }
 
+// A line never leaves the box of its two ends.
+PixelRect SegmentBox(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
 }  // namespace
 
 void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
                      std::string_view text, std::uint8_t color) {
+  // One area for the whole text: the bounds of every point drawn.
+  PixelRect area = kNoPixels;
   TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
-    DrawLine(screen, x1, y1, x2, y2, color);
+    DrawLinePixels(screen, x1, y1, x2, y2, color);
+    area.Include(SegmentBox(x1, y1, x2, y2));
   });
+  if (area.x1 <= area.x2) MarkOnScreenPart(screen, area);
 }
 
 PixelRect StrokedTextBox(const StrokedFont& font, int size, int x, int y, std::string_view text) {
-  PixelRect box{1, 1, 0, 0};
-  // A line never leaves the box of its two ends.
+  PixelRect box = kNoPixels;
   TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
-    const PixelRect segment{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
-                            std::max(y1, y2)};
-    if (box.Empty()) box = segment;
-    else box.Include(segment);
+    box.Include(SegmentBox(x1, y1, x2, y2));
   });
-  return box;
+  return box.x1 <= box.x2 ? box : PixelRect{1, 1, 0, 0};
 }
 
 }  // namespace pc
