@@ -19,11 +19,8 @@ void zed_web_graphics(int on, const char* title);
 void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
 void zed_web_console(const char* utf8, int length);
-<<<<<<< HEAD
 void zed_web_key_wait(int on);
-=======
 void zed_web_title(const char* utf8);
->>>>>>> main
 }
 
 namespace pc {
