@@ -121,6 +121,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
   window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
+  LimitWindowSize();
   surface_ = nullptr;
   if (!TakeSurface()) {
     CloseWindow();
@@ -132,7 +133,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
     frameIntervalMs_ = std::max(1, 1000 / mode.refresh_rate);
   }
   eventFd_ = WindowSystemFd(window_);
-  fullscreen_ = false;
+  fullscreen_ = fullscreenWanted_ = false;
   // A new window is not focused yet; that the program uses the mouse still holds.
   const bool mouseInUse = mouse_.inUse();
   mouse_ = MouseCapture{};
@@ -199,6 +200,12 @@ void SdlHost::TakeChanges() {
 // fullscreen toggle or a display change all come to that, so the layout always follows the
 // pixels really there.
 bool SdlHost::TakeSurface() {
+  // The window's pixels are a buffer of its size in the program: a window the window system
+  // made larger than any display is first brought back within that bound.
+  if (ShrinkOversizedWindow()) {
+    surface_ = nullptr;
+    return false;
+  }
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) {
     surface_ = nullptr;
@@ -226,6 +233,32 @@ bool SdlHost::TakeSurface() {
     palette_[i] = SDL_MapRGB(format, c.r, c.g, c.b);
   }
   LayOut();
+  return true;
+}
+
+// No window larger than the largest display: a window manager is told so, and a size set
+// without one (or despite it) is taken back before any pixels are made for it.
+void SdlHost::LimitWindowSize() {
+  maxW_ = maxH_ = 0;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    maxW_ = std::max(maxW_, b.w);
+    maxH_ = std::max(maxH_, b.h);
+  }
+  // A display smaller than the screen still gets a window that shows it whole at scale 1.
+  maxW_ = std::max(maxW_, kScreenWidth);
+  maxH_ = std::max(maxH_, kScreenHeight);
+  SDL_SetWindowMaximumSize(window_, maxW_, maxH_);
+}
+
+bool SdlHost::ShrinkOversizedWindow() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= maxW_ && h <= maxH_) return false;
+  SDL_SetWindowSize(window_, std::min(w, maxW_), std::min(h, maxH_));
+  needAll_ = true;
   return true;
 }
 
@@ -351,7 +384,18 @@ bool SdlHost::TakeEvents(InputQueue& input) {
     HandleEvent(e, input);
     any = true;
   }
+  ApplyFullscreenWish();
   return any;
+}
+
+// Alt+Enter only notes the wish; it is carried out once the queued events are all read, so a
+// run of presses costs one change at most (an even number none). Each change may hold the
+// program for a tenth of a second where no window manager answers it.
+void SdlHost::ApplyFullscreenWish() {
+  if (!window_ || fullscreenWanted_ == fullscreen_) return;
+  fullscreen_ = fullscreenWanted_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  needAll_ = true;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
@@ -425,9 +469,7 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
 void SdlHost::DoHostAction(HostAction action, InputQueue& input) {
   switch (action) {
     case HostAction::ToggleFullscreen:
-      fullscreen_ = !fullscreen_;
-      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      needAll_ = true;
+      fullscreenWanted_ = !fullscreenWanted_;
       break;
     case HostAction::ReleaseMouse:
       mouse_.ReleaseKey(input);

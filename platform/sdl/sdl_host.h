@@ -47,6 +47,9 @@ class SdlHost : public Host {
   double MotionScale() const;
   void WaitForEvents(std::uint32_t timeoutMs, InputQueue& input);
   bool TakeEvents(InputQueue& input);
+  void ApplyFullscreenWish();
+  void LimitWindowSize();
+  bool ShrinkOversizedWindow();
 
   // Frames: shown when pixels changed, at most once per display refresh.
   bool FrameWaiting() const;
@@ -82,6 +85,8 @@ class SdlHost : public Host {
   MouseCapture mouse_;
   bool relativeMode_ = false;
   bool fullscreen_ = false;
+  bool fullscreenWanted_ = false;  // Alt+Enter pressed an odd number of times since the last change
+  int maxW_ = 0, maxH_ = 0;  // the largest display: no window is let grow beyond it
 
   bool audioTried_ = false;
   std::uint32_t audioDevice_ = 0;

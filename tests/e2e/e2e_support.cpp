@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -169,6 +170,15 @@ CommandResult RunCommand(const std::vector<std::string>& argv, Duration timeout)
   }
   close(pipeFds[0]);
   return result;
+}
+
+std::optional<long> PeakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return std::nullopt;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {

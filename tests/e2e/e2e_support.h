@@ -77,6 +77,9 @@ CommandResult RunCommand(const std::vector<std::string>& argv, Duration timeout 
 // our own is then refused. Empty when the X server cannot be reached.
 std::optional<bool> PointerGrabbedElsewhere();
 
+// The peak resident memory of a running process (VmHWM), in KB; empty when it cannot be read.
+std::optional<long> PeakMemoryKb(pid_t pid);
+
 // Polls `condition` until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout = kDefaultTimeout);
 
