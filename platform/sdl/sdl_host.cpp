@@ -17,6 +17,7 @@
 #include "palette.h"
 #include "sound_library_messages.h"
 #include "stop_signals.h"
+#include "wayland_frames.h"
 #include "window_system.h"
 
 namespace pc {
@@ -72,6 +73,7 @@ SdlHost::SdlHost() {
   // been told is simply lost.
   signal(SIGPIPE, SIG_IGN);
   KeepOffAbsentSessionBus();
+  KeepWaylandDecorationsQuiet();
   SDL_Init(0);
 }
 
@@ -122,6 +124,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
                              size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
   LimitWindowSize();
+  TakeFramePath();
   surface_ = nullptr;
   if (!TakeSurface()) {
     CloseWindow();
@@ -143,10 +146,26 @@ bool SdlHost::OpenWindow(std::string_view title) {
   return true;
 }
 
+// Where SDL has no window surface without OpenGL (its Wayland driver), the frames go to the
+// compositor in shared memory of the host's own; should that fail, SDL's window surface over its
+// renderer still shows them. Nothing is said about it: either way the screen is right. Asking
+// for SDL's acceleration by its variable keeps SDL's way, as on X11.
+void SdlHost::TakeFramePath() {
+  wayland_.reset();
+  const bool wayland = OnWayland(window_);
+  keysRepeatHere_ = wayland;
+  if (!wayland) return;
+  const char* asked = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (!asked || std::strcmp(asked, "0") == 0) wayland_ = WaylandFrames::Open(window_);
+  if (!wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+}
+
 void SdlHost::CloseWindow() {
   if (relativeMode_) SDL_SetRelativeMouseMode(SDL_FALSE);
   relativeMode_ = false;
   if (window_) SDL_StopTextInput();
+  wayland_.reset();
+  keysHeld_.reset();
   if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
   shadow_ = nullptr;
@@ -164,7 +183,9 @@ void SdlHost::LeaveGraphics() {
 
 // --- frames ---------------------------------------------------------------------------------
 
-bool SdlHost::FrameWaiting() const { return screen_ && (!changes_.Empty() || needAll_); }
+bool SdlHost::FrameWaiting() const {
+  return screen_ && (!changes_.Empty() || needAll_ || (wayland_ && wayland_->Waiting()));
+}
 
 std::uint32_t SdlHost::MsUntilFrameDue() const {
   if (!frameSlotMs_) return 0;
@@ -176,6 +197,7 @@ std::uint32_t SdlHost::MsUntilFrameDue() const {
 // frame), and shows the changes once their frame is due.
 void SdlHost::PresentIfDue() {
   if (!screen_) return;
+  if (wayland_) wayland_->Retry();
   TakeChanges();
   if (!FrameWaiting() || MsUntilFrameDue() > 0) return;
   frameSlotMs_ = NowMs();
@@ -206,7 +228,7 @@ bool SdlHost::TakeSurface() {
     surface_ = nullptr;
     return false;
   }
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  SDL_Surface* s = wayland_ ? wayland_->Canvas() : SDL_GetWindowSurface(window_);
   if (!s) {
     surface_ = nullptr;
     return false;
@@ -296,7 +318,17 @@ void SdlHost::PaintAll() {
     ScaleToOutput(changes_.Shown(), kWholeScreen, view_, palette_, pixels, pitch);
   });
   if (shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  Send(nullptr, -1);
+}
+
+void SdlHost::Send(const SDL_Rect* rects, int count) {
+  if (wayland_) {
+    wayland_->Present(rects, count);
+  } else if (count < 0) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects, count);
+  }
 }
 
 void SdlHost::PaintChanges() {
@@ -317,7 +349,7 @@ void SdlHost::PaintChanges() {
       SDL_BlitSurface(shadow_, &sent[i], surface_, &to);
     }
   }
-  SDL_UpdateWindowSurfaceRects(window_, sent, count);
+  Send(sent, count);
 }
 
 double SdlHost::MotionScale() const {
@@ -336,7 +368,9 @@ void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
   PresentIfDue();
   std::uint32_t timeout = 0;
   if (wait != InputWait::None) {
-    const bool settled = NowMs() - lastKeyMs_ >= kTypingMs && toneHz_.load() == 0;
+    // Where keys repeat in the program, a key held down repeats only while it looks.
+    const bool settled = NowMs() - lastKeyMs_ >= kTypingMs && toneHz_.load() == 0 &&
+                         !(keysRepeatHere_ && keysHeld_.any());
     timeout = settled ? kForever : kBriefWaitMs;
   }
   // A frame drawn just before the wait is shown in it, not after it.
@@ -360,6 +394,7 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   if (took || timeoutMs == 0) return;
   int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
   if (eventFd_ >= 0) {
+    FlushWindowSystem(window_);
     pollfd p[2] = {{eventFd_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
     if (poll(p, p[1].fd >= 0 ? 2 : 1, ms) > 0) {
       SDL_PumpEvents();
@@ -402,12 +437,14 @@ void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
   switch (e.type) {
     case SDL_KEYDOWN: {
       lastKeyMs_ = NowMs();
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) keysHeld_.set(e.key.keysym.scancode);
       const HostAction action =
           keys_.KeyDown(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, input);
       if (!e.key.repeat) DoHostAction(action, input);
       break;
     }
     case SDL_KEYUP:
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) keysHeld_.reset(e.key.keysym.scancode);
       keys_.KeyUp();
       break;
     case SDL_TEXTINPUT:
@@ -449,6 +486,7 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
       SyncCapture();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      keysHeld_.reset();
       mouse_.FocusLost(input);
       SyncCapture();
       break;
