@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     if (!w) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   while (w && !(byColour ? Shows(d, w, colour) : Lit(d, w, x, y)) && Clock::now() < deadline) {
+    // A whole window read back holds the X server, which the compositor needs to show the
+    // frame: a breath between reads.
+    if (byColour) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!w || Clock::now() >= deadline) {
