@@ -14,6 +14,7 @@
 #include "e2e_support.h"
 #include "editor_banner.h"
 #include "headless_host.h"
+#include "keyboard.h"
 #include "machine.h"
 #include "scratch_directory.h"
 #include "screen.h"
@@ -136,6 +137,67 @@ TEST_F(OnWeston, PaintingAndKeysPassThroughTheCompositor) {
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
   EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+// Each frame goes in whichever of the shared buffers the compositor gave back, brought up to
+// date with what changed since it was last shown: after a session of strokes, a bar and a cut
+// and turned paste, the window must show the very screen the program drew.
+TEST_F(OnWeston, AfterASessionTheWindowShowsExactlyTheScreenTheProgramDrew) {
+  if (e2e::WestonScale() != 1) GTEST_SKIP() << "the session is tried at scale 1";
+  struct Step {
+    enum Kind { Move, Left, Right, Scan } kind;
+    int a = 0, b = 0;
+    const char* xdoKey = "";
+  };
+  const Step session[] = {
+      {Step::Move, -300, -300}, {Step::Move, 44, 44},  {Step::Left},
+      {Step::Scan, pc::scan::Down, 0, "Down"},         {Step::Move, 20, 30},
+      {Step::Left},             {Step::Scan, pc::scan::F4, 0, "F4"},
+      {Step::Move, 60, 40},     {Step::Scan, pc::scan::F4, 0, "F4"},
+      {Step::Scan, pc::scan::F9, 0, "F9"},             {Step::Move, -40, -30},
+      {Step::Scan, pc::scan::F9, 0, "F9"},             {Step::Move, 100, 120},
+      {Step::Scan, pc::scan::F6, 0, "F6"},             {Step::Move, -30, 10},
+      {Step::Right},
+  };
+  pc::InputScript script;
+  for (const Step& st : session) {
+    if (st.kind == Step::Move) script.MoveBy(st.a, st.b);
+    if (st.kind == Step::Left) script.Click(1);
+    if (st.kind == Step::Right) script.Click(2);
+    if (st.kind == Step::Scan) script.Extended(static_cast<std::uint8_t>(st.a));
+  }
+  const testing_support::ScratchDirectory scripted("zed-wayland-scripted");
+  pc::HeadlessHost host(script);
+  pc::Machine machine(host);
+  machine.programName() = "ZEDcells";
+  machine.workingDirectory() = scripted.dir;
+  const pc::RunResult run = pc::RunProgram(machine, zed::ZEDcellsMain);
+  ASSERT_TRUE(run.inputExhausted) << "the scripted session ended early: " << run.error;
+
+  StartEditor();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_TRUE(program_->Capture());
+  for (const Step& st : session) {
+    bool sent = false;
+    switch (st.kind) {
+      case Step::Move: sent = program_->MoveBy(st.a, st.b); break;
+      case Step::Left: sent = program_->Click(1); break;
+      case Step::Right: sent = program_->Click(3); break;
+      case Step::Scan: sent = program_->Key(st.xdoKey); break;
+    }
+    ASSERT_TRUE(sent);
+  }
+  long differing = -1;
+  const auto same = program_->WaitForScreen([&](const Screenshot& s) {
+    differing = Differing(s, machine.screen());
+    return differing == 0;
+  });
+  if (!same) {
+    if (auto now = Screenshot::Take()) SaveShot(*now, "wayland_session_differs.png");
+  }
+  EXPECT_TRUE(same) << differing << " pixels differ from the screen the program drew";
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 // Fullscreen is the compositor's resize: the window becomes the output, the screen is laid out
