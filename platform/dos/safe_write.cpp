@@ -141,7 +141,7 @@ bool FileReplacement::PutInPlace() {
   }
   temporary_.clear();
   SyncDirectory(target_.parent_path());
-  return true;
+  return HostKeepsFiles();
 }
 
 void FileReplacement::Discard() {

@@ -42,6 +42,12 @@ class Host {
 
   // The text console, already converted to UTF-8.
   virtual void WriteConsole(std::string_view utf8) = 0;
+
+  // A file was just written or replaced: true once the host's storage holds it. Files on a disk
+  // are there as soon as they are written; the browser keeps them in its own storage, which may
+  // refuse them (a full quota). On false the host has put the files back as its storage keeps
+  // them, and the write counts as failed.
+  virtual bool KeepFiles() { return true; }
 };
 
 }  // namespace pc

@@ -18,6 +18,7 @@ void zed_web_graphics(int on, const char* title);
 void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
 void zed_web_console(const char* utf8, int length);
+int zed_web_keep_files();  // 1 once the page's storage holds the files, 0 when it refused them
 }
 
 namespace pc {
@@ -241,6 +242,13 @@ void WebHost::Sleep(unsigned ms, InputQueue& input) {
 
 void WebHost::StartTone(unsigned hz) { zed_web_tone(hz); }
 void WebHost::StopTone() { zed_web_tone(0); }
+
+bool WebHost::KeepFiles() {
+  ShowChanges();
+  const bool kept = zed_web_keep_files() != 0;
+  lastYieldMs_ = emscripten_get_now();
+  return kept;
+}
 
 void WebHost::WriteConsole(std::string_view utf8) {
   zed_web_console(utf8.data(), static_cast<int>(utf8.size()));

@@ -30,6 +30,7 @@ class WebHost : public Host {
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
+  bool KeepFiles() override;  // waits for the page's storage (IndexedDB) to confirm
 
   // The user asked the page to end the program (as closing its window would).
   void RequestClose();

@@ -135,6 +135,16 @@ mergeInto(LibraryManager.library, {
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
   },
 
+  // Holds the program until the page's storage has the files the program just wrote
+  // (Module.zedKeepFiles calls back with true) or refused them (false). A page without storage
+  // of its own keeps nothing more than its memory: true at once.
+  zed_web_keep_files: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!Module.zedKeepFiles) return wakeUp(1);
+      Module.zedKeepFiles(function(kept) { wakeUp(kept ? 1 : 0); });
+    });
+  },
+
   zed_web_console: function(utf8, length) {
     var text = UTF8ToString(utf8, length);
     if (Module.zedOnConsole) {
