@@ -110,7 +110,11 @@ var ZedStorage = (function() {
       finish(err || transaction.error || new Error('IndexedDB refused the change'));
       try { transaction.abort(); } catch (e) { /* already over */ }
     }
-    function step(err) { if (err) fail(err); }
+    function step(err) {
+      // A write after the transaction was aborted: the abort itself says why.
+      if (err && err.name === 'TransactionInactiveError') return;
+      if (err) fail(err);
+    }
     transaction.onerror = function(e) {
       e.preventDefault();
       fail(e.target && e.target.error);
@@ -248,7 +252,7 @@ var ZedStorage = (function() {
     // Whether a synchronisation is under way or waiting.
     pending: function() { return running !== null || queue.length > 0; },
     // Whether the folders are being filled from the storage (not changed by a program).
-    restoring: function() { return restoring; },
+    restoring: function() { return restoring && state !== 'unavailable'; },
     available: function() { return state === 'ready'; },
   };
 })();

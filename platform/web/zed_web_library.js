@@ -14,7 +14,9 @@ mergeInto(LibraryManager.library, {
     toneHz: 0,
 
     stats: function() {
-      if (!Module.zedStats) Module.zedStats = {frames: 0, wakes: 0, tones: 0, firstFrameMs: -1};
+      if (!Module.zedStats) {
+        Module.zedStats = {frames: 0, wakes: 0, tones: 0, toneHz: [], firstFrameMs: -1};
+      }
       return Module.zedStats;
     },
 
@@ -131,7 +133,10 @@ mergeInto(LibraryManager.library, {
 
   zed_web_tone__deps: ['$ZedWeb'],
   zed_web_tone: function(hz) {
-    if (hz && hz !== ZedWeb.toneHz) ZedWeb.stats().tones++;
+    if (hz && hz !== ZedWeb.toneHz) {
+      ZedWeb.stats().tones++;
+      ZedWeb.stats().toneHz.push(hz);
+    }
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
   },
 
@@ -143,6 +148,16 @@ mergeInto(LibraryManager.library, {
       if (!Module.zedKeepFiles) return wakeUp(1);
       Module.zedKeepFiles(function(kept) { wakeUp(kept ? 1 : 0); });
     });
+  },
+
+  // A file's flush to the disk. The page's memory holds every byte already; what the browser
+  // keeps is settled once a whole replacement is in place (zed_web_keep_files): one
+  // synchronisation of the folders per save, through the page's queue, which may refuse it.
+  // (Emscripten's own would synchronise the whole store on its own, beside the page's, wait for
+  // ever on a storage that does not answer, and lose its refusals.)
+  fd_sync__deps: ['$FS'],
+  fd_sync: function(fd) {
+    return FS.getStream(fd) ? 0 : 8;  // 8: EBADF
   },
 
   zed_web_console: function(utf8, length) {
