@@ -26,10 +26,15 @@ var ZedPage = (function() {
   var started = false;     // a program has been started
   var runtimeReady = false, storageSettled = false;
   var startFailed = false;
+  // When each step of the start was done, in ms from the start of the navigation.
+  var startTimes = {page: performance.now()};
+  function mark(step) { startTimes[step] = performance.now(); }
 
   function setStatus(text) { statusLine.textContent = text; }
 
-  // What the side panel says about the storage, until it has something else to say.
+  // What the side panel says about the storage: why the programs run without it (for as long
+  // as the page is open), then what became of the last attempt to keep the files.
+  var startNote = '';
   function storageNote(text) {
     var note = document.getElementById('storage-note');
     if (!note) {
@@ -37,8 +42,8 @@ var ZedPage = (function() {
       note.id = 'storage-note';
       statusLine.after(note);
     }
-    note.textContent = text || '';
-    note.hidden = !text;
+    note.textContent = [startNote, text].filter(Boolean).join(' ');
+    note.hidden = !note.textContent;
   }
 
   // A start that cannot go on: said on the page, never a silent "Loading…".
@@ -354,40 +359,50 @@ var ZedPage = (function() {
         ? WebAssembly.instantiateStreaming(fetch(url, {credentials: 'same-origin'}), imports)
               .catch(fromBytes)
         : fromBytes();
-    compiled.then(function(result) { receive(result.instance, result.module); },
+    mark('script');
+    compiled.then(function(result) {
+      mark('compiled');
+      receive(result.instance, result.module);
+    },
                   function(error) { failed('The program could not be loaded: ' + error); });
   }
 
-  // Called as soon as the program's script runs: the folders are mounted and read meanwhile.
+  // Called as soon as the program's script runs: the folders are mounted and read while the
+  // WebAssembly compiles. The program may start before they are read; the user's input is held
+  // back from it until then, so no command can open a file before the kept files are there.
   function openStorage() {
+    Module.zedHoldInput(true);
     ZedStorage.open([FOLDER, STATE], function(note) {
+      mark('storage');
       if (note) {
-        storageNote('ZEDcells started without the pictures kept in this browser: ' + note +
-                    '. What you save stays in the list until the page is closed: Download it.');
+        startNote = 'ZEDcells started without the pictures kept in this browser: ' + note +
+                    '. What you save stays in the list until the page is closed: Download it.';
+        storageNote('');
       }
       storageSettled = true;
-      maybeStart();
+      if (started) showFiles();
+      Module.zedHoldInput(false);
     });
   }
 
   function runtimeInitialized() {
+    mark('runtime');
     runtimeReady = true;
-    maybeStart();
-  }
-
-  function maybeStart() {
-    if (started || startFailed || !runtimeReady || !storageSettled) return;
+    if (started || startFailed) return;
     started = true;
     try {
       fitCanvas();
       listen();
       watchFolder();
-      showFiles();
+      if (storageSettled) showFiles();
       run(0, []);
     } catch (e) {
       failed('The programs could not start: ' + e);
     }
   }
+
+  // Whether the kept files have been read (or given up on).
+  function filesReady() { return storageSettled; }
 
   // Whatever keeps the start from going on is said on the page.
   function watchStart() {
@@ -399,9 +414,8 @@ var ZedPage = (function() {
     });
     setTimeout(function() {
       if (started || startFailed) return;
-      setStatus('Still loading after ' + STALL_MS / 1000 + ' s: waiting for ' +
-                (runtimeReady ? 'the browser\'s storage' : 'the program (zedcells.js, zedcells.wasm)') +
-                '. Reloading the page may help.');
+      setStatus('Still loading after ' + STALL_MS / 1000 + ' s: waiting for the program ' +
+                '(zedcells.js, zedcells.wasm). Reloading the page may help.');
     }, STALL_MS);
     ZedStorage.prepare([FOLDER, STATE]);
   }
@@ -414,7 +428,7 @@ var ZedPage = (function() {
   return {
     instantiate: instantiate, openStorage: openStorage, runtimeInitialized: runtimeInitialized,
     failed: failed, run: run, showFiles: showFiles, syncPending: syncPending,
-    keepFiles: keepFiles,
+    keepFiles: keepFiles, startTimes: startTimes, filesReady: filesReady,
   };
 })();
 

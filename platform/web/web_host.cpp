@@ -14,6 +14,7 @@
 extern "C" {
 void zed_web_wait(int timeoutMs);  // returns when input arrives or after timeoutMs (-1: never)
 void zed_web_wake();
+int zed_web_input_held();  // 1 while the page keeps the user's input from the program
 void zed_web_graphics(int on, const char* title);
 void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
@@ -166,6 +167,7 @@ void WebHost::WaitForInput(int timeoutMs, InputQueue& input) {
 }
 
 void WebHost::Take(InputQueue& input) {
+  if (zed_web_input_held()) return;  // kept, in order, until the page lets it through
   while (!arrived_.Empty()) {
     input.Push(arrived_.Front());
     arrived_.Pop();

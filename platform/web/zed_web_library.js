@@ -5,6 +5,8 @@
 mergeInto(LibraryManager.library, {
   $ZedWeb: {
     waker: null,
+    inputHeld: false,      // the page holds the user's input back from the program for now
+    wakeHeld: false,       // input arrived meanwhile
     image: null,           // an ImageData over the host's canvas pixels in wasm memory
     imagePtr: 0,
     dirty: null,           // {x1, y1, x2, y2}: to draw at the next animation frame
@@ -74,11 +76,18 @@ mergeInto(LibraryManager.library, {
   },
 
   // Module.zedIdle(): the program waits for input and every change is on the canvas.
+  $ZedWeb__deps: ['zed_web_wake'],
   $ZedWeb__postset:
       "['pointerdown', 'keydown'].forEach(function(type) {" +
       "  document.addEventListener(type, function() { ZedWeb.unlockAudio(); }, true);" +
       "});" +
-      "Module['zedIdle'] = function() { return ZedWeb.waker !== null && !ZedWeb.frameRequested; };",
+      "Module['zedIdle'] = function() { return ZedWeb.waker !== null && !ZedWeb.frameRequested; };" +
+      // The page holds input back until the program's files are there: every command that opens
+      // a file starts with a key or a click, so the program can start and draw meanwhile.
+      "Module['zedHoldInput'] = function(hold) {" +
+      "  ZedWeb.inputHeld = !!hold;" +
+      "  if (!hold && ZedWeb.wakeHeld) { ZedWeb.wakeHeld = false; _zed_web_wake(); }" +
+      "};",
 
   // Holds the program until input arrives (zed_web_wake) or timeoutMs pass (-1: no limit). The
   // browser has the thread meanwhile: no timer runs while a program waits without a limit.
@@ -100,11 +109,18 @@ mergeInto(LibraryManager.library, {
   // once that call has returned.
   zed_web_wake__deps: ['$ZedWeb'],
   zed_web_wake: function() {
+    if (ZedWeb.inputHeld) {
+      ZedWeb.wakeHeld = true;
+      return;
+    }
     var waker = ZedWeb.waker;
     if (!waker) return;
     ZedWeb.waker = null;
     Promise.resolve().then(waker);
   },
+
+  zed_web_input_held__deps: ['$ZedWeb'],
+  zed_web_input_held: function() { return ZedWeb.inputHeld ? 1 : 0; },
 
   zed_web_graphics__deps: ['$ZedWeb'],
   zed_web_graphics: function(on, title) {
@@ -116,6 +132,7 @@ mergeInto(LibraryManager.library, {
   zed_web_present__deps: ['$ZedWeb'],
   zed_web_present: function(rgba, x, y, w, h) {
     ZedWeb.imagePtr = rgba;
+    if (!ZedWeb.stats().firstPresentMs) ZedWeb.stats().firstPresentMs = performance.now();
     var d = ZedWeb.dirty;
     if (!d) {
       ZedWeb.dirty = {x1: x, y1: y, x2: x + w, y2: y + h};

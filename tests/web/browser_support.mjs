@@ -57,10 +57,11 @@ export async function kept(page) {
   await page.waitForFunction(() => !ZedPage.syncPending());
 }
 
+// Loads the page: the program has drawn its first frame and the kept files have been read.
 export async function load(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0,
-                             null, {timeout: 20000});
+  await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+                                   ZedPage.filesReady(), null, {timeout: 20000});
   await settle(page);
 }
 

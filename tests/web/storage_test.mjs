@@ -196,17 +196,27 @@ describe('a start without the browser\'s storage', () => {
       const b = await openBrowser();
       try {
         await b.context.addInitScript(c.init);
-        await load(b.page, b.url);
-        const firstFrame = await b.page.evaluate(() => Module.zedStats.firstFrameMs);
-        if (c.slow) assert.ok(firstFrame >= 3000 && firstFrame < 10000, `first frame at ${firstFrame} ms`);
-        assert.match(await storageNote(b.page), c.note);
+        await b.page.goto(b.url);
+        await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+        await settle(b.page);
         const diff = await compareCanvas(b.page, desktopScreen([]));
         assert.equal(diff.differing, 0, JSON.stringify(diff));
-        // Nothing can be kept: a Save As fails as a refused one does, and its file can still be
-        // downloaded until the page is closed.
+        // Keys typed while the page still waits for the storage reach the program once it has
+        // given up, all of them and in order. Nothing can be kept: the Save As fails as a
+        // refused one does, and its file can still be downloaded until the page is closed.
         const tones = await b.page.evaluate(() => Module.zedStats.toneHz.length);
         await press(b.page, ['s', 'p', 'i', 'c', 'Enter']);
-        await b.page.waitForFunction((n) => Module.zedStats.toneHz.length > n, tones);
+        if (c.slow) {
+          assert.equal(await b.page.evaluate(() => ZedPage.filesReady()), false);
+          assert.ok(await b.page.evaluate(() => Module.zedStats.firstFrameMs < 3000),
+                    'the first frame waited for the storage');
+        }
+        await b.page.waitForFunction((n) => Module.zedStats.toneHz.length > n, tones, {timeout: 10000});
+        if (c.slow) {
+          const gaveUp = await b.page.evaluate(() => ZedPage.startTimes.storage - ZedPage.startTimes.page);
+          assert.ok(gaveUp >= 3000 && gaveUp < 4000, `gave up on the storage after ${gaveUp} ms`);
+        }
+        assert.match(await storageNote(b.page), c.note);
         assert.deepEqual(await tonesSince(b.page, tones), [FAILURE]);
         await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
         assert.deepEqual(b.errors, []);
