@@ -25,6 +25,7 @@ var ZedPage = (function() {
   var syncTimer = null;
   var started = false;     // a program has been started
   var runtimeReady = false, storageSettled = false;
+  var afterFilesRead = [];  // what waits for the kept files to be read
   var startFailed = false;
   // When each step of the start was done, in ms from the start of the navigation.
   var startTimes = {page: performance.now()};
@@ -83,6 +84,7 @@ var ZedPage = (function() {
     var info = PROGRAMS.filter(function(p) { return p.id === program; })[0];
     running = {name: info.name, program: program};
     lastRun = {program: program, args: args, title: title};
+    statusLine.classList.remove('failure');
     ended.hidden = true;
     consoleText.textContent = '';
     var shown = title || args[args.length - 1];
@@ -274,6 +276,11 @@ var ZedPage = (function() {
   function keep(fileList) {
     var files = Array.prototype.slice.call(fileList || []);
     if (!files.length) return;
+    // Reading the kept files replaces the folder's contents: what arrives before waits for them.
+    if (!storageSettled) {
+      afterFilesRead.push(function() { keep(files); });
+      return;
+    }
     var written = [], refused = [];
     var reads = files.map(function(file) {
       if (file.size > MAX_UPLOAD) {
@@ -382,13 +389,14 @@ var ZedPage = (function() {
       storageSettled = true;
       if (started) showFiles();
       Module.zedHoldInput(false);
+      afterFilesRead.splice(0).forEach(function(then) { then(); });
     });
   }
 
   function runtimeInitialized() {
     mark('runtime');
     runtimeReady = true;
-    if (started || startFailed) return;
+    if (started) return;
     started = true;
     try {
       fitCanvas();

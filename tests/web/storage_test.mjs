@@ -227,6 +227,52 @@ describe('a start without the browser\'s storage', () => {
   }
 });
 
+describe('a start while the storage is slow', () => {
+  let b;
+  before(async () => {
+    b = await openBrowser();
+    // IndexedDB opens, but says so only a second later.
+    await b.context.addInitScript(() => {
+      const open = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function(...args) {
+        const real = open.apply(this, args);
+        const late = {get result() { return real.result; }, get error() { return real.error; },
+                      get transaction() { return real.transaction; }};
+        real.onupgradeneeded = (e) => late.onupgradeneeded && late.onupgradeneeded(e);
+        real.onerror = (e) => late.onerror && late.onerror(e);
+        real.onsuccess = (e) => setTimeout(() => late.onsuccess && late.onsuccess(e), 1000);
+        return late;
+      };
+    });
+  });
+  after(async () => { await b.close(); });
+
+  test('the editor draws at once, and what the user does waits for the kept files', async () => {
+    const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n3\r\n2\r\n'),
+                                   Buffer.from([1, 2, 3, 4, 5, 6])]);
+    await load(b.page, b.url);
+    await b.page.setInputFiles('#upload', {name: 'A.ZED', buffer: picture});
+    await b.page.waitForSelector('#files li[data-name="A.ZED"]');
+    await kept(b.page);
+
+    await b.page.goto(b.url);
+    await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+    assert.equal(await b.page.evaluate(() => ZedPage.filesReady()), false, 'the files were read already');
+    // A Load As typed now opens the kept file once it is there; an upload now is kept too.
+    await press(b.page, ['l', 'a', 'Enter']);
+    await b.page.setInputFiles('#upload', {name: 'B.ZED', buffer: Buffer.from('b')});
+    await b.page.waitForFunction(() => ZedPage.filesReady());
+    await b.page.waitForSelector('#files li[data-name="B.ZED"]');
+    await settle(b.page);
+    const diff = await compareCanvas(b.page, desktopScreen(['K:la\r'], {'A.ZED': {bytes: picture}}));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+    await kept(b.page);
+    await load(b.page, b.url);
+    assert.deepEqual(await folderFile(b.page, 'B.ZED'), [98]);
+    assert.deepEqual(await folderFile(b.page, 'A.ZED'), Array.from(picture));
+  });
+});
+
 describe('a start that cannot go on', () => {
   const cases = [
     {what: 'the program\'s script is missing', file: 'zedcells.js', status: /zedcells\.js did not arrive/},
