@@ -5,7 +5,8 @@
 // on reloads; that the saved files are still there after a reload; the size of what the browser
 // downloads (raw and gzip); and what an idle page does in 5 s: frames drawn, program wake-ups
 // and the main thread's busy time (Chrome's TaskDuration, over the DevTools protocol).
-// The ratios are printed as lines `ratio NAME MEDIAN min MIN max MAX` for comparing with goals.
+// The ratios are printed as lines `ratio NAME MEDIAN min MIN max MAX rounds R1,R2,...`, NAME as
+// in bench/goals.tsv (bench/bench_check.py holds them to their goals).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -89,10 +90,10 @@ console.log(`first frame after navigation start, ms min / median / max over ${ro
             `(a fresh profile each, then the median of ${RELOADS} reloads):`);
 console.log(`  ZEDcells page  fresh ${spread(ours.fresh)}   reloads ${spread(ours.reload)}`);
 console.log(`  trivial page   fresh ${spread(trivial.fresh)}   reloads ${spread(trivial.reload)}`);
-for (const kind of ['fresh', 'reload']) {
+for (const [kind, name] of [['fresh', 'page_vs_trivial_page'], ['reload', 'page_reload_vs_trivial_page']]) {
   const xs = ratios[kind];
-  console.log(`ratio web_first_frame_${kind} ${median(xs).toFixed(2)} min ${Math.min(...xs).toFixed(2)} ` +
-              `max ${Math.max(...xs).toFixed(2)}`);
+  console.log(`ratio ${name} ${median(xs).toFixed(2)} min ${Math.min(...xs).toFixed(2)} ` +
+              `max ${Math.max(...xs).toFixed(2)} rounds ${xs.map((x) => x.toFixed(3)).join(',')}`);
 }
 
 // --- the saved files after a reload, and the idle page -------------------------------------
