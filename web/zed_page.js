@@ -378,6 +378,7 @@ var ZedPage = (function() {
   // WebAssembly compiles. The program may start before they are read; the user's input is held
   // back from it until then, so no command can open a file before the kept files are there.
   function openStorage() {
+    if (typeof ZedStorage === 'undefined') return;  // said already: the page is not whole
     Module.zedHoldInput(true);
     ZedStorage.open([FOLDER, STATE], function(note) {
       mark('storage');
@@ -396,7 +397,7 @@ var ZedPage = (function() {
   function runtimeInitialized() {
     mark('runtime');
     runtimeReady = true;
-    if (started) return;
+    if (started || typeof ZedStorage === 'undefined') return;
     started = true;
     try {
       fitCanvas();
@@ -425,6 +426,10 @@ var ZedPage = (function() {
       setStatus('Still loading after ' + STALL_MS / 1000 + ' s: waiting for the program ' +
                 '(zedcells.js, zedcells.wasm). Reloading the page may help.');
     }, STALL_MS);
+    if (typeof ZedStorage === 'undefined') {
+      failed('The page could not be loaded: zed_storage.js did not arrive.');
+      return;
+    }
     ZedStorage.prepare([FOLDER, STATE]);
   }
 

@@ -276,6 +276,8 @@ describe('a start while the storage is slow', () => {
 describe('a start that cannot go on', () => {
   const cases = [
     {what: 'the program\'s script is missing', file: 'zedcells.js', status: /zedcells\.js did not arrive/},
+    {what: 'the page\'s script is missing', file: 'zed_page.js', status: /zed_page\.js did not arrive/},
+    {what: 'the page\'s storage script is missing', file: 'zed_storage.js', status: /zed_storage\.js did not arrive/},
     {what: 'the WebAssembly is missing', file: 'zedcells.wasm', status: /could not be loaded: .*404/},
     {what: 'the WebAssembly is not WebAssembly', file: 'zedcells.wasm', body: 'not a program',
      status: /could not be loaded: CompileError/},
