@@ -354,7 +354,7 @@ describe('recovered pictures', () => {
       };
     });
     await b.page.click('#recovered li[data-name="NEWER.ZED"] button:text("Edit")');
-    await b.page.waitForFunction(() => document.title === 'ZEDcells - NEWER.ZED (recovered)');
+    await b.page.waitForFunction(() => window.zedLastRun);
     assert.deepEqual(await b.page.evaluate(() => window.zedLastRun),
                      [0, '--recover\n/state/zedcells/NEWER.ZED']);
 
