@@ -83,7 +83,8 @@ EM_BOOL OnPointerLockError(int, const void*, void* self) {
 
 }  // namespace
 
-WebHost::WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+WebHost::WebHost()
+    : rgba_(new std::uint32_t[static_cast<std::size_t>(kScreenWidth) * kScreenHeight]) {
   Listen(true);
   lastYieldMs_ = emscripten_get_now();
 }
@@ -133,10 +134,10 @@ void WebHost::ConvertToCanvas(PixelRect area) {
   const int width = area.x2 - area.x1 + 1;
   for (int y = area.y1; y <= area.y2; ++y) {
     const std::uint8_t* src = changes_.Shown().Row(y) + area.x1;
-    std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
+    std::uint32_t* dst = rgba_.get() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
     for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
   }
-  zed_web_present(rgba_.data(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
+  zed_web_present(rgba_.get(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
 }
 
 void WebHost::ShowChanges() {
