@@ -48,6 +48,14 @@ class Host {
   // refuse them (a full quota). On false the host has put the files back as its storage keeps
   // them, and the write counts as failed.
   virtual bool KeepFiles() { return true; }
+
+  // What the program works on, for the desktop around it (a window title, the page's title),
+  // in UTF-8. A host with nowhere to show it ignores it.
+  virtual void SetTitle(std::string_view utf8) { (void)utf8; }
+
+  // A line for the user's error stream, in UTF-8 and ended by a newline: the console of a DOS
+  // program had only one stream, a Linux user looks for what went wrong on standard error.
+  virtual void WriteError(std::string_view utf8) { (void)utf8; }
 };
 
 }  // namespace pc

@@ -33,6 +33,9 @@ class WebHost : public Host {
   void WriteConsole(std::string_view utf8) override;
   bool KeepFiles() override;  // waits for the page's storage (IndexedDB) to confirm
 
+  void SetTitle(std::string_view utf8) override;
+  void WriteError(std::string_view utf8) override;
+
   // The user asked the page to end the program (as closing its window would).
   void RequestClose();
 
