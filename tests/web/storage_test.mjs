@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {compareCanvas, desktopScreen, folderFile, kept, load, openBrowser,
-        settle} from './browser_support.mjs';
+import {compareCanvas, desktopScreen, folderFile, kept, load, openBrowser, settle,
+        takeMouse} from './browser_support.mjs';
 
 const FAILURE = 500;    // Hz: a picture file could not be written
 const CLIPBOARD = 2000; // Hz: the clipboard file could not be written
@@ -358,11 +358,56 @@ describe('recovered pictures', () => {
     assert.deepEqual(await b.page.evaluate(() => window.zedLastRun),
                      [0, '--recover\n/state/zedcells/NEWER.ZED']);
 
+    await settle(b.page);
     b.page.once('dialog', (d) => d.accept());
     await b.page.click('#recovered li[data-name="OLDER.ZED"] button:text("Delete")');
     await kept(b.page);
     await load(b.page, b.url);
     assert.deepEqual(await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name)),
                      ['NEWER.ZED']);
+  });
+
+  test('an editor ended with a change no save wrote leaves one, and Edit opens it untitled', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => {
+      for (const n of FS.readdir('/state/zedcells')) {
+        if (n !== '.' && n !== '..') FS.unlink('/state/zedcells/' + n);
+      }
+    });
+    await kept(b.page);
+    const at = await takeMouse(b.page);
+    await b.page.mouse.move(at.x + 205, at.y + 205);
+    await b.page.mouse.down();
+    await b.page.mouse.up();
+    await settle(b.page);
+    await b.page.evaluate(() => document.exitPointerLock());
+    await b.page.keyboard.press('e');
+    await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    await b.page.waitForSelector('#recovered li');
+    await kept(b.page);
+    const names = await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name));
+    assert.equal(names.length, 1, JSON.stringify(names));
+    assert.match(names[0], /^UNTITLED-\d{8}-\d{6}-\d+\.ZED$/);
+    // Colour 1 at cell (21, 21) of the untitled 40 x 40 picture.
+    const cells = Buffer.alloc(1600);
+    cells[20 * 40 + 20] = 1;
+    const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n'), cells]);
+    const read = (path) => b.page.evaluate((p) => Array.from(FS.readFile(p)), path);
+    assert.deepEqual(await read('/state/zedcells/' + names[0]), Array.from(picture));
+
+    // Kept across a reload; Edit opens it as an untitled picture, which Save As writes out.
+    await load(b.page, b.url);
+    await b.page.click(`#recovered li[data-name="${names[0]}"] button:text("Edit")`);
+    await b.page.waitForFunction(() => document.getElementById('ended').hidden);
+    await settle(b.page);
+    // Untitled: Save (R) has nothing to save in place, so no backup appears beside the file.
+    await press(b.page, ['r']);
+    await settle(b.page);
+    await kept(b.page);
+    assert.deepEqual(await b.page.evaluate(() => FS.readdir('/state/zedcells').filter((n) => n[0] !== '.')),
+                     names);
+    await press(b.page, ['s', 'b', 'a', 'c', 'k', 'Enter']);
+    await b.page.waitForSelector('#files li[data-name="BACK.ZED"]');
+    assert.deepEqual(await folderFile(b.page, 'BACK.ZED'), Array.from(picture));
   });
 });
