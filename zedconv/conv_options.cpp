@@ -81,7 +81,7 @@ std::string_view UsageText() {
          "nearest palette colour of each pixel (fully transparent pixels become colour 0).\n"
          "With --scale N each N x N block of the PNG becomes one cell and must be one colour.\n"
          "Without it a PNG of at most 240 x 240 pixels is taken a pixel a cell, and a larger one\n"
-         "(up to 3840 x 3840) at the least scale that divides both sides, gives at most\n"
+         "(up to 3840 x 3840) at the largest scale that divides both sides, gives at most\n"
          "240 x 240 cells and finds every block one colour (a note says which).\n"
          "The direction follows from the input: a PNG file is read as an image, anything else\n"
          "as a picture file. File names are looked up like the programs do: letter case does\n"

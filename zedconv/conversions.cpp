@@ -26,10 +26,11 @@ Converted Refused(std::string why) {
 // Without --scale, an image of up to 3840 x 3840 pixels is looked at for its scale.
 constexpr int kLargestGuessedScale = 16;
 
-// The least scale that divides both sides, leaves at most 240 x 240 cells and finds every
-// block one colour.
+// The largest scale that divides both sides, leaves at most 240 x 240 cells and finds every
+// block one colour: a picture zedconv scaled comes back as the picture it was (its blocks are
+// one colour at every divisor of its scale too, which would give it back enlarged).
 std::optional<int> FittingScale(const pc::DecodedPng& image) {
-  for (int scale = 2; scale <= kLargestGuessedScale; ++scale) {
+  for (int scale = kLargestGuessedScale; scale >= 2; --scale) {
     if (image.width % scale != 0 || image.height % scale != 0) continue;
     if (image.width / scale > kMaxSide || image.height / scale > kMaxSide) continue;
     if (!FirstMixedBlock(image, scale)) return scale;
@@ -82,7 +83,7 @@ Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
 
 Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
   // Nothing larger than the scale can make of a whole picture is decoded: without a scale, what
-  // the least fitting scale could be for (so a PNG claiming a huge size costs nothing).
+  // the largest guessed scale could be for (so a PNG claiming a huge size costs nothing).
   const int limit = kMaxSide * (scale == 0 ? kLargestGuessedScale : scale);
   const pc::PngReadResult r = pc::DecodePng(png, limit, limit);
   const std::string size =

@@ -22,7 +22,7 @@ Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale);
 
 // A PNG to a picture file, written as the editor writes it: each `scale` x `scale` block of
 // pixels one cell, every block one colour. Without a scale (0) an image of at most 240 x 240
-// pixels is taken a pixel a cell, and a larger one (up to 3840 x 3840) at the least scale that
+// pixels is taken a pixel a cell, and a larger one (up to 3840 x 3840) at the largest scale that
 // divides both its sides, gives at most 240 x 240 cells and finds every block one colour, with
 // a note.
 Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale = 0);

@@ -87,7 +87,7 @@ TEST_F(ZedconvTest, ScaleMakesEachCellASquareOfPixels) {
 
 // A scaled PNG reads back: --scale N takes N x N blocks to cells, byte for byte the picture it
 // came from; a block of two colours is refused naming it; without --scale a PNG over 240 x 240
-// is taken at the least scale that fits and whose blocks are all one colour, with a note.
+// is taken at the largest scale that fits and whose blocks are all one colour, with a note.
 TEST_F(ZedconvTest, AScaledPngReadsBackToItsPicture) {
   const std::string picture = PictureBytes(40, 30, EveryColour(40, 30));
   Put("PIC.ZED", picture);
@@ -100,15 +100,14 @@ TEST_F(ZedconvTest, AScaledPngReadsBackToItsPicture) {
     EXPECT_EQ(back.err, "");
     EXPECT_EQ(Get("BACK.ZED"), picture);
   }
-  // 40 x 30 at scale 8 is 320 x 240: 2 is the least scale that fits, and its blocks are one
-  // colour too, so without --scale the picture comes back with each cell 4 x 4 cells.
+  // 40 x 30 at scale 8 is 320 x 240: 2 and 4 fit with one-colour blocks too, but 8 is the
+  // largest, so without --scale the picture itself comes back.
   const ConvRun guessed = Conv({"big.png", "GUESS.ZED"});
   ASSERT_EQ(guessed.code, 0) << guessed.err;
-  EXPECT_EQ(guessed.err, "zedconv: big.png: note: taken at --scale 2, 2 x 2 pixels a cell "
-                         "(160 x 120 cells)\n");
-  const std::string guess = Get("GUESS.ZED");
-  EXPECT_EQ(guess.substr(0, PictureBytes(160, 120, {}).size()), PictureBytes(160, 120, {}));
-  // At scale 7 (280 x 210) no smaller block is one colour: the picture itself comes back.
+  EXPECT_EQ(guessed.err, "zedconv: big.png: note: taken at --scale 8, 8 x 8 pixels a cell "
+                         "(40 x 30 cells)\n");
+  EXPECT_EQ(Get("GUESS.ZED"), picture);
+  // At scale 7 (280 x 210) too: a scale that is not a power of two.
   ASSERT_EQ(Conv({"PIC.ZED", "seven.png", "--scale", "7"}).code, 0);
   const ConvRun seven = Conv({"seven.png", "SEVEN.ZED"});
   ASSERT_EQ(seven.code, 0) << seven.err;
