@@ -55,7 +55,14 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
   if (pc::ParamCount() < 1) EndViewer();
 
   s.ViewFileName = pc::ParamStr(1);
-  if (!ReadViewPicture(s)) FileMissing();
+  switch (ReadViewPicture(s)) {
+    case ViewRead::Read:
+      break;
+    case ViewRead::CannotOpen:
+      FileMissing();
+    case ViewRead::Interrupted:
+      EndViewer();
+  }
 
   DrawBackground();
   DrawWell(s);

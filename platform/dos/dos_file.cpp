@@ -52,10 +52,11 @@ bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view
   failed_ = false;
   const int fd = OpenWithoutWaiting(ResolveDosPath(base, name), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  // Linux opens a directory for reading; DOS does not. A device is no file either: one such as
-  // /dev/zero never ends, and a reader skipping to the end of a line would wait on it for ever.
+  // Only a file holds a picture. Linux opens a directory for reading; DOS does not. A device
+  // such as /dev/zero never ends, and a named pipe that someone holds open would make the first
+  // read wait for that program for ever: neither is a file, whoever is at its other end.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }
@@ -99,6 +100,38 @@ std::optional<std::uint8_t> DosFile::PeekByte() {
 std::optional<std::uint8_t> DosFile::ReadByte() {
   if (!FillBuffer()) return std::nullopt;
   return buffer_[pos_++];
+}
+
+std::uint64_t DosFile::SkipZeros(std::uint64_t limit) {
+  // Bytes already read ahead are data: they are taken first.
+  if (mode_ != Mode::Reading || failed_ || pos_ < fill_ || limit == 0) return 0;
+#ifdef SEEK_DATA
+  const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+  if (here < 0) return 0;
+  off_t data = ::lseek(fd_, here, SEEK_DATA);
+  if (data < 0) {
+    // No data from here on (ENXIO): the rest of the file is a hole, or nothing at all. Any other
+    // error: a file system that cannot tell, whose file is read as it is.
+    if (errno != ENXIO) return 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0;
+    data = std::max<off_t>(here, st.st_size);
+  }
+  const std::uint64_t skipped = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(data - here));
+  if (::lseek(fd_, here + static_cast<off_t>(skipped), SEEK_SET) < 0) {
+    failed_ = true;
+    return 0;
+  }
+  return skipped;
+#else
+  return 0;  // no way to ask where the holes are: everything is data
+#endif
+}
+
+void DosFile::SkipToEnd() {
+  if (mode_ != Mode::Reading || failed_) return;
+  if (::lseek(fd_, 0, SEEK_END) < 0) failed_ = true;
+  pos_ = fill_ = 0;
 }
 
 std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
