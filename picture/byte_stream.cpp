@@ -47,6 +47,12 @@ std::uint64_t MemorySource::SkipZeros(std::uint64_t limit) {
   return n;
 }
 
+std::uint64_t MemorySource::SkipBytes(std::uint64_t count) {
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - pos_));
+  pos_ += n;
+  return n;
+}
+
 void MemorySink::WriteBytes(std::span<const std::uint8_t> bytes) {
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }

@@ -27,6 +27,9 @@ class ByteSource {
     (void)limit;
     return 0;
   }
+  // Moves past up to `count` bytes without reading them; the count passed, fewer only at the
+  // end of the data.
+  virtual std::uint64_t SkipBytes(std::uint64_t count) = 0;
   // Moves to the end of the data without reading what lies between.
   virtual void SkipToEnd() = 0;
 };
@@ -52,6 +55,7 @@ class MemorySource final : public ByteSource {
   std::size_t ReadBytes(std::span<std::uint8_t> out) override;
   // Every run of zero bytes counts as known: the readers' hole handling runs over memory too.
   std::uint64_t SkipZeros(std::uint64_t limit) override;
+  std::uint64_t SkipBytes(std::uint64_t count) override;
   void SkipToEnd() override { pos_ = bytes_.size(); }
   // Bytes taken so far.
   std::size_t position() const { return pos_; }

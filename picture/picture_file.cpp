@@ -58,6 +58,17 @@ struct CellLayout {
         lastX(std::min(w, kLastStorable)),
         lastY(std::min(h, kLastStorable)),
         gridEnd((lastY - 1) * w + lastX) {}
+
+  // The first cell at or after k that the grid holds; gridEnd when there is none.
+  std::int64_t NextGridCell(std::int64_t k) const {
+    if (k >= gridEnd) return gridEnd;
+    const std::int64_t rowStart = k / width * width;
+    if (k - rowStart < lastX) return k;
+    return rowStart + width;  // before gridEnd, so that row is held
+  }
+  // The end of the run of held cells that k (a held cell) begins: its row's last held cell + 1.
+  std::int64_t GridRunEnd(std::int64_t k) const { return k / width * width + lastX; }
+
   std::int64_t width, total, lastX, lastY, gridEnd;
 };
 
@@ -132,31 +143,47 @@ CellsRead ReadPictureCells(ByteSource& source, std::int32_t width, std::int32_t 
   const CellLayout layout(width, height);
   std::array<std::uint8_t, kCellChunk> chunk;
   std::array<bool, 256> seen{};
-  const auto allSeen = [&] { return std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }); };
+  int distinct = 0;
+  const auto note = [&](std::uint8_t c) {
+    distinct += !seen[c];
+    seen[c] = true;
+  };
   std::int64_t k = 0;
-  while (k < layout.total) {
-    if (k >= layout.gridEnd && allSeen()) {
-      result.stoppedAtAllColors = true;
-      break;
+  bool ended = false;
+  while (k < layout.total && !ended) {
+    if (distinct == 256) {
+      // Nothing more to learn from the cells the grid does not hold: passed, not read.
+      const std::int64_t next = layout.NextGridCell(k);
+      if (next >= layout.gridEnd) {
+        result.skippedOnceAllSeen = true;
+        break;
+      }
+      if (next > k) {
+        const std::uint64_t passed = source.SkipBytes(static_cast<std::uint64_t>(next - k));
+        ended = passed < static_cast<std::uint64_t>(next - k);
+        k += static_cast<std::int64_t>(passed);
+        result.skippedOnceAllSeen = true;
+        continue;
+      }
     }
-    const std::int64_t left = layout.total - k;
+    const std::int64_t left = (distinct == 256 ? layout.GridRunEnd(k) : layout.total) - k;
     if (const std::uint64_t zeros = source.SkipZeros(static_cast<std::uint64_t>(left))) {
-      seen[0] = true;
+      note(0);
       FillCells(grid, layout, k, k + static_cast<std::int64_t>(zeros), 0);
       k += static_cast<std::int64_t>(zeros);
       continue;
     }
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(kCellChunk, left));
     const std::size_t got = source.ReadBytes({chunk.data(), wanted});
-    for (std::size_t i = 0; i < got; ++i) seen[chunk[i]] = true;
+    for (std::size_t i = 0; i < got; ++i) note(chunk[i]);
     StoreCells(grid, layout, k, {chunk.data(), got});
     k += static_cast<std::int64_t>(got);
-    if (got < wanted) {
-      seen[kEndOfDataByte] = true;
-      FillCells(grid, layout, k, layout.total, kEndOfDataByte);
-      break;
-    }
-    if (progress) progress();
+    ended = got < wanted;
+    if (!ended && progress) progress();
+  }
+  if (ended) {
+    note(kEndOfDataByte);
+    FillCells(grid, layout, k, layout.total, kEndOfDataByte);
   }
   result.fromData = k;
   for (int c = 0; c < 256; ++c) result.colorsSeen[c] = seen[c];

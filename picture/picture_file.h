@@ -80,9 +80,10 @@ struct CellsRead {
   // Every colour among all width x height cells, those beyond the grid and the missing ones
   // (26) included.
   std::bitset<256> colorsSeen;
-  // All 256 colours had been seen, and the grid held no further cell, before the last cell:
-  // nothing more could be learnt, so the rest was left unread.
-  bool stoppedAtAllColors = false;
+  // All 256 colours had been seen before the last cell: nothing more could be learnt from the
+  // cells the grid does not hold, so they were passed without being read, and the reading ended
+  // with the grid's last cell (fromData and the source's position end there too).
+  bool skippedOnceAllSeen = false;
 };
 
 // Reads width x height cells in file order into grid[x][y] (1-based). Only the cells with x and
@@ -92,10 +93,11 @@ struct CellsRead {
 // the last cell are left unread.
 //
 // The count of colours stays exact, yet no more is read than it needs: a hole of a sparse file
-// (SkipZeros) is skipped, its cells colour 0, and once every colour has been seen past the
-// grid's last cell the reading ends. Only a file really that large, full of data, is read to the
-// end of its cells; `progress`, when given, is called after every few KiB so that its caller can
-// keep answering (or give up by leaving the call: the cells are then partly read).
+// (SkipZeros) is passed, its cells colour 0, and once every colour has been seen only the cells
+// the grid holds are read, the others passed by seeking. Only a file that large full of data
+// that lacks some colour is read to the end of its cells; `progress`, when given, is called
+// after every few KiB read so that its caller can keep answering (or give up by leaving the
+// call: the cells are then partly read).
 CellsRead ReadPictureCells(ByteSource& source, std::int32_t width, std::int32_t height,
                            CellGrid& grid, const std::function<void()>& progress = {});
 

@@ -103,8 +103,22 @@ std::optional<std::uint8_t> DosFile::ReadByte() {
 }
 
 std::uint64_t DosFile::SkipZeros(std::uint64_t limit) {
-  // Bytes already read ahead are data: they are taken first.
-  if (mode_ != Mode::Reading || failed_ || pos_ < fill_ || limit == 0) return 0;
+  if (mode_ != Mode::Reading || failed_ || limit == 0) return 0;
+  // Bytes read ahead are taken first, and only when they are all zeros: the buffer that reached
+  // into a hole before it was known, read in chunks that need not end with the buffer.
+  std::uint64_t taken = 0;
+  if (pos_ < fill_) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(limit, fill_ - pos_));
+    const std::uint8_t* from = buffer_.get() + pos_;
+    if (std::any_of(from, from + n, [](std::uint8_t b) { return b != 0; })) return 0;
+    pos_ += n;
+    taken = n;
+    if (pos_ < fill_ || taken == limit) return taken;
+  }
+  return taken + SkipHole(limit - taken);
+}
+
+std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
 #ifdef SEEK_DATA
   const off_t here = ::lseek(fd_, 0, SEEK_CUR);
   if (here < 0) return 0;
@@ -124,8 +138,32 @@ std::uint64_t DosFile::SkipZeros(std::uint64_t limit) {
   }
   return skipped;
 #else
+  (void)limit;
   return 0;  // no way to ask where the holes are: everything is data
 #endif
+}
+
+std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
+  if (mode_ != Mode::Reading || failed_) return 0;
+  const std::uint64_t buffered = fill_ - pos_;
+  if (count <= buffered) {
+    pos_ += static_cast<std::size_t>(count);
+    return count;
+  }
+  pos_ = fill_ = 0;
+  struct stat st {};
+  const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+  if (here < 0 || ::fstat(fd_, &st) != 0) {
+    failed_ = true;
+    return buffered;
+  }
+  const std::uint64_t rest = st.st_size > here ? static_cast<std::uint64_t>(st.st_size - here) : 0;
+  const std::uint64_t passed = std::min(count - buffered, rest);
+  if (::lseek(fd_, here + static_cast<off_t>(passed), SEEK_SET) < 0) {
+    failed_ = true;
+    return buffered;
+  }
+  return buffered + passed;
 }
 
 void DosFile::SkipToEnd() {
