@@ -144,9 +144,11 @@ CellsRead ReadPictureCells(ByteSource& source, std::int32_t width, std::int32_t 
   std::array<std::uint8_t, kCellChunk> chunk;
   std::array<bool, 256> seen{};
   int distinct = 0;
+  // Recounted once per chunk, not per byte: the byte loop only marks.
+  const auto recount = [&] { distinct = static_cast<int>(std::count(seen.begin(), seen.end(), true)); };
   const auto note = [&](std::uint8_t c) {
-    distinct += !seen[c];
     seen[c] = true;
+    recount();
   };
   std::int64_t k = 0;
   bool ended = false;
@@ -175,7 +177,8 @@ CellsRead ReadPictureCells(ByteSource& source, std::int32_t width, std::int32_t 
     }
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(kCellChunk, left));
     const std::size_t got = source.ReadBytes({chunk.data(), wanted});
-    for (std::size_t i = 0; i < got; ++i) note(chunk[i]);
+    for (std::size_t i = 0; i < got; ++i) seen[chunk[i]] = true;
+    recount();
     StoreCells(grid, layout, k, {chunk.data(), got});
     k += static_cast<std::int64_t>(got);
     ended = got < wanted;
