@@ -104,15 +104,14 @@ std::optional<std::uint8_t> DosFile::ReadByte() {
 
 std::uint64_t DosFile::SkipZeros(std::uint64_t limit) {
   if (mode_ != Mode::Reading || failed_ || limit == 0) return 0;
-  // Bytes read ahead are taken first, and only when they are all zeros: the buffer that reached
-  // into a hole before it was known, read in chunks that need not end with the buffer.
+  // Zeros read ahead are taken first: the buffer may have reached into a hole before it was
+  // known. The file system is asked only once the buffer is used up.
   std::uint64_t taken = 0;
   if (pos_ < fill_) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(limit, fill_ - pos_));
     const std::uint8_t* from = buffer_.get() + pos_;
-    if (std::any_of(from, from + n, [](std::uint8_t b) { return b != 0; })) return 0;
-    pos_ += n;
-    taken = n;
+    taken = static_cast<std::uint64_t>(std::find_if(from, from + n, [](std::uint8_t b) { return b != 0; }) - from);
+    pos_ += static_cast<std::size_t>(taken);
     if (pos_ < fill_ || taken == limit) return taken;
   }
   return taken + SkipHole(limit - taken);

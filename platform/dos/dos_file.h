@@ -51,8 +51,8 @@ class DosFile {
   std::size_t ReadBytes(std::span<std::uint8_t> out);
   // Moves past the bytes from here on that the file system keeps as a hole (a sparse file's
   // never-written part, which reads as zeros), at most `limit` of them, without reading them;
-  // the count skipped. Zeros already read ahead count with the hole behind them. 0 when the next
-  // byte is data, or the file system cannot tell.
+  // the count skipped. Zeros already read ahead are taken too, with the hole behind them. 0 when
+  // the next byte is data other than 0, or the file system cannot tell.
   std::uint64_t SkipZeros(std::uint64_t limit);
   // Moves past up to `count` bytes without reading them; the count passed, fewer only at the
   // end of the file.
