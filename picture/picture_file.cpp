@@ -97,6 +97,91 @@ void StoreCells(CellGrid& grid, const CellLayout& l, std::int64_t from,
                   [&](std::int64_t x, std::int64_t y, std::int64_t k) { grid[x][y] = bytes[k - from]; });
 }
 
+// One reading of the cells, from the first to where nothing more can be learnt. Each step takes
+// one kind of bytes: cells passed unread once every colour has been seen, a hole (zeros known
+// without reading), or a chunk of data read.
+class CellReading {
+ public:
+  CellReading(ByteSource& source, const CellLayout& layout, CellGrid& grid,
+              const std::function<void()>& progress)
+      : source_(source), layout_(layout), grid_(grid), progress_(progress) {}
+
+  CellsRead Run() {
+    while (k_ < layout_.total && !ended_ && !done_) {
+      if (distinct_ == 256 && PassUnkeptCells()) continue;
+      if (!SkipHole()) ReadChunk();
+    }
+    if (ended_) {
+      Note(kEndOfDataByte);
+      FillCells(grid_, layout_, k_, layout_.total, kEndOfDataByte);
+    }
+    result_.fromData = k_;
+    for (int c = 0; c < 256; ++c) result_.colorsSeen[c] = seen_[c];
+    return result_;
+  }
+
+ private:
+  // Every colour seen: the cells the grid does not hold are passed by seeking, and the reading
+  // is done after the grid's last cell. False when the next cell is one the grid holds.
+  bool PassUnkeptCells() {
+    const std::int64_t next = layout_.NextGridCell(k_);
+    if (next >= layout_.gridEnd) {
+      result_.skippedOnceAllSeen = true;
+      done_ = true;
+      return true;
+    }
+    if (next == k_) return false;
+    result_.skippedOnceAllSeen = true;
+    const std::uint64_t passed = source_.SkipBytes(static_cast<std::uint64_t>(next - k_));
+    ended_ = passed < static_cast<std::uint64_t>(next - k_);
+    k_ += static_cast<std::int64_t>(passed);
+    return true;
+  }
+
+  // How far the next step may go: to the end of the cells, or once every colour has been seen
+  // to the end of the run of held cells it starts in.
+  std::int64_t StepEnd() const { return distinct_ == 256 ? layout_.GridRunEnd(k_) : layout_.total; }
+
+  bool SkipHole() {
+    const std::uint64_t zeros = source_.SkipZeros(static_cast<std::uint64_t>(StepEnd() - k_));
+    if (zeros == 0) return false;
+    Note(0);
+    FillCells(grid_, layout_, k_, k_ + static_cast<std::int64_t>(zeros), 0);
+    k_ += static_cast<std::int64_t>(zeros);
+    return true;
+  }
+
+  void ReadChunk() {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(kCellChunk, StepEnd() - k_));
+    const std::size_t got = source_.ReadBytes({chunk_.data(), wanted});
+    // The byte loop only marks; the colours are counted once per chunk.
+    for (std::size_t i = 0; i < got; ++i) seen_[chunk_[i]] = true;
+    Recount();
+    StoreCells(grid_, layout_, k_, {chunk_.data(), got});
+    k_ += static_cast<std::int64_t>(got);
+    ended_ = got < wanted;
+    if (!ended_ && progress_) progress_();
+  }
+
+  void Note(std::uint8_t color) {
+    seen_[color] = true;
+    Recount();
+  }
+  void Recount() { distinct_ = static_cast<int>(std::count(seen_.begin(), seen_.end(), true)); }
+
+  ByteSource& source_;
+  const CellLayout layout_;
+  CellGrid& grid_;
+  const std::function<void()>& progress_;
+  CellsRead result_;
+  std::array<std::uint8_t, kCellChunk> chunk_;
+  std::array<bool, 256> seen_{};
+  int distinct_ = 0;
+  std::int64_t k_ = 0;      // the next cell, in file order
+  bool ended_ = false;      // the data ended before the cells did
+  bool done_ = false;       // nothing more to learn
+};
+
 }  // namespace
 
 std::string ReadTextLine(ByteSource& source, bool* tooLong) {
@@ -138,59 +223,8 @@ PictureHeader ReadPictureHeader(ByteSource& source) {
 
 CellsRead ReadPictureCells(ByteSource& source, std::int32_t width, std::int32_t height,
                            CellGrid& grid, const std::function<void()>& progress) {
-  CellsRead result;
-  if (width < 1 || height < 1) return result;
-  const CellLayout layout(width, height);
-  std::array<std::uint8_t, kCellChunk> chunk;
-  std::array<bool, 256> seen{};
-  int distinct = 0;
-  // Recounted once per chunk, not per byte: the byte loop only marks.
-  const auto recount = [&] { distinct = static_cast<int>(std::count(seen.begin(), seen.end(), true)); };
-  const auto note = [&](std::uint8_t c) {
-    seen[c] = true;
-    recount();
-  };
-  std::int64_t k = 0;
-  bool ended = false;
-  while (k < layout.total && !ended) {
-    if (distinct == 256) {
-      // Nothing more to learn from the cells the grid does not hold: passed, not read.
-      const std::int64_t next = layout.NextGridCell(k);
-      if (next >= layout.gridEnd) {
-        result.skippedOnceAllSeen = true;
-        break;
-      }
-      if (next > k) {
-        const std::uint64_t passed = source.SkipBytes(static_cast<std::uint64_t>(next - k));
-        ended = passed < static_cast<std::uint64_t>(next - k);
-        k += static_cast<std::int64_t>(passed);
-        result.skippedOnceAllSeen = true;
-        continue;
-      }
-    }
-    const std::int64_t left = (distinct == 256 ? layout.GridRunEnd(k) : layout.total) - k;
-    if (const std::uint64_t zeros = source.SkipZeros(static_cast<std::uint64_t>(left))) {
-      note(0);
-      FillCells(grid, layout, k, k + static_cast<std::int64_t>(zeros), 0);
-      k += static_cast<std::int64_t>(zeros);
-      continue;
-    }
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(kCellChunk, left));
-    const std::size_t got = source.ReadBytes({chunk.data(), wanted});
-    for (std::size_t i = 0; i < got; ++i) seen[chunk[i]] = true;
-    recount();
-    StoreCells(grid, layout, k, {chunk.data(), got});
-    k += static_cast<std::int64_t>(got);
-    ended = got < wanted;
-    if (!ended && progress) progress();
-  }
-  if (ended) {
-    note(kEndOfDataByte);
-    FillCells(grid, layout, k, layout.total, kEndOfDataByte);
-  }
-  result.fromData = k;
-  for (int c = 0; c < 256; ++c) result.colorsSeen[c] = seen[c];
-  return result;
+  if (width < 1 || height < 1) return {};
+  return CellReading(source, CellLayout(width, height), grid, progress).Run();
 }
 
 void WriteCellBlock(ByteSink& sink, std::string_view headerText, const CellGrid& grid, int left,
