@@ -34,8 +34,11 @@ run: build
 
 # ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
 # current directory).
-view: build
-	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
+# Without FILE it says how to use it, before building anything.
+view:
+	@[ -n "$(FILE)" ] || { echo "make view: name the picture to show, as in: make view FILE=PIC.ZED" >&2; exit 2; }
+	@$(MAKE) --no-print-directory build
+	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow "$(FILE)"
 
 # The tests include the browser tests, which load the web build in a headless Chromium.
 test: build web

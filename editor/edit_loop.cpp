@@ -117,7 +117,7 @@ DispatchEnd DispatchKey(EditorState& s) {
   if (KeyIs(s, '+', '=')) ZoomPreview(s, +1);
   if (KeyIs(s, 'f', 'F')) FormatPicture(s);
   if (KeyIs(s, 'n', 'N')) return DispatchEnd::NewPictureCycle;
-  if (KeyIs(s, 'e', 'E') || s.LastKey == kEsc) ExitSequence();
+  if (KeyIs(s, 'e', 'E') || s.LastKey == kEsc) ExitSequence(s);
   // With nothing to undo or redo, nothing at all happens.
   if (s.LastKey == kUndoKey) return UndoStep(s) ? FinishDispatch(s) : DispatchEnd::TopOfEditLoop;
   if (s.LastKey == kRedoKey) return RedoStep(s) ? FinishDispatch(s) : DispatchEnd::TopOfEditLoop;

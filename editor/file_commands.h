@@ -20,13 +20,10 @@ void LoadAs(EditorState& s);
 // a cancel or a failure, for the top of the editing loop.
 bool SaveAs(EditorState& s);
 
-// Saves over FileName, the previous file kept under BackupFileName. Only for a titled picture.
+// Saves over FileName, the previous file kept as its backup beside it (backup_name.h). Only for
+// a titled picture.
 // True when the tests go on; false after a failure.
 bool SaveWithBackup(EditorState& s);
-
-// FileName with its last four characters replaced by ".BAK"; ".BAK" alone for a name of four
-// characters or fewer.
-std::string BackupFileName(std::string_view fileName);
 
 // A new width and height typed into the size boxes; no cell changes. Cannot be cancelled.
 void FormatPicture(EditorState& s);
