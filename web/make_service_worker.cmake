@@ -1,6 +1,6 @@
 # Writes the site's service worker: its cache is named after a digest of every file it keeps,
 # so each build that changes any of them is a new version.
-#   cmake -DSITE=dir -DTEMPLATE=file -DFILES=a,b,c -P make_service_worker.cmake
+#   cmake -DSITE=dir -DTEMPLATE=file -DFILES=a,b,c -DRELEASE=1.0.0 -P make_service_worker.cmake
 string(REPLACE "," ";" FILES "${FILES}")
 set(all "")
 set(list "")
@@ -11,6 +11,8 @@ foreach(f ${FILES})
 endforeach()
 string(SHA256 ZED_SITE_VERSION "${all}")
 string(SUBSTRING ${ZED_SITE_VERSION} 0 16 ZED_SITE_VERSION)
+# The release first, so that a cache says which one it holds; the files' hash tells builds apart.
+set(ZED_SITE_VERSION "${RELEASE}-${ZED_SITE_VERSION}")
 string(APPEND list "'./'")
 set(ZED_SITE_FILES "${list}")
 configure_file(${TEMPLATE} ${SITE}/service_worker.js @ONLY)
