@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codepage.h"
+#include "frame_layout.h"
 #include "machine.h"
 #include "web_host.h"
 
@@ -30,6 +31,11 @@ int RunWithWebHost(std::string_view programName, std::string_view argument,
   const int exitCode = RunProgram(machine, program).exitCode;
   running = nullptr;
   return exitCode;
+}
+
+int FittedScreenSize(int w, int h) {
+  const ViewRect r = FitScreen(w, h);
+  return r.w * 65536 + r.h;
 }
 
 void CloseWebProgram() {
