@@ -7,6 +7,7 @@
 #include "input_sharing.h"
 #include "keyboard_state.h"
 #include "mouse_state.h"
+#include "working_directory.h"
 
 namespace pc {
 namespace {
@@ -55,6 +56,8 @@ void Halt(int exitCode) { throw ProgramHalt{exitCode}; }
 
 RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
   Binding bind(machine);
+  // The program's DOS names are looked up where its machine says.
+  WorkingDirectoryScope directory(machine.workingDirectory());
   RunResult result;
   try {
     program();

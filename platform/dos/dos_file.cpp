@@ -10,7 +10,7 @@
 
 #include "dos_path.h"
 #include "file_stamp.h"
-#include "machine.h"
+#include "working_directory.h"
 
 namespace pc {
 
@@ -42,10 +42,10 @@ bool DosFile::Attach(int fd, Mode mode) {
 }
 
 bool DosFile::OpenForReading(std::string_view name) {
-  return OpenForReading(Current().workingDirectory(), name);
+  return OpenForReading(WorkingDirectory(), name);
 }
 
-bool DosFile::Create(std::string_view name) { return Create(Current().workingDirectory(), name); }
+bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), name); }
 
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();

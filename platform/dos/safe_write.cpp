@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "dos_path.h"
-#include "machine.h"
+#include "working_directory.h"
 
 namespace pc {
 namespace {
@@ -104,7 +104,7 @@ std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFi
 FileReplacement::~FileReplacement() { Discard(); }
 
 bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
-  return Write(Current().workingDirectory(), name, write);
+  return Write(WorkingDirectory(), name, write);
 }
 
 bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
@@ -151,7 +151,7 @@ void FileReplacement::Discard() {
 }
 
 bool ReplaceFile(std::string_view name, const FileWriter& write) {
-  return ReplaceFile(Current().workingDirectory(), name, write);
+  return ReplaceFile(WorkingDirectory(), name, write);
 }
 
 bool ReplaceFile(const std::filesystem::path& base, std::string_view name,
