@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_dir.h"
+#include "scratch_dir.h"
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "keyboard.h"
