@@ -60,8 +60,7 @@ bool PasteClipboard(EditorState& s, PasteMode mode) {
   DosFileSource source(file);
   ReadClipboardBlock(s, source, mode);
   file.Close();
-  DrawEditArea(s, 0);
-  DrawPreview(s);
+  RepaintCells(s);
   return true;
 }
 

@@ -35,8 +35,7 @@ void PutBoxes(std::span<const std::uint8_t> pixels) {
 
 void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
   if (restored.kind == StepKind::Cells) {
-    DrawEditArea(s, 0);
-    DrawPreview(s);
+    RepaintCells(s);
     return;
   }
   PutBoxes(restored.snapshot->boxPixels);

@@ -61,10 +61,6 @@ class HeadlessHost : public Host {
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
 
-  // How many polls in a row may find nothing once the script is used up, before the run is
-  // stopped as waiting for input that will never come.
-  void SetIdlePollLimit(int polls) { idlePollLimit_ = polls; }
-
   // At every poll in graphics mode the screen is compared with the copy of what a window would
   // be showing (the last shown pixels, updated only inside the marked area); a pixel that
   // changed elsewhere stops the run with UnmarkedDrawing, naming the script step. On by default.
@@ -90,7 +86,9 @@ class HeadlessHost : public Host {
   int graphicsEntered_ = 0;
   std::string title_;
   int idlePolls_ = 0;
-  int idlePollLimit_ = 64;
+  // How many polls in a row may find nothing once the script is used up, before the run is
+  // stopped as waiting for input that will never come.
+  static constexpr int kIdlePollLimit = 64;
   std::string console_;
   std::vector<ToneRecord> tones_;
   std::uint64_t clockMs_ = 0;
