@@ -2,9 +2,11 @@
 
 #include "color_view_keys.h"
 #include "cut_to_clipboard.h"
-#include "file_commands.h"
+#include "format_picture.h"
+#include "load_picture.h"
 #include "paste_clipboard.h"
 #include "rectangle_tools.h"
+#include "save_picture.h"
 #include "startup.h"
 #include "undo_redo.h"
 

@@ -7,7 +7,7 @@
 #include "dos_file.h"
 #include "entry_fields.h"
 #include "file_command_steps.h"
-#include "file_commands.h"
+#include "load_picture.h"
 #include "graph.h"
 #include "picture_file.h"
 #include "rendering.h"

@@ -1,5 +1,7 @@
 // The file commands on the scripted host, over real files in a scratch directory.
-#include "file_commands.h"
+#include "format_picture.h"
+#include "load_picture.h"
+#include "save_picture.h"
 
 #include <gtest/gtest.h>
 
