@@ -11,12 +11,15 @@ JOBS           ?= $(shell nproc)
 ARGS           ?=
 FILE           ?=
 PREFIX         ?= /usr/local
+PACKAGE_DIR    ?= build-package
+DIST_DIR       ?= dist
 
 # Debian's Emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run view check test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
+.PHONY: bench-check run view check test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
+.PHONY: package dist
 
 bootstrap:
 	@scripts/bootstrap
@@ -58,7 +61,7 @@ check: $(BUILD_DIR)/build.ninja
 # The whole suite, the browser tests included (they load the web build in a headless Chromium).
 # Only what fails is shown in full, then the summary.
 test: build web
-	@scripts/bootstrap browser
+	@scripts/bootstrap browser package
 	cmake -S . -B $(BUILD_DIR) -DZED_TESTS=ON -DZED_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
 	@scripts/ctest_summary --test-dir $(BUILD_DIR) -j $(JOBS)
 
@@ -94,13 +97,40 @@ bench: build
 	@if [ -f $(WEB_DIR)/site/zedcells.wasm ] && [ -d tests/web/node_modules ]; then \
 	  node bench/web_page.mjs $(WEB_DIR)/site; fi
 
+# Every benchmark figure held against its goal (bench/goals.tsv): holds or slips, with its value.
+# Not a test: the figures are ratios to a floor measured in the same run, but a busy machine
+# still moves them.
+bench-check: build
+	@scripts/bootstrap bench
+	bench/bench_check.py $(BUILD_DIR) $(if $(wildcard $(WEB_DIR)/site/zedcells.wasm),--web $(WEB_DIR)/site)
+
 # The programs, man pages, desktop entries and MIME type below PREFIX (DESTDIR is honoured).
 install: build
 	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The release's version, as CMake's project() has it.
+VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# The Debian package $(DIST_DIR)/zedcells_VERSION_ARCH.deb (a release build of its own, below
+# /usr), checked by lintian: any error or warning fails.
+package: bootstrap
+	@scripts/bootstrap package
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZED_TESTS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB -B "$(CURDIR)/$(PACKAGE_DIR)/cpack"
+	@mkdir -p $(DIST_DIR)
+	cp $(PACKAGE_DIR)/cpack/zedcells_$(VERSION)_*.deb $(DIST_DIR)/
+	lintian --fail-on error,warning $(DIST_DIR)/zedcells_$(VERSION)_*.deb
+	@ls $(DIST_DIR)/zedcells_$(VERSION)_*.deb
+
+# The release archives in $(DIST_DIR): the sources of the last commit and the page's static site.
+dist: web
+	scripts/dist source $(VERSION) $(DIST_DIR)
+	scripts/dist web $(VERSION) $(WEB_DIR)/site $(DIST_DIR)
 
 # The README's pictures, made by the screen-dump tools and zedconv.
 screenshots: build
 	scripts/screenshots $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR) $(PACKAGE_DIR) $(DIST_DIR)

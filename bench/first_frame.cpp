@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -41,6 +42,25 @@ bool Lit(Display* d, Window w, int x, int y) {
   const bool lit = (XGetPixel(image, 0, 0) & 0xFFFFFF) != 0;
   XDestroyImage(image);
   return lit;
+}
+
+// The program's page faults so far (minor + major), from /proc: most of a start's cost that is
+// not the program's own work is mapping and touching libraries.
+void PrintPageFaults(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return;
+  char line[1024];
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  if (!read) return;
+  // Past the command name (which may hold spaces): state ppid pgrp session tty tpgid flags
+  // minflt cminflt majflt.
+  const char* rest = std::strrchr(line, ')');
+  unsigned long minflt = 0, majflt = 0;
+  if (rest && std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %lu %*u %lu", &minflt, &majflt) == 2)
+    std::printf("page_faults %lu\n", minflt + majflt);
 }
 
 }  // namespace
@@ -81,5 +101,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("pid %d\nfirst_frame_ms %.1f\n", static_cast<int>(pid), ms);
+  PrintPageFaults(pid);
   return 0;
 }

@@ -120,13 +120,26 @@ void DrawPreview(EditorState& s) {
   pc::Bar(kPreviewLeft - 1 + scale * s.PicWidth, kPreviewTop, kPreviewRight, kPreviewBottom);
   pc::Bar(kPreviewLeft, kPreviewTop - 1 + scale * s.PicHeight, kPreviewRight, kPreviewBottom);
   // Each cell is a solid square of scale x scale pixels: a row of squares is composed once and
-  // put on the screen `scale` times, the same pixels as a bar per cell.
+  // put on the screen `scale` times, the same pixels as a bar per cell. The cells come turned
+  // into row order a band at a time, as for the edit area; at one pixel a cell a turned row is
+  // the pixel row itself.
+  CellBand band{};
   std::array<std::uint8_t, kPreviewSide> row;
-  const std::span<const std::uint8_t> squares(row.data(), static_cast<std::size_t>(scale * s.PicWidth));
-  for (int j = 0; j < s.PicHeight; ++j) {
-    for (int i = 0; i < s.PicWidth; ++i)
-      std::memset(row.data() + scale * i, s.PictureGrid[i + 1][j + 1], static_cast<std::size_t>(scale));
-    for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, kPreviewTop + scale * j + k, squares);
+  const auto length = static_cast<std::size_t>(scale * s.PicWidth);
+  for (int j0 = 0; j0 < s.PicHeight; j0 += kCellBand) {
+    TurnCellBand(s.PictureGrid, j0, s.PicWidth, band);
+    const int rows = std::min(kCellBand, s.PicHeight - j0);
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* cells = band[static_cast<std::size_t>(r)].data();
+      if (scale > 1) {
+        for (int i = 0; i < s.PicWidth; ++i)
+          std::fill_n(row.data() + scale * i, scale, cells[i]);
+        cells = row.data();
+      }
+      const std::span<const std::uint8_t> squares(cells, length);
+      const int top = kPreviewTop + scale * (j0 + r);
+      for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squares);
+    }
   }
   s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
   s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);

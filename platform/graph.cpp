@@ -24,15 +24,24 @@ GraphState& G(SourceLocation caller = SourceLocation::current()) {
   return Current(caller).graph();
 }
 
+// A drawing call's state and video memory, found through one look-up of the current machine.
 // Every drawing call needs the mode to be on; a program that failed to enter it ends here.
-GraphState& Drawing(SourceLocation caller = SourceLocation::current()) {
-  GraphState& g = G(caller);
+struct Canvas {
+  GraphState& g;
+  Screen& screen;
+};
+
+Canvas DrawingOn(SourceLocation caller = SourceLocation::current()) {
+  Machine& m = Current(caller);
+  GraphState& g = m.graph();
   if (!g.initialized) {
     WriteLine("BGI Error: Graphics not initialized (use InitGraph)");
     Halt(1);
   }
-  return g;
+  return {g, m.screen()};
 }
+
+GraphState& Drawing(SourceLocation caller = SourceLocation::current()) { return DrawingOn(caller).g; }
 
 int Fail(GraphState& g, int code) {
   g.result = code;
@@ -145,32 +154,28 @@ void SetFillStyle(int pattern, std::uint8_t color) {
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
-  GraphState& g = Drawing();
-  FillRect(Current().screen(), x1, y1, x2, y2, g.fillColor);
+  Canvas c = DrawingOn();
+  FillRect(c.screen, x1, y1, x2, y2, c.g.fillColor);
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
-  Drawing();
-  Line(x1, y1, x2, y1);
-  Line(x2, y1, x2, y2);
-  Line(x2, y2, x1, y2);
-  Line(x1, y2, x1, y1);
+  Canvas c = DrawingOn();
+  DrawOutline(c.screen, x1, y1, x2, y2, c.g.color);
 }
 
 void Line(int x1, int y1, int x2, int y2) {
-  GraphState& g = Drawing();
-  DrawLine(Current().screen(), x1, y1, x2, y2, g.color);
+  Canvas c = DrawingOn();
+  DrawLine(c.screen, x1, y1, x2, y2, c.g.color);
 }
 
 void PutPixel(int x, int y, std::uint8_t color) {
-  Drawing();
-  PlotPixel(Current().screen(), x, y, color);
+  PlotPixel(DrawingOn().screen, x, y, color);
 }
 
 std::uint8_t GetPixel(int x, int y) {
-  Drawing();
+  const Screen& s = DrawingOn().screen;
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
-  return Current().screen().Pixel(x, y);
+  return s.Pixel(x, y);
 }
 
 namespace {
@@ -186,13 +191,26 @@ RowSpan OnScreenPart(int x, int y, std::size_t n) {
   return {std::max(0, -x), std::min(static_cast<int>(n) - 1, kScreenWidth - 1 - x)};
 }
 
+// Restricted pointers and a blend through a mask let the compiler do it a vector at a time; the
+// edit area's redraw spends most of its time here, so where the processor has AVX2 it takes 32
+// pixels a step instead of 16.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendThroughStencil(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
+                         const std::uint8_t* __restrict stencil, int n) {
+  for (int i = 0; i < n; ++i) {
+    const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
+    to[i] = static_cast<std::uint8_t>((to[i] & held) | (from[i] & ~held));
+  }
+}
+
 }  // namespace
 
 void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
-  Drawing();
+  Screen& s = DrawingOn().screen;
   const RowSpan part = OnScreenPart(x, y, pixels.size());
   if (part.Empty()) return;
-  Screen& s = Current().screen();
   std::memcpy(s.Row(y) + x + part.first, pixels.data() + part.first,
               static_cast<std::size_t>(part.last - part.first + 1));
   s.MarkDrawn(x + part.first, y, x + part.last, y);
@@ -200,27 +218,20 @@ void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
 
 void PutImageRowKeeping(int x, int y, std::span<const std::uint8_t> pixels,
                         std::span<const std::uint8_t> keep) {
-  Drawing();
+  Screen& s = DrawingOn().screen;
   const RowSpan part = OnScreenPart(x, y, std::min(pixels.size(), keep.size()));
   if (part.Empty()) return;
-  Screen& s = Current().screen();
-  // Restricted pointers and a blend through a mask let the compiler do it a vector at a time.
-  std::uint8_t* __restrict to = s.Row(y) + x;
-  const std::uint8_t* __restrict from = pixels.data();
-  const std::uint8_t* __restrict stencil = keep.data();
-  for (int i = part.first; i <= part.last; ++i) {
-    const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
-    to[i] = static_cast<std::uint8_t>((to[i] & held) | (from[i] & ~held));
-  }
+  BlendThroughStencil(s.Row(y) + x + part.first, pixels.data() + part.first, keep.data() + part.first,
+                      part.last - part.first + 1);
   s.MarkDrawn(x + part.first, y, x + part.last, y);
 }
 
 void GetImageRow(int x, int y, std::span<std::uint8_t> pixels) {
-  Drawing();
+  const Screen& s = DrawingOn().screen;
   std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
   const RowSpan part = OnScreenPart(x, y, pixels.size());
   if (part.Empty()) return;
-  std::memcpy(pixels.data() + part.first, Current().screen().Row(y) + x + part.first,
+  std::memcpy(pixels.data() + part.first, s.Row(y) + x + part.first,
               static_cast<std::size_t>(part.last - part.first + 1));
 }
 
@@ -237,8 +248,9 @@ void SetTextStyle(int font, int direction, int size) {
 }
 
 void OutTextXY(int x, int y, std::string_view text) {
-  GraphState& g = Drawing();
-  Screen& s = Current().screen();
+  Canvas c = DrawingOn();
+  GraphState& g = c.g;
+  Screen& s = c.screen;
   if (g.font == DefaultFont) {
     DrawBitmapText(s, g.charSize, x, y, text, g.color);
   } else {

@@ -18,7 +18,7 @@ std::vector<std::uint8_t> PngFromCells(const CellGrid& grid, int width, int heig
       builtFor = y;
     }
     return row.data();
-  });
+  }, pc::PngEffort::Smallest);
 }
 
 }  // namespace zed

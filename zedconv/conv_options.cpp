@@ -29,6 +29,13 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       return {o, {}};
     }
   }
+  for (std::string_view a : args) {
+    if (a == "--") break;
+    if (a == "--version") {
+      o.version = true;
+      return {o, {}};
+    }
+  }
   std::vector<std::string_view> names;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -66,6 +73,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 std::string_view UsageText() {
   return "usage: zedconv PICTURE.ZED OUT.png [--scale N]\n"
          "       zedconv IN.png PICTURE.ZED\n"
+         "       zedconv --version\n"
          "\n"
          "Converts a ZEDcells picture to an 8-bit indexed PNG in the programs' 256-colour\n"
          "palette, each cell N x N pixels (--scale, 1 to 64, default 1), or a PNG of at most\n"

@@ -11,6 +11,7 @@ inline constexpr int kMaxScale = 64;
 
 struct ConvOptions {
   bool help = false;
+  bool version = false;
   std::string input;
   std::string output;
   int scale = 1;
@@ -23,7 +24,7 @@ struct ParsedCommandLine {
 };
 
 // `args` without the program name. "--scale N" and "--scale=N" (1..kMaxScale) may stand
-// anywhere; "--" ends the options; --help or -h wins over everything else.
+// anywhere; "--" ends the options; --help or -h wins over everything else, then --version.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The text --help prints.

@@ -11,6 +11,7 @@
 #include "dos_path.h"
 #include "input_file.h"
 #include "safe_write.h"
+#include "zed_version.h"
 
 namespace zed {
 namespace {
@@ -97,6 +98,10 @@ int RunZedconv(std::span<const std::string_view> args, const std::filesystem::pa
   }
   if (parsed.options->help) {
     out << UsageText();
+    return kConvOk;
+  }
+  if (parsed.options->version) {
+    out << "zedconv " << kZedVersion << "\n";
     return kConvOk;
   }
   return Conversion(*parsed.options, dir, err).Run();

@@ -88,6 +88,8 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
   // The pen advances in font units and every point is scaled from the start of the text, so
   // rounding never accumulates along a line.
   int pen = 0;
+  // One area for the whole text: the bounds of every point drawn.
+  PixelRect area = kNoPixels;
   for (char ch : text) {
     const StrokedFont::Glyph& g = font.GlyphOf(static_cast<std::uint8_t>(ch));
     const int originX = pen - g.left;
@@ -103,13 +105,18 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
       const int py = y + Scaled(p.y - font.cellTop, scale);
       // A stroke of a single point is a dot: draw it as a line of length zero.
       const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
-      if (penDown || single) DrawLine(screen, penDown ? lastX : px, penDown ? lastY : py, px, py, color);
+      if (penDown || single) {
+        const int fromX = penDown ? lastX : px, fromY = penDown ? lastY : py;
+        DrawLinePixels(screen, fromX, fromY, px, py, color);
+        area.Include({std::min(fromX, px), std::min(fromY, py), std::max(fromX, px), std::max(fromY, py)});
+      }
       lastX = px;
       lastY = py;
       penDown = true;
     }
     pen += g.right - g.left;
   }
+  if (area.x1 <= area.x2) MarkOnScreenPart(screen, area);
 }
 
 }  // namespace pc

@@ -21,6 +21,12 @@ class Screen {
     return pixels_.data() + y * kScreenWidth;
   }
   const std::uint8_t* Row(int y) const { return pixels_.data() + y * kScreenWidth; }
+  // The whole of video memory for one drawing call that writes many rows or single pixels:
+  // counted once, so that the count stays out of the call's inner loop.
+  std::uint8_t* Pixels() {
+    ++writeAccesses_;
+    return pixels_.data();
+  }
   const std::uint8_t* Data() const { return pixels_.data(); }
   std::uint8_t Pixel(int x, int y) const { return pixels_[y * kScreenWidth + x]; }
 

@@ -1,6 +1,7 @@
 #include "frame_convert.h"
 
 #include <cstring>
+#include <vector>
 
 namespace pc {
 namespace {
@@ -24,20 +25,27 @@ void ScaleRowWhole(const std::uint8_t* src, int count, int scale, const PixelPal
   }
 }
 
-// Any other size: step through the screen row at viewSize / screenSize window pixels a pixel.
-void ScaleRowStepped(const std::uint8_t* row, int firstOut, int count, int viewSize,
-                     const PixelPalette& palette, std::uint32_t* out) {
+// Any other size: the screen column each window column of the area shows, stepped once per
+// frame at viewSize / screenSize window pixels a pixel, so that each row is then a plain lookup.
+void StepColumns(int firstOut, int count, int viewSize, std::vector<std::uint16_t>& columns) {
+  columns.resize(static_cast<std::size_t>(count));
   long scaled = static_cast<long>(firstOut) * kScreenWidth;
   int sx = static_cast<int>(scaled / viewSize);
   long rest = scaled % viewSize;
   for (int k = 0; k < count; ++k) {
-    out[k] = palette[row[sx]];
+    columns[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(sx);
     rest += kScreenWidth;
     while (rest >= viewSize) {
       rest -= viewSize;
       ++sx;
     }
   }
+}
+
+void ScaleRowStepped(const std::uint8_t* row, const std::vector<std::uint16_t>& columns,
+                     const PixelPalette& palette, std::uint32_t* out) {
+  const std::size_t count = columns.size();
+  for (std::size_t k = 0; k < count; ++k) out[k] = palette[row[columns[k]]];
 }
 
 }  // namespace
@@ -62,6 +70,9 @@ void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,
   const std::size_t rowBytes = static_cast<std::size_t>(o.w) * sizeof(std::uint32_t);
   std::uint32_t* previous = nullptr;
   int previousSy = -1;
+  // Kept from frame to frame: a frame of the host's thread allocates nothing.
+  static thread_local std::vector<std::uint16_t> columns;
+  if (!whole) StepColumns(o.x - view.x, o.w, view.w, columns);
   for (int oy = o.y; oy < o.y + o.h; ++oy) {
     std::uint32_t* dst = out + static_cast<long>(oy) * outPitchPixels + o.x;
     const int sy = static_cast<int>(static_cast<long>(oy - view.y) * kScreenHeight / view.h);
@@ -74,7 +85,7 @@ void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,
     if (whole) {
       ScaleRowWhole(row + area.x1, area.x2 - area.x1 + 1, scale, palette, dst);
     } else {
-      ScaleRowStepped(row, o.x - view.x, o.w, view.w, palette, dst);
+      ScaleRowStepped(row, columns, palette, dst);
     }
     previous = dst;
     previousSy = sy;

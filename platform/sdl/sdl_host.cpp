@@ -104,8 +104,10 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   changes_.ShowAll(screen);
   screen_->TakeDrawn();
   needAll_ = true;
+  // The first frame waits for the program's first poll: presenting the black screen now would
+  // take the frame slot, and the start-up screen drawn meanwhile would then wait a whole frame
+  // interval to be seen.
   frameSlotMs_.reset();
-  PresentIfDue();
   return true;
 }
 

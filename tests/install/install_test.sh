@@ -2,7 +2,8 @@
 # install_test.sh BUILD_DIR PROGRAM...
 # Installs the build into a fresh prefix and checks what a desktop needs: every program in bin/
 # with its man page, the desktop entries accepted by desktop-file-validate with their icon, and
-# the MIME type mapping both spellings of the picture extension.
+# the MIME type mapping both spellings of the picture extension, the icons at every size and the
+# AppStream data accepted by appstreamcli.
 set -euo pipefail
 build=$1
 shift
@@ -15,12 +16,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for program in "$@"; do
   [[ -x "$prefix/bin/$program" && -f "$prefix/bin/$program" ]] || fail "bin/$program missing"
-  page="$prefix/share/man/man1/$program.1"
+  page="$prefix/share/man/man1/$program.1.gz"
   if [[ -f "$page" ]]; then
-    warnings=$(groff -man -ww -z "$page" 2>&1)
+    warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
     [[ -z "$warnings" ]] || fail "$program.1: $warnings"
   else
-    fail "man page $program.1 missing"
+    fail "man page $program.1.gz missing"
   fi
 done
 
@@ -41,17 +42,28 @@ grep -qx 'Exec=ZEDshow %f' "$apps/zedshow.desktop" || fail "the viewer's entry d
 grep -qx 'MimeType=image/x-zedcells-picture;' "$apps/zedshow.desktop" ||
   fail "the viewer does not open pictures"
 
-icon="$prefix/share/icons/hicolor/64x64/apps/zedcells.png"
-if [[ -f "$icon" ]]; then
-  # Bytes 16..23 of a PNG are its width and height, big-endian.
-  [[ $(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n') == 0000004000000040 ]] ||
-    fail "the icon is not 64 x 64"
-else
-  fail "icon missing"
-fi
+for size in 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/zedcells.png"
+  if [[ -f "$icon" ]]; then
+    # Bytes 16..23 of a PNG are its width and height, big-endian.
+    [[ $(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n') == $(printf '%08x%08x' "$size" "$size") ]] ||
+      fail "the ${size} px icon is not ${size} x ${size}"
+  else
+    fail "${size} px icon missing"
+  fi
+done
 for entry in zedcells.desktop zedshow.desktop; do
   grep -qx 'Icon=zedcells' "$apps/$entry" || fail "$entry names no icon"
 done
+
+# The software centre's data, and the licence beside the programs.
+metainfo="$prefix/share/metainfo/io.github.zedcells.zedcells.metainfo.xml"
+if [[ -f "$metainfo" ]]; then
+  report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "AppStream data refused: $report"
+else
+  fail "AppStream data missing"
+fi
+[[ -f "$prefix/share/doc/zedcells/copyright" ]] || fail "the licence is not installed"
 
 # The MIME database built from the installed package must map *.ZED and *.zed to the type.
 mime="$prefix/share/mime"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -224,6 +227,42 @@ TEST_F(Drawing, SlopedLineIsConnectedAndSymmetricEnough) {
   }
   EXPECT_EQ(screen().Pixel(100, 100), 6);
   EXPECT_EQ(screen().Pixel(110, 104), 6);
+}
+
+// The line's pixels by the plain rule, one step at a time until the far end is reached.
+std::vector<std::pair<int, int>> BresenhamPixels(int x1, int y1, int x2, int y2) {
+  std::vector<std::pair<int, int>> px;
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (int x = x1, y = y1;;) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) px.emplace_back(x, y);
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+  std::sort(px.begin(), px.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+  return px;
+}
+
+TEST_F(Drawing, SlopedLinesFollowTheStepRuleInEveryDirection) {
+  // Each octant both ways, steep and shallow, the diagonals, and ends on and off the screen.
+  const std::vector<std::array<int, 4>> lines = {
+      {100, 100, 171, 113}, {171, 113, 100, 100}, {100, 100, 113, 171}, {113, 171, 100, 100},
+      {300, 300, 229, 313}, {229, 313, 300, 300}, {300, 300, 287, 229}, {287, 229, 300, 300},
+      {500, 500, 740, 260}, {0, 767, 1023, 0},    {0, 0, 1023, 767},    {10, 700, 11, 400},
+      {-30, 5, 40, 19},     {1000, 760, 1050, 790}, {5, -40, 20, 30},   {600, 10, 700, 11}};
+  for (const auto& [x1, y1, x2, y2] : lines) {
+    Rig rig;
+    rig.Run([&] {
+      StartSvgaGraphics();
+      SetColor(12);
+      Line(x1, y1, x2, y2);
+    });
+    EXPECT_EQ(PixelsOf(rig.machine.screen(), 12), BresenhamPixels(x1, y1, x2, y2))
+        << x1 << "," << y1 << " to " << x2 << "," << y2;
+  }
 }
 
 TEST_F(Drawing, LineIsClippedPixelByPixel) {

@@ -47,6 +47,57 @@ TEST(IndexedPngWriter, AnySizeDecodesToTheSameIndicesAndTheFullPalette) {
   }
 }
 
+TEST(IndexedPngWriter, TheSmallestFileKeepsEveryIndexWithThePalettesFirstEntries) {
+  // The highest index used decides the palette's length and the bits a pixel takes (1, 2, 4, 8).
+  struct Case { int highest, bitDepth; };
+  const Case cases[] = {{0, 1}, {1, 1}, {3, 2}, {2, 2}, {15, 4}, {16, 8}, {255, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "highest index " << c.highest);
+    const int w = 37, h = 23;  // rows that end inside a byte when packed
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < px.size(); ++i)
+      px[i] = static_cast<std::uint8_t>((i * 7 + i / 5) % static_cast<std::size_t>(c.highest + 1));
+    px[px.size() / 2] = static_cast<std::uint8_t>(c.highest);
+    const auto png = pc::EncodeIndexedPng(w, h, pc::DefaultPalette(),
+                                          [&](int y) { return px.data() + static_cast<std::size_t>(y) * w; },
+                                          pc::PngEffort::Smallest);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png[24], c.bitDepth);  // IHDR's bit depth
+    const pc::PngReadResult r = pc::DecodePng(png, 4096, 4096);
+    ASSERT_EQ(r.error, pc::PngError::None) << r.detail;
+    ASSERT_TRUE(r.image.indexed);
+    EXPECT_EQ(r.image.indices, px);
+    ASSERT_EQ(r.image.palette.size(), static_cast<std::size_t>(c.highest + 1));
+    for (int i = 0; i <= c.highest; ++i) {
+      const pc::Rgb a = r.image.palette[i], b = pc::DefaultPalette()[i];
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "entry " << i;
+    }
+  }
+}
+
+TEST(IndexedPngWriter, TheSmallestFileIsNoLargerThanTheFastOne) {
+  // Runs of one colour, a gradient, and noise: each way of compressing wins on one of them.
+  const int w = 240, h = 240;
+  std::vector<std::vector<std::uint8_t>> pictures(3, std::vector<std::uint8_t>(w * h));
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      pictures[0][i] = static_cast<std::uint8_t>((x / 30 + y / 40) % 3);
+      pictures[1][i] = static_cast<std::uint8_t>(x + y);
+      seed = seed * 1103515245u + 12345u;
+      pictures[2][i] = static_cast<std::uint8_t>(seed >> 24);
+    }
+  for (std::size_t k = 0; k < pictures.size(); ++k) {
+    const auto& px = pictures[k];
+    auto row = [&](int y) { return px.data() + static_cast<std::size_t>(y) * w; };
+    const auto fast = pc::EncodeIndexedPng(w, h, pc::DefaultPalette(), row);
+    const auto small = pc::EncodeIndexedPng(w, h, pc::DefaultPalette(), row, pc::PngEffort::Smallest);
+    EXPECT_LE(small.size(), fast.size()) << "picture " << k;
+    EXPECT_EQ(pc::DecodePng(small, w, h).image.indices, px) << "picture " << k;
+  }
+}
+
 TEST(IndexedPngWriter, RefusesAnEmptyImageAndReportsUnwritableFiles) {
   const std::vector<std::uint8_t> px(4);
   EXPECT_TRUE(Encode(0, 4, px).empty());

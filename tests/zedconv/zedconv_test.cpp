@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "conv_dir.h"
+#include "conv_options.h"
 #include "make_png.h"
 #include "palette.h"
 #include "png_reader.h"
@@ -184,6 +185,34 @@ TEST_F(ZedconvTest, HelpPrintsTheUsage) {
     EXPECT_TRUE(r.out.starts_with("usage: zedconv PICTURE.ZED OUT.png [--scale N]\n")) << r.out;
     EXPECT_EQ(r.err, "");
   }
+}
+
+// The release comes from the build's project version; --version converts nothing, even with
+// file names beside it, and gives way to --help and to "--".
+TEST_F(ZedconvTest, VersionPrintsTheReleaseAndConvertsNothing) {
+  Put("GOOD.ZED", PictureBytes(2, 1, {5, 13}));
+  const std::string version = std::string("zedconv ") + ZED_PROJECT_VERSION + "\n";
+  const struct {
+    std::vector<std::string_view> args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {{"--version"}, 0, version},
+      {{"GOOD.ZED", "out.png", "--version"}, 0, version},
+      {{"--version", "--scale", "9"}, 0, version},
+      {{"--version", "-h"}, 0, std::string(zed::UsageText())},
+      {{"GOOD.ZED", "--", "--version"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ConvRun r = Conv(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+  // Only the last case converts: GOOD.ZED into a PNG named "--version".
+  EXPECT_FALSE(Has("out.png"));
+  EXPECT_TRUE(Has("--version"));
 }
 
 struct Refusal {

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and holds each figure against its goal in bench/goals.tsv.
+
+    bench/bench_check.py BUILD_DIR [--web SITE_DIR] [--runs N]
+
+Every goal is a ratio against a floor measured in the same run (a memset, a bare SDL window, a
+trivial page, another tool's file) or a difference to one, so that a busy machine moves both
+sides alike. Each line says `holds` or `slips`, the value (min / median / max where several
+runs were made) and the goal. It never fails the build: the machines are shared and noisy, so
+a slip is a thing to look at, not a verdict.
+"""
+import argparse
+import json
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def read_goals():
+    goals = {}
+    with open(os.path.join(HERE, "goals.tsv"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, limit, what = line.split("\t", 2)
+            goals[name] = (float(limit), what)
+    return goals
+
+
+class Report:
+    def __init__(self, goals):
+        self.goals = goals
+        self.held = self.slipped = 0
+        self.seen = set()
+
+    def figure(self, name, values):
+        """values: one number, or the numbers of several runs (the median is held to the goal)."""
+        values = values if isinstance(values, list) else [values]
+        limit, what = self.goals[name]
+        median = statistics.median(values)
+        holds = median <= limit
+        self.held += holds
+        self.slipped += not holds
+        self.seen.add(name)
+        shown = f"{median:.4g}" if len(values) == 1 else \
+            f"{min(values):.4g} / {median:.4g} / {max(values):.4g}"
+        print(f"{'holds' if holds else 'slips'}  {name:<28} {shown:<26} goal <= {limit:g}  {what}")
+
+    def missing(self, name, why):
+        self.seen.add(name)
+        print(f"-      {name:<28} not measured: {why}")
+
+    def close(self):
+        for name in self.goals:
+            if name not in self.seen:
+                print(f"-      {name:<28} not measured")
+        print(f"{self.held} hold, {self.slipped} slip")
+
+
+def google_benchmark(binary, pattern, repetitions=5):
+    """{benchmark name: [per-repetition entries]} from Google Benchmark's JSON."""
+    out = subprocess.run([binary, f"--benchmark_filter={pattern}", "--benchmark_format=json",
+                          f"--benchmark_repetitions={repetitions}"],
+                         check=True, capture_output=True, text=True).stdout
+    runs = {}
+    for b in json.loads(out)["benchmarks"]:
+        name = b["run_name"]
+        if b.get("run_type") == "iteration":
+            runs.setdefault(name, []).append(b)
+        elif b.get("aggregate_name") == "median":
+            runs.setdefault(name + "/median", []).append(b)
+    return runs
+
+
+def nanoseconds(entry):
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[entry.get("time_unit", "ns")]
+    return entry["real_time"] * scale
+
+
+def check_drawing(build, report):
+    runs = google_benchmark(os.path.join(build, "bench", "bench_platform"), ".")
+    floor = [e["memset_us"] * 1e3 for e in runs["BM_FullScreenBarVsMemset/min_time:0.500"]]
+    memset_ns = statistics.median(floor)
+    report.figure("full_bar_vs_memset", [e["ratio"] for e in runs["BM_FullScreenBarVsMemset/min_time:0.500"]])
+    for name, bench in [("line_vs_memset", "BM_Line"), ("short_line_vs_memset", "BM_ShortHorizontalLine"),
+                        ("rectangle_vs_memset", "BM_Rectangle"), ("small_bar_vs_memset", "BM_SmallBar"),
+                        ("gothic_text_vs_memset", "BM_OutTextXY12"),
+                        ("small_text_vs_memset", "BM_OutTextXY12Small5")]:
+        report.figure(name, [nanoseconds(e) / memset_ns for e in runs[bench]])
+
+
+def check_editor(build, report):
+    runs = google_benchmark(os.path.join(build, "bench", "bench_editor"), "DrawEditArea|DrawPreview", 1)
+    for name, bench in [("edit_area_full_vs_memset", "BM_DrawEditAreaFull240"),
+                        ("edit_area_cells_vs_memset", "BM_DrawEditAreaInteriors240"),
+                        ("preview_vs_memset", "BM_DrawPreview240")]:
+        entries = [e for key, es in runs.items() if key.startswith(bench + "/") for e in es]
+        report.figure(name, [e["ratio"] for e in entries])
+
+
+def test_pictures(folder):
+    """The sample picture and three made ones: every colour, a sprite of a few, and noise."""
+    def picture(name, cells, width=240, height=240):
+        path = os.path.join(folder, name)
+        with open(path, "wb") as f:
+            f.write(b"ZEDcells 256 colors picture, ver 2.3\r\n%d\r\n%d\r\n" % (width, height))
+            f.write(bytes(cells))
+        return path
+
+    rng = random.Random(1)
+    sprite = []
+    for y in range(240):
+        for x in range(240):
+            v = 0
+            if (x - 120) ** 2 + (y - 120) ** 2 < 80 ** 2:
+                v = 4
+            if (x - 100) ** 2 + (y - 100) ** 2 < 15 ** 2 or (x - 140) ** 2 + (y - 100) ** 2 < 15 ** 2:
+                v = 15
+            if 90 < x < 150 and 150 < y < 165:
+                v = 40
+            sprite.append(v)
+    shutil.copy(os.path.join(ROOT, "doc", "HOUSE.ZED"), os.path.join(folder, "HOUSE.ZED"))
+    return {
+        "sample": os.path.join(folder, "HOUSE.ZED"),
+        "colours": picture("COLOURS.ZED", [(x // 15 + 16 * (y // 15)) % 256 for y in range(240) for x in range(240)]),
+        "sprite": picture("SPRITE.ZED", sprite),
+        "noise": picture("NOISE.ZED", [rng.randrange(256) for _ in range(240 * 240)]),
+    }
+
+
+def pil_size(png, out, full_palette_png):
+    """The size of the same pixels with the programs' 256 colours as Pillow saves them (what a
+    user of PIL writing such a picture gets); full_palette_png is one that uses every colour."""
+    code = ("import sys\nfrom PIL import Image\n"
+            "palette = Image.open(sys.argv[3]).getpalette()\n"
+            "im = Image.open(sys.argv[1]); im.load()\n"
+            "pixels = Image.frombytes('P', im.size, bytes(im.getdata()))\n"
+            "pixels.putpalette(palette)\npixels.save(sys.argv[2])\n")
+    # Debian's Pillow belongs to Debian's Python, which may not be the first on PATH.
+    for python in ("/usr/bin/python3", sys.executable):
+        if subprocess.run([python, "-c", code, png, out, full_palette_png], capture_output=True).returncode == 0:
+            return os.path.getsize(out)
+    return None
+
+
+def check_png_sizes(build, report):
+    zedconv = os.path.join(build, "zedconv", "zedconv")
+    with tempfile.TemporaryDirectory() as folder:
+        pictures = test_pictures(folder)
+        for kind, picture in pictures.items():
+            subprocess.run([zedconv, picture, os.path.join(folder, kind + ".png")], check=True, capture_output=True)
+        for kind in pictures:
+            ours = os.path.join(folder, kind + ".png")
+            size = os.path.getsize(ours)
+            pil = pil_size(ours, os.path.join(folder, kind + ".pil.png"), os.path.join(folder, "colours.png"))
+            if pil:
+                report.figure(f"png_{kind}_vs_pil", size / pil)
+            else:
+                report.missing(f"png_{kind}_vs_pil", "no Pillow (python3-pil)")
+            if shutil.which("optipng"):
+                optimised = os.path.join(folder, kind + ".opt.png")
+                shutil.copy(ours, optimised)
+                subprocess.run(["optipng", "-quiet", "-o7", optimised], check=True)
+                report.figure(f"png_{kind}_vs_optimiser", size / os.path.getsize(optimised))
+            else:
+                report.missing(f"png_{kind}_vs_optimiser", "no optipng")
+    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToPng")
+    for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256")]:
+        report.figure(name, [nanoseconds(e) / 1e6 for e in runs[bench]])
+
+
+def first_frames(build, runs):
+    """Alternating runs of the editor, the viewer and a bare SDL window on a private X server:
+    {program: ([first frame ms], [page faults])}."""
+    script = os.path.join(HERE, "first_frames.sh")
+    out = subprocess.run([os.path.join(ROOT, "tests", "e2e", "with_xvfb.sh"), script, build, str(runs)],
+                         check=True, capture_output=True, text=True).stdout
+    results = {}
+    for line in out.splitlines():
+        program, ms, faults = line.split()
+        times, pages = results.setdefault(program, ([], []))
+        times.append(float(ms))
+        pages.append(int(faults))
+    return results
+
+
+def check_desktop_start(build, report, runs):
+    if not shutil.which("Xvfb"):
+        for name in ("editor_start_over_bare_ms", "viewer_start_over_bare_ms"):
+            report.missing(name, "no Xvfb")
+        return
+    results = first_frames(build, runs)
+    bare, bare_pages = results["bare"]
+    for program, name in (("editor", "editor_start_over_bare_ms"), ("viewer", "viewer_start_over_bare_ms")):
+        times, pages = results[program]
+        # Runs alternate, so the n-th run of each saw the same moment of the machine.
+        report.figure(name, [t - b for t, b in zip(times, bare)])
+        print(f"       {program}: first frame {min(times):.1f} / {statistics.median(times):.1f} / "
+              f"{max(times):.1f} ms, {statistics.median(pages):.0f} page faults; bare window "
+              f"{min(bare):.1f} / {statistics.median(bare):.1f} / {max(bare):.1f} ms, "
+              f"{statistics.median(bare_pages):.0f} page faults")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--web", help="the web build's site, for the page's figures")
+    parser.add_argument("--runs", type=int, default=9, help="alternating runs of each start")
+    args = parser.parse_args()
+    report = Report(read_goals())
+    check_drawing(args.build, report)
+    check_editor(args.build, report)
+    check_png_sizes(args.build, report)
+    check_desktop_start(args.build, report, args.runs)
+    report.close()
+
+
+if __name__ == "__main__":
+    main()
