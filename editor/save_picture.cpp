@@ -2,8 +2,13 @@
 // the previous version kept as a backup. Every write goes to a temporary file beside the target,
 // which replaces the target only once it is complete on the disk, so a failed write (a full
 // disk, say) never costs the file that was there.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
+#include "backup_name.h"
 #include "dos_byte_stream.h"
 #include "dos_file.h"
 #include "dos_path.h"
@@ -13,12 +18,9 @@
 #include "save_picture.h"
 #include "picture_file.h"
 #include "safe_write.h"
-#include "textutil.h"
 
 namespace zed {
 namespace {
-
-constexpr std::string_view kBackupExtension = ".BAK";
 
 pc::FileWriter PictureWriter(const EditorState& s) {
   return [&s](pc::DosFile& file) {
@@ -27,30 +29,38 @@ pc::FileWriter PictureWriter(const EditorState& s) {
   };
 }
 
-// A backup's own backup would be the file itself: saving it with a backup would erase it.
-bool IsBackupName(std::string_view fileName) {
-  return fileName.size() >= kBackupExtension.size() &&
-         textutil::UpperCase866(fileName.substr(fileName.size() - kBackupExtension.size())) ==
-             kBackupExtension;
+// The old backup goes, when there is one; false only when something stands under its name that
+// cannot be erased (a directory, another user's file in a shared directory). Erasing only what
+// is there (rather than creating the name first so that the erase always finds a file) never
+// leaves an empty backup behind should the program be killed in between.
+bool RemoveOldBackup(const std::filesystem::path& backup) {
+  struct stat st {};
+  if (::lstat(backup.c_str(), &st) != 0) return errno == ENOENT;
+  return !S_ISDIR(st.st_mode) && ::unlink(backup.c_str()) == 0;
 }
 
-// The old backup goes, when there is one; false only when something stands under its name that
-// cannot be erased (a directory, say). Erasing only what is there (rather than creating the name
-// first so that the erase always finds a file) never leaves an empty backup behind should the
-// program be killed in between.
-bool RemoveOldBackup(const std::string& backup) {
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(pc::ResolveDosPath(backup), ec)))
-    return true;
-  return pc::EraseFile(backup);
+// The file takes the backup name: as a second name where the file system has them, else by
+// moving there. What was done, to take it back.
+enum class BackupMade { None, SecondName, Moved };
+
+BackupMade MakeBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
+  if (pc::LinkPath(file, backup)) return BackupMade::SecondName;
+  if (pc::RenamePath(file, backup)) return BackupMade::Moved;
+  return BackupMade::None;
+}
+
+void TakeBackBackup(BackupMade made, const std::filesystem::path& file,
+                    const std::filesystem::path& backup) {
+  if (made == BackupMade::SecondName) ::unlink(backup.c_str());
+  if (made == BackupMade::Moved) (void)pc::RenamePath(backup, file);
+}
+
+bool FailSave() {
+  FailureBeep();
+  return false;
 }
 
 }  // namespace
-
-std::string BackupFileName(std::string_view fileName) {
-  const std::size_t keep = fileName.size() > 4 ? fileName.size() - 4 : 0;
-  return std::string(fileName.substr(0, keep)) + std::string(kBackupExtension);
-}
 
 bool SaveAs(EditorState& s) {
   if (!ReadNameField(s)) return false;
@@ -68,25 +78,27 @@ bool SaveAs(EditorState& s) {
 }
 
 bool SaveWithBackup(EditorState& s) {
-  if (IsBackupName(s.FileName)) {
-    FailureBeep();
-    return false;
-  }
-  const std::string backup = BackupFileName(s.FileName);
   // The new picture is complete on the disk before the old backup goes and the file takes the
   // backup name; a failure up to the last step leaves the file itself where it was. The backup
   // is made a second name of the file, which the new picture then replaces in one rename, so
   // that at no moment (a crash, a kill) is there no picture under the file's name; only where
   // the file system has no such names does the file move to the backup name first. The file
-  // itself gets the name, not a symbolic link standing for it: the link then leads to the new
-  // picture.
+  // itself gets the name, beside it, not a symbolic link standing for it: the link then leads
+  // to the new picture, and the backup stays on the file's own file system.
   pc::FileReplacement replacement;
-  if (!replacement.Write(s.FileName, PictureWriter(s)) || !RemoveOldBackup(backup) ||
-      !(pc::LinkPath(replacement.target(), pc::ResolveDosPath(backup)) ||
-        pc::RenamePath(replacement.target(), pc::ResolveDosPath(backup))) ||
-      !replacement.PutInPlace()) {
-    FailureBeep();
-    return false;
+  if (!replacement.Write(s.FileName, PictureWriter(s))) return FailSave();
+  const std::filesystem::path& file = replacement.target();
+  const std::filesystem::path backup = BackupFileName(file);
+  // A backup's own backup would be the file itself (or the name it was opened by): saving it
+  // with a backup would erase it.
+  if (backup == file || backup == pc::ResolveDosPath(s.FileName)) return FailSave();
+  if (!RemoveOldBackup(backup)) return FailSave();
+  const BackupMade made = MakeBackup(file, backup);
+  if (made == BackupMade::None) return FailSave();
+  if (!replacement.PutInPlace()) {
+    // A failed Save leaves no new name behind, and the file under its own.
+    TakeBackBackup(made, file, backup);
+    return FailSave();
   }
   return true;
 }

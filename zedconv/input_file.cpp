@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "link_rule.h"
 
 namespace zed {
 namespace {
@@ -25,7 +28,9 @@ std::string SystemError(int e) {
 }  // namespace
 
 InputFile ReadInputFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const std::optional<std::filesystem::path> followed = pc::FollowLinksByRule(path);
+  if (!followed) return Failed(kForeignLinkText);
+  const int fd = ::open(followed->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return Failed(SystemError(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

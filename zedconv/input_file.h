@@ -11,6 +11,10 @@ namespace zed {
 // Larger files cannot be a picture of at most 240 x 240 cells or a reasonable PNG of one.
 inline constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
 
+// What a user is told of a name the programs will not follow, reading or writing.
+inline constexpr const char* kForeignLinkText =
+    "is a symbolic link another user made in a shared directory; not followed";
+
 struct InputFile {
   bool ok = false;
   std::string error;  // why not, for the user: "no such file", "is a directory", ...

@@ -10,6 +10,7 @@
 #include "dos_file.h"
 #include "dos_path.h"
 #include "input_file.h"
+#include "link_rule.h"
 #include "safe_write.h"
 #include "zed_version.h"
 
@@ -63,22 +64,42 @@ class Conversion {
   // The output appears whole or not at all: an existing file of that name stays as it was
   // when anything fails.
   int WriteOutput(const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path target = pc::ResolveDosPath(dir_, outName_);
+    const std::optional<std::filesystem::path> target =
+        pc::FollowLinksByRule(pc::ResolveDosPath(dir_, outName_));
+    if (!target) return Fail(o_.output, kForeignLinkText);
     std::error_code ec;
-    const auto status = std::filesystem::status(target, ec);
+    const auto status = std::filesystem::symlink_status(*target, ec);
     if (std::filesystem::is_directory(status)) return Fail(o_.output, "is a directory");
     // Replacing a device or a pipe by a regular file would be worse than not writing at all.
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
       return Fail(o_.output, "not a regular file");
     }
-    if (!std::filesystem::is_directory(target.parent_path(), ec)) {
+    if (!std::filesystem::is_directory(target->parent_path(), ec)) {
       return Fail(o_.output, "no such directory");
     }
-    const bool written = pc::ReplaceFile(dir_, outName_, [&bytes](pc::DosFile& f) {
+    pc::FileReplacement replacement;
+    const bool written = replacement.Write(dir_, outName_, [&bytes](pc::DosFile& f) {
       f.WriteText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    });
-    if (!written) return Fail(o_.output, "cannot be written");
+    }) && replacement.PutInPlace();
+    if (!written) return Fail(o_.output, WhyNotWritten(replacement.refusal()));
     return kConvOk;
+  }
+
+  static const char* WhyNotWritten(pc::WriteRefusal why) {
+    switch (why) {
+      case pc::WriteRefusal::ForeignLink:
+        return kForeignLinkText;
+      case pc::WriteRefusal::NotAFile:
+        return "not a regular file";
+      case pc::WriteRefusal::ReadOnly:
+        return "is read-only; it stays as it was";
+      case pc::WriteRefusal::OwnerNotKept:
+        return "belongs to another user, who would lose it; it stays as it was";
+      case pc::WriteRefusal::None:
+      case pc::WriteRefusal::Failed:
+        break;
+    }
+    return "cannot be written";
   }
 
   const ConvOptions& o_;

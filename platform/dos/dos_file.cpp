@@ -10,6 +10,7 @@
 
 #include "dos_path.h"
 #include "file_stamp.h"
+#include "link_rule.h"
 #include "working_directory.h"
 
 namespace pc {
@@ -50,7 +51,11 @@ bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), 
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
-  const int fd = OpenWithoutWaiting(ResolveDosPath(base, name), O_RDONLY | O_CLOEXEC);
+  // Another user's link in a shared directory is not followed; once it is judged, the file it
+  // led to must not turn into a link before it is open.
+  const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
+  if (!path) return false;
+  const int fd = OpenWithoutWaiting(*path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   // Linux opens a directory for reading; DOS does not. A device is no file either: one such as
   // /dev/zero never ends, and a reader skipping to the end of a line would wait on it for ever.
@@ -65,9 +70,13 @@ bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
-  return Attach(
-      OpenWithoutWaiting(ResolveDosPath(base, name), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666),
-      Mode::Writing);
+  const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
+  if (!path) return false;
+  // A file without any write permission carries the DOS read-only attribute, for root too.
+  struct stat st {};
+  if (::stat(path->c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return false;
+  return Attach(OpenWithoutWaiting(*path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666),
+                Mode::Writing);
 }
 
 bool DosFile::CreateNew(const std::filesystem::path& path) {
@@ -169,6 +178,20 @@ bool DosFile::Close() {
   mode_ = Mode::Closed;
   pos_ = fill_ = 0;
   return !failed_;
+}
+
+bool DosFile::SetOwner(uid_t owner, gid_t group) {
+  return IsOpen() && ::fchown(fd_, owner, group) == 0;
+}
+
+bool DosFile::SetMode(mode_t mode) { return IsOpen() && ::fchmod(fd_, mode) == 0; }
+
+bool DosFile::Owner(uid_t& owner, gid_t& group) const {
+  struct stat st {};
+  if (!IsOpen() || ::fstat(fd_, &st) != 0) return false;
+  owner = st.st_uid;
+  group = st.st_gid;
+  return true;
 }
 
 std::int64_t DosFile::Length() const {

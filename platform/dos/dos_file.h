@@ -5,6 +5,8 @@
 //
 // Nothing here throws on a file-system failure: opening reports with its result, and a read or
 // write error is remembered until Close, which reports whether everything went through.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -64,6 +66,13 @@ class DosFile {
 
   // A read or write has failed since the file was opened.
   bool HasFailed() const { return failed_; }
+
+  // The open file's owner and permission bits, set on the file itself (never through a name
+  // that someone could have replaced meanwhile); false when none is open or the system refuses.
+  bool SetOwner(uid_t owner, gid_t group);
+  bool SetMode(mode_t mode);
+  // The open file's owner and group; false when none is open.
+  bool Owner(uid_t& owner, gid_t& group) const;
 
   // The open file's length in bytes, counting bytes still in the buffer; -1 when none is open.
   std::int64_t Length() const;

@@ -7,32 +7,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "dos_path.h"
+#include "link_rule.h"
 #include "working_directory.h"
 
 namespace pc {
 namespace {
 
-// As the kernel's own limit on links followed in one lookup.
-constexpr int kMaxLinkDepth = 40;
 constexpr int kMaxNameTries = 100;
-
-// The file a write to `path` lands on: symbolic links followed, also one that points to nothing
-// yet (the write creates its target, as writing through the link would).
-std::filesystem::path FollowLinks(std::filesystem::path path) {
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::error_code ec;
-    const std::filesystem::path link = std::filesystem::read_symlink(path, ec);
-    if (ec) return path;
-    path = link.is_absolute() ? link : path.parent_path() / link;
-  }
-  return path;  // a loop of links: the write fails on it as the system sees fit
-}
 
 mode_t ModeOfNewFile() {
   const mode_t mask = ::umask(0);
@@ -107,38 +93,68 @@ bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
   return Write(WorkingDirectory(), name, write);
 }
 
+// The DOS read-only attribute is a mode without any write bit: refused even where the system
+// would let the user (root) write. Otherwise the system's own verdict for this user.
+static bool MayReplace(const std::filesystem::path& file, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return false;
+  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool FileReplacement::Refuse(WriteRefusal why) {
+  Discard();
+  refusal_ = why;
+  return false;
+}
+
+// The temporary takes the place of `existing` (null for a new file): its owner and group first,
+// then its mode, as a change of owner clears the set-id bits. Both are set on the open file, not
+// through its name, which another user could replace with a link in a directory anyone may
+// write to. A file that would pass to another user (only root can give one away) is not
+// replaced at all; the group is kept where the user may give the file that group, as a user may
+// always save a file of their own.
+bool FileReplacement::KeepOwnerAndMode(DosFile& file, const struct stat* existing) {
+  if (existing == nullptr) return file.SetMode(ModeOfNewFile());
+  uid_t owner = 0;
+  gid_t group = 0;
+  if (!file.Owner(owner, group)) return false;
+  if ((owner != existing->st_uid || group != existing->st_gid) &&
+      !file.SetOwner(existing->st_uid, existing->st_gid) && owner != existing->st_uid) {
+    refusal_ = WriteRefusal::OwnerNotKept;
+    return false;
+  }
+  return file.SetMode(existing->st_mode & 07777);
+}
+
 bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
                             const FileWriter& write) {
   Discard();
-  target_ = FollowLinks(ResolveDosPath(base, name));
+  refusal_ = WriteRefusal::None;
+  const std::optional<std::filesystem::path> target = FollowLinksByRule(ResolveDosPath(base, name));
+  if (!target) return Refuse(WriteRefusal::ForeignLink);
+  target_ = *target;
   struct stat existing {};
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
   // Renaming over a directory, a device or a pipe would not write it but do away with it.
-  if (exists && !S_ISREG(existing.st_mode)) return false;
+  if (exists && !S_ISREG(existing.st_mode)) return Refuse(WriteRefusal::NotAFile);
+  if (exists && !MayReplace(target_, existing)) return Refuse(WriteRefusal::ReadOnly);
 
   RemoveStaleTemporaries(target_);
   DosFile file;
   const std::filesystem::path temporary = CreateTemporary(target_, file);
-  if (temporary.empty()) return false;
+  if (temporary.empty()) return Refuse(WriteRefusal::Failed);
   temporary_ = temporary;
 
   write(file);
   bool ok = file.Sync();
-  // The owner only as far as we may give the file away; before the mode, as a change of owner
-  // clears the set-id bits.
-  if (exists) (void)!::chown(temporary_.c_str(), existing.st_uid, existing.st_gid);
-  ok = ::chmod(temporary_.c_str(), exists ? existing.st_mode & 07777 : ModeOfNewFile()) == 0 && ok;
+  ok = KeepOwnerAndMode(file, exists ? &existing : nullptr) && ok;
   ok = file.Close() && ok;
-  if (!ok) Discard();
-  return ok;
+  if (!ok) return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_);
+  return true;
 }
 
 bool FileReplacement::PutInPlace() {
   if (!IsPending()) return false;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    Discard();
-    return false;
-  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Refuse(WriteRefusal::Failed);
   temporary_.clear();
   SyncDirectory(target_.parent_path());
   return true;

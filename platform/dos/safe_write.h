@@ -3,10 +3,15 @@
 // file in the target's directory, is flushed to the disk and closed, and only then renamed over
 // the target. Whatever fails, the temporary is removed and the target is as it was.
 //
-// An existing target keeps its permission bits. A target that is a symbolic link is written
-// through: the link stays and the file it points to is replaced. Anything but a regular file
-// standing where the target should be (a directory, a device such as /dev/full) is refused.
-// Names are DOS names (dos_path.h).
+// An existing target keeps its permission bits and its owner. A target that is a symbolic link
+// is written through: the link stays and the file it points to is replaced, unless the link lies
+// in a shared directory and belongs to someone else (link_rule.h). Refused as well, with nothing
+// written: anything but a regular file standing where the target should be (a directory, a
+// device such as /dev/full); a file the user may not write, or one without any write permission
+// (the read-only attribute, which holds for root too); a file whose owner the new one could not
+// keep, which would otherwise pass to the user who saves it. Names are DOS names (dos_path.h).
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -17,6 +22,16 @@ namespace pc {
 
 // Fills the file, open for writing; what it writes is checked when the file is closed.
 using FileWriter = std::function<void(DosFile&)>;
+
+// Why a replacement did not happen, for a program that says so.
+enum class WriteRefusal {
+  None,
+  ForeignLink,   // a link another user owns in a shared directory
+  NotAFile,      // a directory, a device, a pipe where the file should be
+  ReadOnly,      // the user may not write the file, or it has no write permission at all
+  OwnerNotKept,  // the file belongs to another user, and the new one could not
+  Failed,        // the directory is missing or not writable, a write or the rename failed
+};
 
 // The two steps taken apart, for a command that must do something between them (a backup
 // rename, say). Destroying it before PutInPlace discards the temporary.
@@ -29,9 +44,9 @@ class FileReplacement {
 
   // Step one: settles the target (the name resolved, a symbolic link followed), writes the
   // temporary beside it with `write`, flushes it to the disk and closes it. False, and no
-  // temporary left, when the target is not a regular file, its directory is missing, the temporary
-  // cannot be created, or any write, flush or close fails. A replacement already pending is
-  // discarded first.
+  // temporary left, when the target is refused (above), its directory is missing, the temporary
+  // cannot be created, or any write, flush or close fails; refusal() then says which. A
+  // replacement already pending is discarded first.
   bool Write(std::string_view name, const FileWriter& write);  // below the machine's directory
   bool Write(const std::filesystem::path& base, std::string_view name, const FileWriter& write);
 
@@ -43,6 +58,8 @@ class FileReplacement {
   void Discard();
 
   bool IsPending() const { return !temporary_.empty(); }
+  // Why the last Write or PutInPlace failed; None after a success.
+  WriteRefusal refusal() const { return refusal_; }
   // The file the replacement lands on, and the temporary while one is pending.
   const std::filesystem::path& target() const { return target_; }
   const std::filesystem::path& temporary() const { return temporary_; }
@@ -50,6 +67,10 @@ class FileReplacement {
  private:
   std::filesystem::path target_;
   std::filesystem::path temporary_;
+  WriteRefusal refusal_ = WriteRefusal::None;
+
+  bool Refuse(WriteRefusal why);
+  bool KeepOwnerAndMode(DosFile& file, const struct stat* existing);
 };
 
 // Both steps in one call: true only when the target holds the new content.

@@ -84,23 +84,31 @@ TEST_F(SafeWriteTest, EveryFailureReportsAndLeavesTheTargetAndNoTemporary) {
     const char* what;
     std::string name;
     FileWriter write;
+    WriteRefusal why;
+    mode_t mode = 0644;  // OLD.ZED's
   } cases[] = {
-      {"a directory where the file should be", "SUB", Text("new")},
-      {"a missing directory", "NODIR\\PIC.ZED", Text("new")},
-      {"a file standing where a directory should be", "OLD.ZED\\PIC.ZED", Text("new")},
-      {"a write error", "OLD.ZED", WriteBeyondTheSizeLimit},
-      {"a device", "/dev/full", Text("new")},
+      {"a directory where the file should be", "SUB", Text("new"), WriteRefusal::NotAFile},
+      {"a missing directory", "NODIR\\PIC.ZED", Text("new"), WriteRefusal::Failed},
+      {"a file standing where a directory should be", "OLD.ZED\\PIC.ZED", Text("new"),
+       WriteRefusal::Failed},
+      {"a write error", "OLD.ZED", WriteBeyondTheSizeLimit, WriteRefusal::Failed},
+      {"a device", "/dev/full", Text("new"), WriteRefusal::NotAFile},
+      {"a read-only file", "OLD.ZED", Text("new"), WriteRefusal::ReadOnly, 0444},
+      {"a file without any write permission", "OLD.ZED", Text("new"), WriteRefusal::ReadOnly, 0550},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Put("OLD.ZED", "old");
+    ASSERT_EQ(::chmod((dir / "OLD.ZED").c_str(), c.mode), 0);
     Put("SUB/inside", "kept");
     FileReplacement replacement;
     EXPECT_FALSE(replacement.Write(dir, c.name, c.write));
+    EXPECT_EQ(replacement.refusal(), c.why);
     EXPECT_FALSE(replacement.IsPending());
     EXPECT_FALSE(replacement.PutInPlace());
     EXPECT_FALSE(ReplaceFile(dir, c.name, c.write));
     EXPECT_EQ(Get("OLD.ZED"), "old");
+    EXPECT_EQ(Mode("OLD.ZED") & 07777, c.mode);
     EXPECT_EQ(Get("SUB/inside"), "kept");
     EXPECT_EQ(List(), (std::set<std::string>{"OLD.ZED", "SUB"}));
     EXPECT_EQ(List("SUB"), std::set<std::string>{"inside"});

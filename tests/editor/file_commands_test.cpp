@@ -3,6 +3,8 @@
 #include "load_picture.h"
 #include "save_picture.h"
 
+#include "backup_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,6 +13,9 @@
 #include <csignal>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -448,9 +453,9 @@ TEST_F(FileCommands, SaveKeepsThePreviousFileAsTheBackup) {
   EXPECT_EQ(Files(), (std::set<std::string>{"OLD.ZED", "OLD.BAK"}));
 }
 
-// A name that is a symbolic link: the file behind it is written, and the link stays. Save moves
-// that file to the backup name, so the backup holds the previous picture and the link leads to
-// the new one.
+// A name that is a symbolic link: the file behind it is written, and the link stays. Save gives
+// that file its backup name beside it, so the backup holds the previous picture and the link
+// leads to the new one.
 TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
   namespace fs = std::filesystem;
   Put("REAL/pic.zed", PictureFile(1, 1, "\x07"));
@@ -463,12 +468,12 @@ TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
   Editor(script, {"PIC.ZED"});
   EXPECT_TRUE(fs::is_symlink(dir / "PIC.ZED"));
   EXPECT_TRUE(fs::is_symlink(dir / "OTHER.ZED"));
-  EXPECT_FALSE(fs::is_symlink(dir / "PIC.BAK"));
+  EXPECT_FALSE(fs::is_symlink(dir / "REAL/pic.bak"));
   EXPECT_EQ(Get("REAL/pic.zed"), PictureFile(1, 1, "\x01"));
-  EXPECT_EQ(Get("PIC.BAK"), PictureFile(1, 1, "\x07"));
+  EXPECT_EQ(Get("REAL/pic.bak"), PictureFile(1, 1, "\x07"));
   EXPECT_EQ(Get("REAL/other.zed"), PictureFile(1, 1, "\x01"));
-  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "PIC.BAK", "OTHER.ZED", "REAL"}));
-  EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "other.zed"}));
+  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "OTHER.ZED", "REAL"}));
+  EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "pic.bak", "other.zed"}));
 }
 
 TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {
@@ -479,16 +484,153 @@ TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {
   EXPECT_EQ(CountDifferences(run.screen(), before.screen()), 0);
 }
 
-TEST_F(FileCommands, SaveOfAShortNameBacksUpToTheBareExtension) {
-  Put("ABC", PictureFile(1, 1, "\x07"));
-  Editor(Typed("r"), {"abc"});
-  EXPECT_EQ(Get(".BAK"), PictureFile(1, 1, "\x07"));
-  EXPECT_EQ(Get("ABC"), PictureFile(1, 1, "\x07"));
-  EXPECT_EQ(zed::BackupFileName("ABC"), ".BAK");
-  EXPECT_EQ(zed::BackupFileName(".ZED"), ".BAK");
-  EXPECT_EQ(zed::BackupFileName("PICT.ZED"), "PICT.BAK");
-  EXPECT_EQ(zed::BackupFileName("SUB\\P.ZED"), "SUB\\P.BAK");
-  EXPECT_EQ(zed::BackupFileName("SUB\\P.Z"), "SUB.BAK");
+TEST(BackupName, TheExtensionIsReplacedInItsOwnCaseOrBakIsAdded) {
+  struct Case {
+    const char* leaf;
+    const char* backup;
+  } const cases[] = {
+      {"PIC.ZED", "PIC.BAK"},
+      {"pic.zed", "pic.bak"},
+      {"house one.zed", "house one.bak"},
+      {"Pic.Zed", "Pic.BAK"},  // not all small letters
+      {"pic.zeD", "pic.BAK"},
+      {"p.z1", "p.bak"},
+      {"P.123", "P.BAK"},  // no letters at all
+      {"ABC", "ABC.BAK"},
+      {"abc", "abc.BAK"},  // no extension: nothing to take the case from
+      {"PIC.", "PIC.BAK"},
+      {"a.b.zed", "a.b.bak"},  // only the last dot starts the extension
+      {".ZED", ".BAK"},
+      {"пик.зед", "пик.bak"},
+      {"ПИК.ЗЕД", "ПИК.BAK"},
+      {"ПИК.ЗеД", "ПИК.BAK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zed::BackupLeafName(c.leaf), c.backup) << c.leaf;
+}
+
+// Every file below `root`, as paths relative to it (directories only by what they hold).
+std::set<std::string> FilesBelow(const std::filesystem::path& root) {
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (!e.is_directory() || std::filesystem::is_symlink(e.symlink_status()))
+      files.insert(e.path().lexically_relative(root).string());
+  return files;
+}
+
+// The backup lies beside the file, in the file's own directory (behind a link: the directory
+// the link leads to), named from the file's last component; nothing else is touched.
+TEST_F(FileCommands, SaveKeepsTheBackupBesideTheFileNamedFromIt) {
+  namespace fs = std::filesystem;
+  const std::string old = PictureFile(1, 1, "\x07"), saved = PictureFile(1, 1, "\x01");
+  struct Case {
+    const char* what;
+    std::string file;    // the picture on the disk
+    std::string arg;     // how the editor is started on it
+    std::string link;    // when not empty, `arg` is a link to `file` made under this name
+    std::string backup;  // where the previous version is afterwards
+    std::vector<std::string> others;  // files that stay as they were
+    bool oldBackup = false;           // an old backup is there under `backup` beforehand
+  };
+  const Case cases[] = {
+      {"no extension, in a subdirectory", "pics/sub/PIC", "pics\\sub\\pic", "", "pics/sub/PIC.BAK",
+       {"pics/SUB.BAK"}},
+      {"a name of a few letters", "ABC", "abc", "", "ABC.BAK", {".BAK"}},
+      {"small letters and a blank", "house one.zed", "HOUSE ONE.ZED", "", "house one.bak",
+       {}},
+      {"directories with dots", "my.pics/v1.2/pic", "MY.PICS/V1.2/PIC", "", "my.pics/v1.2/pic.BAK",
+       {"my.pics/v1.BAK", "my.BAK"}},
+      {"an old backup in other letters is the one replaced", "PIC.ZED", "PIC.ZED", "", "pic.BaK",
+       {}, true},
+      {"a link: the backup beside the file it leads to", "store/real.zed", "LINK.ZED", "LINK.ZED",
+       "store/real.bak", {"LINK.BAK"}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& name : Files()) fs::remove_all(dir / name);
+    Put(c.file, old);
+    if (c.oldBackup) Put(c.backup, "an old backup");
+    for (const std::string& other : c.others) Put(other, "unrelated");
+    if (!c.link.empty()) fs::create_symlink(c.file, dir / c.link);
+    std::set<std::string> expected = FilesBelow(dir);
+    expected.insert(c.backup);
+    pc::InputScript script;
+    script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+    script.Key('R');
+    EditorRun& run = Editor(script, {c.arg});
+    EXPECT_TRUE(run.host.tones().empty()) << c.what;
+    EXPECT_EQ(Get(c.file), saved) << c.what;
+    EXPECT_EQ(Get(c.backup), old) << c.what;
+    for (const std::string& other : c.others) EXPECT_EQ(Get(other), "unrelated") << c.what;
+    EXPECT_EQ(FilesBelow(dir), expected) << c.what;
+    if (!c.link.empty()) {
+      EXPECT_TRUE(fs::is_symlink(dir / c.link)) << c.what;
+    }
+  }
+}
+
+// A link to a picture on another file system: the backup is made there, beside the file, so
+// Save works as it does for the file itself.
+TEST_F(FileCommands, SaveThroughALinkToAnotherFileSystem) {
+  namespace fs = std::filesystem;
+  std::string other = "/dev/shm/zed-backup-XXXXXX";
+  if (!fs::is_directory("/dev/shm") || ::mkdtemp(other.data()) == nullptr)
+    GTEST_SKIP() << "no /dev/shm to hold a picture on another file system";
+  struct stat here {}, there {};
+  ::stat(dir.c_str(), &here);
+  ::stat(other.c_str(), &there);
+  if (here.st_dev == there.st_dev) std::cout << "note: /dev/shm is on the same file system here\n";
+  const std::string old = PictureFile(1, 1, "\x07");
+  { std::ofstream(fs::path(other) / "pic.zed", std::ios::binary) << old; }
+  fs::create_symlink(fs::path(other) / "pic.zed", dir / "PIC.ZED");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);
+  script.Key('R');
+  EditorRun& run = Editor(script, {"PIC.ZED"});
+  EXPECT_TRUE(run.host.tones().empty());
+  std::ifstream saved(fs::path(other) / "pic.zed", std::ios::binary), backup(fs::path(other) / "pic.bak", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), PictureFile(1, 1, "\x01"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), old);
+  EXPECT_EQ(FilesBelow(other), (std::set<std::string>{"pic.zed", "pic.bak"}));
+  EXPECT_EQ(Files(), std::set<std::string>{"PIC.ZED"});
+  fs::remove_all(other);
+}
+
+// A file without any write permission carries the read-only attribute: no save replaces it,
+// not even root's, and the clipboard file is no exception.
+TEST_F(FileCommands, ReadOnlyFilesAreNotReplaced) {
+  const ToneRecord kClipboardFailure{2000, 200};
+  const std::string old = PictureFile(1, 1, "\x07");
+  pc::InputScript cut;
+  cut.MoveTo(CellCenter(1), CellCenter(1)).Extended(pc::scan::F9);
+  cut.MoveTo(CellCenter(2), CellCenter(2)).Extended(pc::scan::F9);
+  struct Case {
+    const char* what;
+    std::string file;
+    pc::InputScript script;
+    ToneRecord tone;
+  } const cases[] = {
+      {"Save", "PIC.ZED", Typed("r"), kFailure},
+      {"Save As", "PIC.ZED", Typed("spic\r"), kFailure},
+      {"a cut", "ZEDCELLS.TMP", cut, kClipboardFailure},
+  };
+  for (const Case& c : cases) {
+    for (const unsigned mode : {0444u, 0400u, 0555u}) {
+      SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode));
+      for (const auto& name : Files()) std::filesystem::remove_all(dir / name);
+      Put("PIC.ZED", old);
+      Put("PIC.BAK", "an old backup");
+      if (c.file != "PIC.ZED") Put(c.file, old);
+      std::filesystem::permissions(dir / c.file, std::filesystem::perms(mode));
+      EditorRun& run = Editor(c.script, {"PIC.ZED"});
+      EXPECT_EQ(run.host.tones(), (Tones{c.tone}));
+      EXPECT_EQ(run.state->FileName, "PIC.ZED");
+      EXPECT_EQ(Get(c.file), old);
+      EXPECT_EQ(std::filesystem::status(dir / c.file).permissions(), std::filesystem::perms(mode));
+      EXPECT_EQ(Get("PIC.BAK"), "an old backup");
+      std::set<std::string> expected{"PIC.ZED", "PIC.BAK"};
+      expected.insert(c.file);
+      EXPECT_EQ(Files(), expected);
+    }
+  }
 }
 
 // Each way Save can fail: one tone, the picture in memory as it was, and on disk what each step

@@ -9,6 +9,7 @@
 #include "graph.h"
 #include "run_helpers.h"
 #include "keyboard.h"
+#include "other_user.h"
 #include "viewer_run.h"
 
 namespace {
@@ -107,6 +108,31 @@ TEST(ViewerWithoutDisplay, OnlyAPictureToDrawEndsWithTheLibraryMessage) {
     EXPECT_EQ(run.host.console(), c.console) << c.what;
     EXPECT_EQ(run.host.tones().size(), c.toned ? 1u : 0u) << c.what;
     EXPECT_EQ(run.host.stepsDelivered(), 0u) << c.what;
+  }
+}
+
+// In a sticky, world-writable directory (like /tmp) the viewer follows only the links of the
+// user or of the directory's owner: another user's link is refused like a missing file.
+TEST(ViewerSharedDirectory, OnlyTheUsersOrTheDirectoryOwnersLinksAreFollowed) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can give a link to another user";
+  struct Case {
+    const char* what;
+    uid_t linkOwner;
+    bool shown;
+  } const cases[] = {
+      {"another user's link", testing_support::kPlanterUid, false},
+      {"the user's own link", ::geteuid(), true},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run;
+    run.Put("store/pic.zed", kSmallPicture);
+    std::filesystem::permissions(run.dir, std::filesystem::perms(01777));
+    std::filesystem::create_symlink("store/pic.zed", run.dir / "PIC.ZED");
+    ASSERT_EQ(::lchown((run.dir / "PIC.ZED").c_str(), c.linkOwner, c.linkOwner), 0);
+    const pc::RunResult r = run.Run({"PIC.ZED"});
+    EXPECT_EQ(r.exitCode, 0) << c.what;
+    EXPECT_EQ(run.host.tones().empty(), c.shown) << c.what;
+    EXPECT_EQ(run.screen().Pixel(0, 0) == 23, c.shown) << c.what;
   }
 }
 

@@ -224,7 +224,7 @@ struct Refusal {
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
-// (241 x 1), tall.png (1 x 241), a directory DIR and the files named in `setup`.
+// (241 x 1), tall.png (1 x 241), a directory DIR, the read-only RO.ZED and the files put below.
 class ZedconvRefusalTest : public ConvDirTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
@@ -243,6 +243,8 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   Put("damaged.png", damaged);
   std::filesystem::create_directory(dir / "DIR");
   Put("KEEP.ZED", "old");
+  Put("RO.ZED", "read-only");
+  std::filesystem::permissions(dir / "RO.ZED", std::filesystem::perms(0444));
   const std::set<std::string> before = List();
 
   const ConvRun r = Conv(c.args);
@@ -251,6 +253,8 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(List(), before) << "no output and no temporary may be left";
   EXPECT_EQ(Get("KEEP.ZED"), "old");
+  EXPECT_EQ(Get("RO.ZED"), "read-only");
+  EXPECT_EQ(std::filesystem::status(dir / "RO.ZED").permissions(), std::filesystem::perms(0444));
 }
 
 const Refusal kRefusals[] = {
@@ -276,6 +280,8 @@ const Refusal kRefusals[] = {
     {"OutputDirectoryMissing", {"good.png", "NODIR/OUT.ZED"}, 1,
      "zedconv: NODIR/OUT.ZED: no such directory"},
     {"OutputIsADevice", {"GOOD.ZED", "/dev/full"}, 1, "zedconv: /dev/full: not a regular file"},
+    {"OutputIsReadOnly", {"GOOD.ZED", "ro.zed"}, 1,
+     "zedconv: ro.zed: is read-only; it stays as it was"},
     {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
      "zedconv: good.zed: is the input file; give the output another name"},
     {"BadInputKeepsOutput", {"ZERO.ZED", "KEEP.ZED"}, 1,

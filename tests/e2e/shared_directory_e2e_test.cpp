@@ -1,0 +1,126 @@
+// The built ZEDcells in a real window, run by an ordinary user in a shared directory where
+// another user planted symbolic links to that user's own files: the kernel's file system, the
+// real program, nothing written or read through the links.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "other_user.h"
+#include "picture_file_bytes.h"
+#include "scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::PaletteColor;
+using e2e::Screenshot;
+using e2e::WindowedProgram;
+using testing_support::kPlanterUid;
+using testing_support::kVictimUid;
+
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+const std::string kProfile = "the victim's own file\n";
+
+class SharedDirectoryWindow : public ::testing::Test, public testing_support::ScratchDirectory {
+ protected:
+  SharedDirectoryWindow() : ScratchDirectory("zed-shared-e2e") {}
+
+  void SetUp() override {
+    if (!testing_support::CanSwitchUsers())
+      GTEST_SKIP() << "only root can run the editor as an ordinary user for these cases";
+    if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is needed to change users";
+    fs::permissions(dir, fs::perms(0755));
+    if (!testing_support::UserCanReach(kVictimUid, dir, X_OK))
+      GTEST_SKIP() << "an ordinary user cannot reach " << dir << " (a private TMPDIR?)";
+    fs::create_directory(dir / "bin");
+    program_ = testing_support::CopyForUser(ZEDCELLS_PATH, dir / "bin").string();
+    Put("home/profile", kProfile);
+    Put("home/secret.zed", testing_support::PictureFile(1, 1, "\x05"));
+    for (const char* f : {"home", "home/profile", "home/secret.zed"}) Own(f, kVictimUid);
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir / "shared", fs::perms(01777));
+  }
+
+  void Own(const std::string& rel, uid_t uid) const {
+    ASSERT_EQ(::lchown((dir / rel).c_str(), uid, static_cast<gid_t>(uid)), 0) << rel;
+  }
+  void Plant(const std::string& link, const std::string& target, uid_t owner) const {
+    fs::create_symlink(target, dir / "shared" / link);
+    Own("shared/" + link, owner);
+  }
+
+  // The editor as the victim in the shared directory, its start-up screen shown.
+  std::unique_ptr<WindowedProgram> StartAsVictim(std::vector<std::string> args = {}) {
+    const std::string id = std::to_string(kVictimUid);
+    std::vector<std::string> all{"--reuid=" + id, "--regid=" + id, "--clear-groups", program_};
+    all.insert(all.end(), args.begin(), args.end());
+    auto p = std::make_unique<WindowedProgram>(WindowedProgram::Options{
+        .path = kSetpriv, .args = all, .workingDirectory = dir / "shared", .title = "ZEDcells",
+        .environment = {{"HOME", (dir / "home").string()}, {"XDG_STATE_HOME", ""}}});
+    EXPECT_TRUE(p->WaitForWindow()) << p->Output() << p->Errors();
+    EXPECT_TRUE(p->WaitForScreen([&](const Screenshot& s) {
+      return p->ScreenPixel(s, 0, 10) == PaletteColor(30);
+    })) << "the start-up screen never showed";
+    EXPECT_TRUE(p->Capture());
+    return p;
+  }
+
+  std::string program_;  // the editor, copied where the victim can run it
+};
+
+TEST_F(SharedDirectoryWindow, APlantedLinkTakesNoCutAndNoSave) {
+  struct Case {
+    const char* what;
+    const char* link;
+    uid_t linkOwner;
+    const char* keys;  // xdotool keys, before the exit key
+    bool written;      // the victim's file now holds what the editor wrote
+  } const cases[] = {
+      {"a cut through another user's link", "ZEDCELLS.TMP", kPlanterUid, "F9 F9", false},
+      {"Save As through another user's link", "PIC.ZED", kPlanterUid, "s p i c Return", false},
+      {"a cut through the victim's own link", "ZEDCELLS.TMP", kVictimUid, "F9 F9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir / "shared")) fs::remove_all(e.path());
+    Put("home/profile", kProfile);
+    Own("home/profile", kVictimUid);
+    Plant(c.link, "../home/profile", c.linkOwner);
+    auto editor = StartAsVictim();
+    ASSERT_TRUE(editor->Key(c.keys));
+    ASSERT_TRUE(editor->Key("e"));
+    EXPECT_EQ(editor->WaitForExit(), 0) << editor->Errors();
+    EXPECT_TRUE(fs::is_symlink(dir / "shared" / c.link));
+    EXPECT_EQ(List("shared"), std::set<std::string>{c.link});
+    if (c.written) {
+      EXPECT_TRUE(Get("home/profile").starts_with("ZEDcells 256 colors picture"));
+    } else {
+      EXPECT_EQ(Get("home/profile"), kProfile);
+    }
+  }
+}
+
+// A loaded 1 x 1 picture fills the edit area with its one cell, colour 5; a refused one leaves
+// the untitled 40 x 40 picture of colour 0 there. The victim's own link is the control that
+// shows how soon the picture would have been seen.
+TEST_F(SharedDirectoryWindow, APlantedLinkIsNotLoadedAtStartUp) {
+  for (const uid_t owner : {kVictimUid, kPlanterUid}) {
+    const bool loads = owner == kVictimUid;
+    SCOPED_TRACE(loads ? "the victim's own link" : "another user's link");
+    fs::remove(dir / "shared/PIC.ZED");
+    Plant("PIC.ZED", "../home/secret.zed", owner);
+    auto editor = StartAsVictim({"PIC.ZED"});
+    const auto shown = editor->WaitForScreen(
+        [&](const Screenshot& s) { return editor->Shows(s, 384, 384, 5); },
+        e2e::Duration(loads ? 10000 : 2000));
+    EXPECT_EQ(shown.has_value(), loads);
+    ASSERT_TRUE(editor->Key("e"));
+    EXPECT_EQ(editor->WaitForExit(), 0) << editor->Errors();
+  }
+}
+
+}  // namespace
