@@ -42,10 +42,13 @@ run: $(BUILD_DIR)/build.ninja
 
 # ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
 # current directory).
-view: $(BUILD_DIR)/build.ninja
+# Without FILE it says how to use it, before building anything.
+view:
+	@[ -n "$(FILE)" ] || { echo "make view: name the picture to show, as in: make view FILE=PIC.ZED" >&2; exit 2; }
+	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
 	@scripts/bootstrap run
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target ZEDshow
-	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow $(if $(FILE),"$(FILE)")
+	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow "$(FILE)"
 
 .PHONY: tests-configured
 tests-configured: $(BUILD_DIR)/build.ninja

@@ -14,6 +14,7 @@
 #include "headless_host.h"
 #include "linked_images.h"
 #include "machine.h"
+#include "recovery.h"
 #include "scratch_directory.h"
 #include "view_geometry.h"
 
@@ -70,5 +71,18 @@ void BM_SaveWithBackup240(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SaveWithBackup240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// What the exit spends keeping a picture with unsaved changes: the recovery file through the
+// safe replacement (flushed to the disk), then the listing that keeps the newest 20.
+void BM_KeepRecoveryFile240(benchmark::State& state) {
+  PictureDir dir;
+  InEditor(dir, [&](pc::Machine&, zed::EditorState& s) {
+    zed::LoadStartupFile(s);
+    for (auto _ : state)
+      if (zed::KeepRecoveryFile(s, dir.dir / "state" / "zedcells").kept.empty())
+        state.SkipWithError("the picture was not kept");
+  });
+}
+BENCHMARK(BM_KeepRecoveryFile240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // scales, the file name and the working variables its loops and commands share. One instance
 // lives for one run of the program.
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mouse_driver.h"
 #include "picture_history.h"
@@ -11,11 +13,26 @@
 
 namespace zed {
 
+// The picture as the last load or save left it on the disk: exiting with anything else would
+// lose work, which the exit then keeps in a recovery file. Width 0: nothing loaded or saved yet.
+struct SavedPicture {
+  std::uint8_t width = 0, height = 0;
+  std::vector<std::uint8_t> cells;  // row by row, as in the file
+};
+
+// What the command line asks the first picture cycle to load.
+struct StartupPicture {
+  enum class Kind : std::uint8_t { None, File, Recovered };
+  Kind kind = Kind::None;
+  std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
+};
+
 struct EditorState : PictureModel {
   std::uint8_t CurrentColor = 1;
   std::uint8_t AnchorX = 0;  // fixed corner of a rectangle selection
   std::uint8_t AnchorY = 0;
   std::string FileName;      // empty: untitled
+  std::string GivenName;     // the command line's picture name as typed, for the window title
 
   pc::Registers MouseRegs;   // the block handed to the mouse interrupt
   std::int16_t LoopX = 0;    // counters the cell loops share
@@ -28,6 +45,8 @@ struct EditorState : PictureModel {
   std::int16_t GraphMode = 0;
 
   PictureHistory History;    // the steps Ctrl+Z and Ctrl+Y go through
+  SavedPicture Saved;
+  StartupPicture Startup;
 };
 
 }  // namespace zed

@@ -2,6 +2,7 @@
 
 #include "graph.h"
 #include "keyboard.h"
+#include "name_box.h"
 #include "rendering.h"
 #include "textutil.h"
 
@@ -62,7 +63,7 @@ bool ReadNameField(EditorState& s) {
     if (s.LastKey == kEsc) {
       FillBox(kNameInterior);
       pc::SetColor(kStatusColor);
-      pc::OutTextXY(kNameText.x, kNameText.y, s.FileName);
+      pc::OutTextXY(kNameText.x, kNameText.y, NameBoxText(s.FileName));
       return false;
     }
     if (s.LastKey == kEnter) return true;

@@ -1,6 +1,11 @@
 #include "file_command_steps.h"
 
+#include <string>
+
+#include "codepage.h"
+#include "desktop.h"
 #include "graph.h"
+#include "name_box.h"
 #include "rendering.h"
 #include "screen_layout.h"
 #include "speaker.h"
@@ -18,8 +23,20 @@ void FailureBeep() {
 void DrawFileName(const EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
-  pc::OutTextXY(kNameText.x, kNameText.y, s.FileName);
+  pc::OutTextXY(kNameText.x, kNameText.y, NameBoxText(s.FileName));
+  ShowTitle(s);
 }
+
+void ReportStartupFile(std::string_view program, std::string_view name, std::string_view why) {
+  std::string line(program);
+  line += ": ";
+  line += pc::Cp866ToUtf8(name);
+  line += ": ";
+  line += why;
+  pc::WriteErrorLine(line);
+}
+
+void ShowTitle(const EditorState& s) { pc::SetWindowTitle(PictureTitle(s.FileName, s.GivenName)); }
 
 void ShowFileNameAgain(const EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, kBackground);

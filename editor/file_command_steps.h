@@ -1,6 +1,8 @@
 #pragma once
 // Steps the file commands share: the failure tone, the name and size boxes, and the redraw of a
 // picture whose size may have changed.
+#include <string_view>
+
 #include "editor_state.h"
 
 namespace zed {
@@ -8,8 +10,20 @@ namespace zed {
 // 500 Hz for 300 ms: a picture or backup file could not be opened, created, renamed or erased.
 void FailureBeep();
 
-// FileName in colour 2 at the name box, over whatever stands there (the box is not cleared).
+// FileName in colour 2 at the name box, over whatever stands there (the box is not cleared):
+// the file's own name, as much as fits. The window title follows.
 void DrawFileName(const EditorState& s);
+
+// Why a file that opened could not be loaded.
+inline constexpr const char* kNotAPicture =
+    "not a picture the editor can load (its width or height is not a number from 1 to 32767, "
+    "or it could not be read to its end)";
+
+// "PROGRAM: NAME: why" on standard error, NAME as the user gave it (code page 866).
+void ReportStartupFile(std::string_view program, std::string_view name, std::string_view why);
+
+// The window title for the picture's name.
+void ShowTitle(const EditorState& s);
 
 // The name box cleared and FileName drawn again, as after a failure.
 void ShowFileNameAgain(const EditorState& s);

@@ -54,7 +54,7 @@ KeyThen RunFormat(EditorState& s) {
 
 KeyThen RunNewPicture(EditorState&) { return KeyThen::NewPictureCycle; }
 
-KeyThen RunExit(EditorState&) { ExitSequence(); }
+KeyThen RunExit(EditorState& s) { ExitSequence(s); }
 
 // With nothing to undo or redo, nothing at all happens.
 KeyThen RunUndo(EditorState& s) {

@@ -2,18 +2,22 @@
 #include <memory>
 #include <optional>
 
+#include "codepage.h"
 #include "command_line.h"
+#include "desktop.h"
 #include "dos_byte_stream.h"
 #include "dos_file.h"
 #include "entry_fields.h"
 #include "file_command_steps.h"
 #include "load_picture.h"
 #include "graph.h"
+#include "open_failure.h"
 #include "picture_file.h"
 #include "rendering.h"
 #include "screen_layout.h"
 #include "speaker.h"
 #include "textutil.h"
+#include "unsaved_changes.h"
 #include "view_geometry.h"
 
 namespace zed {
@@ -70,27 +74,60 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   ShowResizedPicture(s);
 }
 
+void StartupLoadFailed(EditorState& s) {
+  FailureBeep();
+  ShowFileNameAgain(s);
+  DrawEditArea(s, 1);
+  DrawCursor(s);
+}
+
+// A recovery file comes back as an untitled picture: saving it asks for a name. It counts as
+// saved where it is, so exiting again without a change keeps nothing more.
+void LoadRecoveredPicture(EditorState& s) {
+  const std::filesystem::path& path = s.Startup.recovered;
+  const std::string name = pc::Utf8ToCp866(path.filename().string());
+  pc::DosFile file;
+  std::optional<LoadedPicture> loaded;
+  const bool opened = file.OpenForReading(path.parent_path(), name);
+  if (opened) loaded = ReadPicture(s, file, 0, 0);
+  if (!loaded) {
+    ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()),
+                      opened ? kNotAPicture : pc::WhyNotReadable(pc::Utf8ToCp866(path.string())));
+    StartupLoadFailed(s);
+    return;
+  }
+  ShowLoadedPicture(s, *loaded);
+  pc::SetColor(kStatusColor);
+  pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
+  NoteSavedPicture(s);
+}
+
 }  // namespace
 
 void LoadStartupFile(EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, kBackground);
   FillBox(kNameInterior);
-  const std::string name = textutil::UpperCase866(pc::ParamStr(1));
+  if (s.Startup.kind == StartupPicture::Kind::Recovered) {
+    LoadRecoveredPicture(s);
+    return;
+  }
+  s.GivenName = pc::ParamStr(1);
+  const std::string name = textutil::UpperCase866(s.GivenName);
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells need no clearing: the picture cycle has just set them all to 0.
-  if (file.OpenForReading(name)) loaded = ReadPicture(s, file, 0, 0);
+  const bool opened = file.OpenForReading(name);
+  if (opened) loaded = ReadPicture(s, file, 0, 0);
   if (!loaded) {
     // A file that cannot be shown is treated as one that is not there: the untitled picture
-    // stays, under an empty name box.
-    FailureBeep();
-    ShowFileNameAgain(s);
-    DrawEditArea(s, 1);
-    DrawCursor(s);
+    // stays, under an empty name box. The tone alone says nothing on a machine without sound.
+    ReportStartupFile("ZEDcells", s.GivenName, opened ? kNotAPicture : pc::WhyNotReadable(name));
+    StartupLoadFailed(s);
     return;
   }
   s.FileName = name;
   ShowLoadedPicture(s, *loaded);
+  NoteSavedPicture(s);
 }
 
 void LoadAs(EditorState& s) {
@@ -107,6 +144,7 @@ void LoadAs(EditorState& s) {
   }
   s.FileName = name;
   ShowLoadedPicture(s, *loaded);
+  NoteSavedPicture(s);
 }
 
 }  // namespace zed

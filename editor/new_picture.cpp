@@ -1,7 +1,7 @@
 #include "new_picture.h"
 
-#include "command_line.h"
 #include "edit_loop.h"
+#include "file_command_steps.h"
 #include "load_picture.h"
 #include "graph.h"
 #include "rendering.h"
@@ -24,12 +24,13 @@ void NewPicture(EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
   pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
+  ShowTitle(s);
   pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
-  const bool loadsStartupFile = s.LoopStarted == 0 && pc::ParamCount() >= 1;
+  const bool loadsStartupFile = s.LoopStarted == 0 && s.Startup.kind != StartupPicture::Kind::None;
   if (!loadsStartupFile) DrawEditArea(s, 1);
   ClampCursor(s);
   DrawCursor(s);

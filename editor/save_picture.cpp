@@ -18,6 +18,7 @@
 #include "save_picture.h"
 #include "picture_file.h"
 #include "safe_write.h"
+#include "unsaved_changes.h"
 
 namespace zed {
 namespace {
@@ -74,6 +75,7 @@ bool SaveAs(EditorState& s) {
   // Only now is the picture under the new name: over the echo, in colour 2.
   s.FileName = name;
   DrawFileName(s);
+  NoteSavedPicture(s);
   return true;
 }
 
@@ -100,6 +102,7 @@ bool SaveWithBackup(EditorState& s) {
     TakeBackBackup(made, file, backup);
     return FailSave();
   }
+  NoteSavedPicture(s);
   return true;
 }
 

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "banner.h"
+#include "command_line.h"
+#include "desktop.h"
+#include "dos_path.h"
 #include "fixed_screen.h"
 #include "graph.h"
 #include "graphics_start.h"
@@ -10,6 +13,7 @@
 #include "machine.h"
 #include "mouse_driver.h"
 #include "new_picture.h"
+#include "recovery.h"
 #include "rendering.h"
 #include "screen_layout.h"
 
@@ -20,9 +24,42 @@ StartupImages LinkedStartupImages() {
           pc::Svga256DriverImage()};
 }
 
+namespace {
+
+// "--recover" opens a recovery file as an untitled picture (the newest, or the one named after
+// it), "--recover --list" lists them and ends; any other first argument names a picture file.
+void TakeCommandLine(EditorState& s) {
+  if (pc::ParamCount() < 1) return;
+  if (pc::ParamStr(1) != "--recover") {
+    s.Startup.kind = StartupPicture::Kind::File;
+    return;
+  }
+  const std::string second = pc::ParamStr(2);
+  if (second == "--list") {
+    ListRecoveredPictures();
+    pc::Halt(0);
+  }
+  s.Startup.kind = StartupPicture::Kind::Recovered;
+  if (!second.empty()) {
+    s.Startup.recovered = pc::ResolveDosPath(second);
+    return;
+  }
+  const std::filesystem::path dir = RecoveryDirectory();
+  const std::vector<RecoveredPicture> kept = ListRecovered(dir);
+  if (kept.empty()) {
+    pc::WriteErrorLine("ZEDcells: no recovered picture in " +
+                       (dir.empty() ? std::string("the state directory") : dir.string()));
+    pc::Halt(1);
+  }
+  s.Startup.recovered = kept.front().path;
+}
+
+}  // namespace
+
 void RunEditor(EditorState& s, const StartupImages& images) {
   // Closing the window ends the program the way the exit key does.
-  pc::Current().SetCloseHandler([] { ExitSequence(); });
+  pc::Current().SetCloseHandler([&s] { ExitSequence(s); });
+  TakeCommandLine(s);
   PrintBanner();
   if (pc::RegisterBGIfont(images.gothic) < 0) StartupFail("Gothic Font ");
   if (pc::RegisterBGIfont(images.small) < 0) StartupFail("Small Font ");
@@ -55,9 +92,10 @@ void ZEDcellsMain() {
   RunEditor(*state, LinkedStartupImages());
 }
 
-void ExitSequence() {
+void ExitSequence(const EditorState& s) {
   pc::CloseGraph();
   PrintBanner();
+  KeepUnsavedPicture(s);
   pc::Halt(0);
 }
 

@@ -20,7 +20,8 @@ StartupImages LinkedStartupImages();
 // The program: RunEditor on a state of its own with the linked images.
 void ZEDcellsMain();
 
-// Leaves graphics, prints the banner again and ends with exit code 0. Nothing is saved or asked.
-[[noreturn]] void ExitSequence();
+// Leaves graphics, prints the banner again and ends with exit code 0. Nothing is asked; a
+// picture with unsaved changes is kept in a recovery file, named on standard error.
+[[noreturn]] void ExitSequence(const EditorState& s);
 
 }  // namespace zed

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "file_command_steps.h"
 #include "graph.h"
 #include "key_bindings.h"
 #include "rendering.h"
@@ -39,6 +40,7 @@ void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
     return;
   }
   PutBoxes(restored.snapshot->boxPixels);
+  ShowTitle(s);
   // The position of the last poll: the range for the new size pulls the driver's position
   // inside, and the cell under it is where the next poll would put the cursor anyway.
   const std::uint16_t mouseX = s.MouseRegs.CX, mouseY = s.MouseRegs.DX;

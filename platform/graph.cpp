@@ -258,4 +258,13 @@ void OutTextXY(int x, int y, std::string_view text) {
   }
 }
 
+PixelRect TextInkBox(int x, int y, std::string_view text) {
+  GraphState& g = Drawing();
+  if (g.font != DefaultFont) return StrokedTextBox(*g.fonts[g.font], g.charSize, x, y, text);
+  // The bitmap font's box is its cells; blanks at the ends count, which only errs on the safe side.
+  const int dot = g.charSize < 1 ? 1 : g.charSize;
+  if (text.empty()) return {1, 1, 0, 0};
+  return {x, y, x + static_cast<int>(text.size()) * 8 * dot - 1, y + 8 * dot - 1};
+}
+
 }  // namespace pc

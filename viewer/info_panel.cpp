@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "dos_path.h"
 #include "graph.h"
 #include "textutil.h"
 
@@ -45,7 +46,7 @@ std::int32_t DataSize(std::int32_t width, std::int32_t height) {
 
 std::array<PanelLine, 10> PanelLines(const ViewerState& s) {
   return {{
-      {15, "File name: " + textutil::UpperCase866(s.ViewFileName)},
+      {15, "File name: " + textutil::UpperCase866(pc::DosFileOwnName(s.ViewFileName))},
       {50, "Title:"},
       {85, "Create date: " + StampDate(s.FileStamp)},
       {120, "Create time: " + StampTime(s.FileStamp)},
@@ -58,10 +59,20 @@ std::array<PanelLine, 10> PanelLines(const ViewerState& s) {
   }};
 }
 
+std::string FitPanelLine(int y, std::string text) {
+  while (!text.empty()) {
+    const pc::PixelRect ink = pc::TextInkBox(kPanelX, y, text);
+    if (ink.Empty() || ink.x2 <= kPanelRight) break;
+    text.pop_back();
+  }
+  return text;
+}
+
 void DrawInfoPanel(const ViewerState& s) {
   pc::SetColor(kPanelColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 0);
-  for (const PanelLine& line : PanelLines(s)) pc::OutTextXY(kPanelX, line.y, line.text);
+  for (const PanelLine& line : PanelLines(s))
+    pc::OutTextXY(kPanelX, line.y, FitPanelLine(line.y, line.text));
 }
 
 void DrawTitle(const ViewerState& s) {

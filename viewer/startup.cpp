@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "codepage.h"
 #include "command_line.h"
 #include "console.h"
+#include "desktop.h"
 #include "file_statistics.h"
 #include "graph.h"
 #include "graphics_start.h"
@@ -12,6 +14,7 @@
 #include "keyboard.h"
 #include "linked_images.h"
 #include "machine.h"
+#include "open_failure.h"
 #include "picture_reading.h"
 #include "speaker.h"
 #include "view_screen.h"
@@ -35,8 +38,11 @@ namespace {
   pc::Halt(0);
 }
 
-// Sounded while the screen is still blank: the file named cannot be opened.
-[[noreturn]] void FileMissing() {
+// Sounded while the screen is still blank: the file named cannot be opened. The line on
+// standard error says which and why, for a machine without sound.
+[[noreturn]] void FileMissing(const ViewerState& s) {
+  pc::WriteErrorLine("ZEDshow: " + pc::Cp866ToUtf8(s.ViewFileName) + ": " +
+                     pc::WhyNotReadable(s.ViewFileName));
   pc::Sound(500);
   pc::Delay(300);
   pc::NoSound();
@@ -55,7 +61,8 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
   if (pc::ParamCount() < 1) EndViewer();
 
   s.ViewFileName = pc::ParamStr(1);
-  if (!ReadViewPicture(s)) FileMissing();
+  pc::SetWindowTitle("ZEDshow - " + pc::Cp866ToUtf8(s.ViewFileName));
+  if (!ReadViewPicture(s)) FileMissing(s);
 
   DrawBackground();
   DrawWell(s);

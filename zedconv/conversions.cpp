@@ -6,6 +6,7 @@
 
 #include "byte_stream.h"
 #include "cells_to_png.h"
+#include "conv_options.h"
 #include "picture_file.h"
 #include "picture_model.h"
 #include "png_reader.h"
@@ -20,6 +21,21 @@ Converted Refused(std::string why) {
   Converted c;
   c.error = std::move(why);
   return c;
+}
+
+// Without --scale, an image of up to 3840 x 3840 pixels is looked at for its scale.
+constexpr int kLargestGuessedScale = 16;
+
+// The largest scale that divides both sides, leaves at most 240 x 240 cells and finds every
+// block one colour: a picture zedconv scaled comes back as the picture it was (its blocks are
+// one colour at every divisor of its scale too, which would give it back enlarged).
+std::optional<int> FittingScale(const pc::DecodedPng& image) {
+  for (int scale = kLargestGuessedScale; scale >= 2; --scale) {
+    if (image.width % scale != 0 || image.height % scale != 0) continue;
+    if (image.width / scale > kMaxSide || image.height / scale > kMaxSide) continue;
+    if (!FirstMixedBlock(image, scale)) return scale;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -65,25 +81,52 @@ Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
   return c;
 }
 
-Converted PngToPictureFile(std::span<const std::uint8_t> png) {
-  const pc::PngReadResult r = pc::DecodePng(png, kMaxSide, kMaxSide);
+Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
+  // Nothing larger than the scale can make of a whole picture is decoded: without a scale, what
+  // the largest guessed scale could be for (so a PNG claiming a huge size costs nothing).
+  const int limit = kMaxSide * (scale == 0 ? kLargestGuessedScale : scale);
+  const pc::PngReadResult r = pc::DecodePng(png, limit, limit);
+  const std::string size =
+      "the image is " + std::to_string(r.image.width) + " x " + std::to_string(r.image.height) +
+      " pixels";
   switch (r.error) {
     case pc::PngError::None:
       break;
     case pc::PngError::TooLarge:
-      return Refused("the image is " + std::to_string(r.image.width) + " x " +
-                     std::to_string(r.image.height) +
-                     " pixels; a picture has at most 240 x 240 cells");
+      return Refused(size + "; a picture has at most 240 x 240 cells");
     case pc::PngError::NotPng:
       return Refused("not a PNG");
     case pc::PngError::Damaged:
       return Refused("not a readable PNG (" + r.detail + ")");
   }
-  auto grid = std::make_unique<CellGrid>();
-  CellsFromPng(r.image, *grid);
-  MemorySink sink;
-  WritePictureFile(sink, *grid, r.image.width, r.image.height);
+  const pc::DecodedPng& image = r.image;
   Converted c;
+  if (scale == 0) {
+    scale = 1;
+    if (image.width > kMaxSide || image.height > kMaxSide) {
+      const std::optional<int> found = FittingScale(image);
+      if (!found) return Refused(size + "; a picture has at most 240 x 240 cells");
+      scale = *found;
+      c.note = "taken at --scale " + std::to_string(scale) + ", " + std::to_string(scale) +
+               " x " + std::to_string(scale) + " pixels a cell";
+    }
+  } else {
+    // The decoder refused sides beyond 240 blocks already.
+    const std::string blocks = std::to_string(scale) + " x " + std::to_string(scale);
+    if (image.width % scale != 0 || image.height % scale != 0)
+      return Refused(size + ", not a whole number of " + blocks + " blocks");
+    if (const std::optional<BlockPosition> mixed = FirstMixedBlock(image, scale))
+      return Refused("the " + blocks + " block at column " + std::to_string(mixed->column) +
+                     ", row " + std::to_string(mixed->row) + " is not one colour");
+  }
+  const pc::DecodedPng cells = scale == 1 ? pc::DecodedPng{} : ScaledDown(image, scale);
+  const pc::DecodedPng& source = scale == 1 ? image : cells;
+  auto grid = std::make_unique<CellGrid>();
+  CellsFromPng(source, *grid);
+  MemorySink sink;
+  WritePictureFile(sink, *grid, source.width, source.height);
+  if (!c.note.empty())
+    c.note += " (" + std::to_string(source.width) + " x " + std::to_string(source.height) + " cells)";
   c.bytes = sink.bytes();
   return c;
 }

@@ -10,6 +10,7 @@ namespace zed {
 struct Converted {
   std::string error;    // empty when the conversion succeeded
   std::string warning;  // something the user should know about a conversion that succeeded
+  std::string note;     // how the input was taken, when zedconv chose it
   std::vector<std::uint8_t> bytes;
 };
 
@@ -19,8 +20,12 @@ struct Converted {
 // as in the programs, with a warning.
 Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale);
 
-// A PNG of at most 240 x 240 pixels to a picture file, written as the editor writes it.
-Converted PngToPictureFile(std::span<const std::uint8_t> png);
+// A PNG to a picture file, written as the editor writes it: each `scale` x `scale` block of
+// pixels one cell, every block one colour. Without a scale (0) an image of at most 240 x 240
+// pixels is taken a pixel a cell, and a larger one (up to 3840 x 3840) at the largest scale that
+// divides both its sides, gives at most 240 x 240 cells and finds every block one colour, with
+// a note.
+Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale = 0);
 
 bool LooksLikePng(std::span<const std::uint8_t> bytes);
 

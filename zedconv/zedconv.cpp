@@ -43,14 +43,10 @@ class Conversion {
       return Fail(o_.output, "is the input file; give the output another name");
     }
     const bool fromPng = LooksLikePng(input.bytes);
-    if (fromPng && o_.scaleGiven) {
-      err_ << "zedconv: --scale is for writing a PNG; " << o_.input
-           << " is a PNG and becomes a picture file\n";
-      return kConvBadUsage;
-    }
-    const Converted c =
-        fromPng ? PngToPictureFile(input.bytes) : PictureFileToPng(input.bytes, o_.scale);
+    const Converted c = fromPng ? PngToPictureFile(input.bytes, o_.scaleGiven ? o_.scale : 0)
+                                : PictureFileToPng(input.bytes, o_.scale);
     if (!c.error.empty()) return Fail(o_.input, c.error);
+    if (!c.note.empty()) err_ << "zedconv: " << o_.input << ": note: " << c.note << "\n";
     if (!c.warning.empty()) err_ << "zedconv: " << o_.input << ": warning: " << c.warning << "\n";
     return WriteOutput(c.bytes);
   }

@@ -69,4 +69,9 @@ std::filesystem::path ResolveDosPath(std::string_view name) {
   return ResolveDosPath(WorkingDirectory(), name);
 }
 
+std::string_view DosFileOwnName(std::string_view name) {
+  const std::size_t cut = name.find_last_of("\\/");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
 }  // namespace pc

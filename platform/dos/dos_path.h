@@ -21,4 +21,7 @@ std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::str
 // The same below the working directory (working_directory.h).
 std::filesystem::path ResolveDosPath(std::string_view name);
 
+// The file's own name: what follows the last "\\" or "/" of `name` (all of it when there is none).
+std::string_view DosFileOwnName(std::string_view name);
+
 }  // namespace pc

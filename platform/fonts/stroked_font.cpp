@@ -82,14 +82,17 @@ int LoadFontImage(std::span<const std::uint8_t> image, StrokedFont& font) {
   return font.number;
 }
 
-void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
-                     std::string_view text, std::uint8_t color) {
+namespace {
+
+// Calls segment(x1, y1, x2, y2) for every stroke of the text, in screen pixels; a dot is a
+// segment of length zero.
+template <class Segment>
+void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::string_view text,
+                      Segment segment) {
   const int scale = font.scales[static_cast<std::size_t>(std::clamp(size, 0, fi::kSizes - 1))];
   // The pen advances in font units and every point is scaled from the start of the text, so
   // rounding never accumulates along a line.
   int pen = 0;
-  // One area for the whole text: the bounds of every point drawn.
-  PixelRect area = kNoPixels;
   for (char ch : text) {
     const StrokedFont::Glyph& g = font.GlyphOf(static_cast<std::uint8_t>(ch));
     const int originX = pen - g.left;
@@ -103,20 +106,41 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
       }
       const int px = x + Scaled(originX + p.x, scale);
       const int py = y + Scaled(p.y - font.cellTop, scale);
-      // A stroke of a single point is a dot: draw it as a line of length zero.
+      // A stroke of a single point is a dot: a line of length zero.
       const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
-      if (penDown || single) {
-        const int fromX = penDown ? lastX : px, fromY = penDown ? lastY : py;
-        DrawLinePixels(screen, fromX, fromY, px, py, color);
-        area.Include({std::min(fromX, px), std::min(fromY, py), std::max(fromX, px), std::max(fromY, py)});
-      }
+      if (penDown || single) segment(penDown ? lastX : px, penDown ? lastY : py, px, py);
       lastX = px;
       lastY = py;
       penDown = true;
     }
     pen += g.right - g.left;
   }
+}
+
+// A line never leaves the box of its two ends.
+PixelRect SegmentBox(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+}  // namespace
+
+void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
+                     std::string_view text, std::uint8_t color) {
+  // One area for the whole text: the bounds of every point drawn.
+  PixelRect area = kNoPixels;
+  TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
+    DrawLinePixels(screen, x1, y1, x2, y2, color);
+    area.Include(SegmentBox(x1, y1, x2, y2));
+  });
   if (area.x1 <= area.x2) MarkOnScreenPart(screen, area);
+}
+
+PixelRect StrokedTextBox(const StrokedFont& font, int size, int x, int y, std::string_view text) {
+  PixelRect box = kNoPixels;
+  TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
+    box.Include(SegmentBox(x1, y1, x2, y2));
+  });
+  return box.x1 <= box.x2 ? box : PixelRect{1, 1, 0, 0};
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pixel_rect.h"
 #include "screen.h"
 
 namespace pc {
@@ -47,6 +48,9 @@ int LoadFontImage(std::span<const std::uint8_t> image, StrokedFont& font);
 // not the top of the ink; strokes are one pixel wide and clip at the screen edge.
 void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, int y,
                      std::string_view text, std::uint8_t color);
+
+// The pixels DrawStrokedText would set for the same arguments, unclipped; empty when it sets none.
+PixelRect StrokedTextBox(const StrokedFont& font, int size, int x, int y, std::string_view text);
 
 // The 8 x 8 bitmap font (font 0); size n draws each dot as n x n pixels (0 counts as 1).
 void DrawBitmapText(Screen& screen, int size, int x, int y, std::string_view text,

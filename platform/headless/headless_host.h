@@ -60,6 +60,8 @@ class HeadlessHost : public Host {
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
+  void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
+  void WriteError(std::string_view utf8) override { errors_ += utf8; }
 
   // At every poll in graphics mode the screen is compared with the copy of what a window would
   // be showing (the last shown pixels, updated only inside the marked area); a pixel that
@@ -67,6 +69,9 @@ class HeadlessHost : public Host {
   void SetScreenCheck(bool on) { screenCheck_ = on; }
 
   const std::string& console() const { return console_; }
+  // What went to the error stream, and the last title the program set (empty: none).
+  const std::string& errors() const { return errors_; }
+  const std::string& windowTitle() const { return windowTitle_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::uint64_t clockMs() const { return clockMs_; }
   bool inGraphics() const { return inGraphics_; }
@@ -90,6 +95,8 @@ class HeadlessHost : public Host {
   // stopped as waiting for input that will never come.
   static constexpr int kIdlePollLimit = 64;
   std::string console_;
+  std::string errors_;
+  std::string windowTitle_;
   std::vector<ToneRecord> tones_;
   std::uint64_t clockMs_ = 0;
   bool toneOn_ = false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pixel_rect.h"
+
 namespace pc {
 
 // GraphResult codes.
@@ -67,5 +69,8 @@ void GetImageRow(int x, int y, std::span<std::uint8_t> pixels);
 void PutImageRowKeeping(int x, int y, std::span<const std::uint8_t> pixels,
                         std::span<const std::uint8_t> keep);
 void OutTextXY(int x, int y, std::string_view text);
+// The pixels OutTextXY(x, y, text) would set in the current font and size, before any clipping
+// at the screen's edge: the ink, not the character cells. Empty when it sets none.
+PixelRect TextInkBox(int x, int y, std::string_view text);
 
 }  // namespace pc

@@ -42,6 +42,14 @@ class Host {
 
   // The text console, already converted to UTF-8.
   virtual void WriteConsole(std::string_view utf8) = 0;
+
+  // What the program works on, for the desktop around it (a window title, the page's title),
+  // in UTF-8. A host with nowhere to show it ignores it.
+  virtual void SetTitle(std::string_view utf8) { (void)utf8; }
+
+  // A line for the user's error stream, in UTF-8 and ended by a newline: the console of a DOS
+  // program had only one stream, a Linux user looks for what went wrong on standard error.
+  virtual void WriteError(std::string_view utf8) { (void)utf8; }
 };
 
 }  // namespace pc

@@ -119,7 +119,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
     deskH = usable.h;
   }
   const ViewRect size = InitialWindowSize(deskW, deskH);
-  const std::string utf8Title = Cp866ToUtf8(title);
+  const std::string utf8Title = title_.empty() ? Cp866ToUtf8(title) : title_;
   window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
@@ -537,6 +537,18 @@ void SdlHost::WriteConsole(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
   std::clearerr(stdout);
+}
+
+void SdlHost::WriteError(std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fflush(stderr);
+  std::clearerr(stderr);
+}
+
+// A title set before the window opens is the one it opens with.
+void SdlHost::SetTitle(std::string_view utf8) {
+  title_ = std::string(utf8);
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 }  // namespace pc

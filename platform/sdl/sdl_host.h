@@ -35,6 +35,8 @@ class SdlHost : public Host {
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
+  void SetTitle(std::string_view utf8) override;
+  void WriteError(std::string_view utf8) override;
 
  private:
   bool OpenWindow(std::string_view title);
@@ -63,6 +65,7 @@ class SdlHost : public Host {
 
   bool videoUp_ = false;
   SDL_Window* window_ = nullptr;
+  std::string title_;  // set by the program; empty: the program's name
   int eventFd_ = -1;
   Screen* screen_ = nullptr;
   ChangedArea changes_;  // sent with the next frame

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@ void zed_web_graphics(int on, const char* title);
 void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
 void zed_web_console(const char* utf8, int length);
+void zed_web_title(const char* utf8);
 }
 
 namespace pc {
@@ -244,6 +246,17 @@ void WebHost::StopTone() { zed_web_tone(0); }
 
 void WebHost::WriteConsole(std::string_view utf8) {
   zed_web_console(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void WebHost::SetTitle(std::string_view utf8) {
+  const std::string title(utf8);
+  zed_web_title(title.c_str());
+}
+
+// The browser's console shows standard error as errors.
+void WebHost::WriteError(std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace pc

@@ -30,6 +30,8 @@ class WebHost : public Host {
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
+  void SetTitle(std::string_view utf8) override;
+  void WriteError(std::string_view utf8) override;
 
   // The user asked the page to end the program (as closing its window would).
   void RequestClose();

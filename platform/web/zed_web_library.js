@@ -104,6 +104,11 @@ mergeInto(LibraryManager.library, {
     Promise.resolve().then(waker);
   },
 
+  // The document's title names the picture the program works on.
+  zed_web_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
   zed_web_graphics__deps: ['$ZedWeb'],
   zed_web_graphics: function(on, title) {
     if (Module.zedOnGraphics) Module.zedOnGraphics(!!on, UTF8ToString(title));

@@ -303,7 +303,8 @@ bool WindowedProgram::WaitForLineCount(std::size_t count, Duration timeout) {
 
 bool WindowedProgram::WaitForWindow(Duration timeout) {
   const CommandResult r = RunCommand(
-      {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + options_.title + "$"},
+      // The program's name alone, or followed by the picture it works on.
+      {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + options_.title + "( - .*)?$"},
       timeout);
   if (r.status != 0) return false;
   window_ = std::strtoul(r.out.c_str(), nullptr, 10);

@@ -110,14 +110,19 @@ TEST_F(ViewerWindow, ClosingTheWindowCountsAsTheKey) {
   EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
-TEST_F(ViewerWindow, NoArgumentOrAMissingFileEndsWithCodeZeroAndNoMessage) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"NOPE.ZED"}}) {
-    Start(args);
-    EXPECT_EQ(program_->WaitForExit(), 0) << args.size();
-    EXPECT_EQ(program_->Output(), "") << args.size();
-    // The missing file's tone, on a machine without a sound card, must not bring the sound
-    // library's complaints to the console either.
-    EXPECT_EQ(program_->Errors(), "") << args.size();
+// Nothing on standard output either way; standard error has the one line that names the
+// missing file, and nothing else: the tone, on a machine without a sound card, must not bring
+// the sound library's complaints there.
+TEST_F(ViewerWindow, NoArgumentOrAMissingFileEndsWithCodeZeroAndOnlyItsLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::string errors;
+  } cases[] = {{{}, ""}, {{"NOPE.ZED"}, "ZEDshow: NOPE.ZED: no such file\n"}};
+  for (const auto& c : cases) {
+    Start(c.args);
+    EXPECT_EQ(program_->WaitForExit(), 0) << c.args.size();
+    EXPECT_EQ(program_->Output(), "") << c.args.size();
+    EXPECT_EQ(program_->Errors(), c.errors) << c.args.size();
   }
 }
 

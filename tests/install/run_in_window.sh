@@ -11,7 +11,8 @@ cd "$dir"
 pid=$!
 finish() { kill "$pid" 2>/dev/null || true; }
 trap finish EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$program\$" | head -n 1) || {
+# The title is the program's name, followed by the picture's once one is loaded.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$program( - .*)?\$" | head -n 1) || {
   echo "$program: no window" >&2
   cat "$program.err" >&2
   exit 1

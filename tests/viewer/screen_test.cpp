@@ -191,3 +191,40 @@ TEST(PanelNumbers, DataSizeIsTheLow32BitsOfTheExactProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+// A desktop hands the viewer a full path: the file name line shows the file's own name, never a
+// directory, and stays left of the screen's raised border however long the name; the window
+// title has the path as given.
+TEST(ViewerFileNameLine, ShowsTheOwnNameAndStopsBeforeTheBorder) {
+  const std::string longName = "a-picture-with-a-name-far-too-long-for-the-panel-line-of-the-viewer.zed";
+  struct Case {
+    std::string rel;    // below the run's directory
+    std::string shown;  // the line's beginning
+  };
+  const Case cases[] = {
+      {"pictures/house.zed", "File name: HOUSE.ZED"},
+      {"deep/" + longName, "File name: A-PICTURE-WITH"},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run;
+    run.Put(c.rel, PictureFile("T", 2, 2, Cell));
+    const std::string arg = (run.dir / c.rel).string();
+    ASSERT_EQ(run.Run({arg}).exitCode, 0);
+    EXPECT_EQ(zedshow::PanelLines(*run.state)[0].text.rfind(c.shown, 0), 0u) << c.rel;
+    EXPECT_EQ(zedshow::PanelLines(*run.state)[0].text.find('/'), std::string::npos) << c.rel;
+    EXPECT_EQ(run.host.windowTitle(), "ZEDshow - " + arg);
+    // The border's rings keep their colours beside the line (colour 20 is the panel's text).
+    const pc::Screen& s = run.screen();
+    int overdrawn = 0, drawn = 0;
+    for (int y = 10; y <= 45; ++y) {
+      for (int x = 1016; x <= 1023; ++x) overdrawn += s.Pixel(x, y) == 20;
+      for (int x = 500; x <= 1015; ++x) drawn += s.Pixel(x, y) == 20;
+    }
+    EXPECT_EQ(overdrawn, 0) << c.rel;
+    EXPECT_GT(drawn, 0) << c.rel;
+  }
+}
+
+}  // namespace

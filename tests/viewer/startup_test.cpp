@@ -28,11 +28,16 @@ TEST(ViewerExit, EachPathEndsOutOfGraphicsWithItsCodeAndTone) {
     bool toned;            // 500 Hz for 300 ms on the still blank screen
     std::size_t keysRead;  // script steps taken
     bool drawn;            // the picture screen was drawn
+    std::string error = "";  // what standard error was told
   };
   const Case cases[] = {
       {"no argument", {}, pc::InputScript().Key(' '), false, 0, false},
-      {"missing file", {"NOPE.ZED"}, pc::InputScript().Key(' '), true, 0, false},
-      {"a directory by that name", {"SUB"}, pc::InputScript().Key(' '), true, 0, false},
+      {"missing file", {"NOPE.ZED"}, pc::InputScript().Key(' '), true, 0, false,
+       "ZEDshow: NOPE.ZED: no such file\n"},
+      {"a directory by that name", {"SUB"}, pc::InputScript().Key(' '), true, 0, false,
+       "ZEDshow: SUB: is a directory\n"},
+      {"a missing directory", {"NODIR/PIC.ZED"}, pc::InputScript().Key(' '), true, 0, false,
+       "ZEDshow: NODIR/PIC.ZED: no such file\n"},
       {"a picture and a key", {"PIC.ZED"}, pc::InputScript().Key('x').Key('y'), false, 1, true},
       {"a picture and F1", {"PIC.ZED"}, pc::InputScript().Extended(pc::scan::F1), false, 1, true},
       {"a picture and Esc", {"PIC.ZED"}, pc::InputScript().Key(27), false, 1, true},
@@ -48,6 +53,7 @@ TEST(ViewerExit, EachPathEndsOutOfGraphicsWithItsCodeAndTone) {
     EXPECT_EQ(r.exitCode, 0) << c.what;
     EXPECT_FALSE(r.inputExhausted) << c.what << ": " << r.error;
     EXPECT_EQ(run.host.console(), "") << c.what;
+    EXPECT_EQ(run.host.errors(), c.error) << c.what;
     EXPECT_EQ(run.host.graphicsEntered(), 1) << c.what;
     EXPECT_FALSE(run.host.inGraphics()) << c.what;
     EXPECT_EQ(run.host.stepsDelivered(), c.keysRead) << c.what;

@@ -85,6 +85,59 @@ TEST_F(ZedconvTest, ScaleMakesEachCellASquareOfPixels) {
   EXPECT_EQ(Decode(GetBytes("two.png")).width, 6);
 }
 
+// A scaled PNG reads back: --scale N takes N x N blocks to cells, byte for byte the picture it
+// came from; a block of two colours is refused naming it; without --scale a PNG over 240 x 240
+// is taken at the largest scale that fits and whose blocks are all one colour, with a note.
+TEST_F(ZedconvTest, AScaledPngReadsBackToItsPicture) {
+  const std::string picture = PictureBytes(40, 30, EveryColour(40, 30));
+  Put("PIC.ZED", picture);
+  for (const int scale : {1, 3, 8}) {
+    SCOPED_TRACE(scale);
+    const std::string n = std::to_string(scale);
+    ASSERT_EQ(Conv({"PIC.ZED", "big.png", "--scale", n}).code, 0);
+    const ConvRun back = Conv({"big.png", "BACK.ZED", "--scale", n});
+    ASSERT_EQ(back.code, 0) << back.err;
+    EXPECT_EQ(back.err, "");
+    EXPECT_EQ(Get("BACK.ZED"), picture);
+  }
+  // 40 x 30 at scale 8 is 320 x 240: 2 and 4 fit with one-colour blocks too, but 8 is the
+  // largest, so without --scale the picture itself comes back.
+  const ConvRun guessed = Conv({"big.png", "GUESS.ZED"});
+  ASSERT_EQ(guessed.code, 0) << guessed.err;
+  EXPECT_EQ(guessed.err, "zedconv: big.png: note: taken at --scale 8, 8 x 8 pixels a cell "
+                         "(40 x 30 cells)\n");
+  EXPECT_EQ(Get("GUESS.ZED"), picture);
+  // At scale 7 (280 x 210) too: a scale that is not a power of two.
+  ASSERT_EQ(Conv({"PIC.ZED", "seven.png", "--scale", "7"}).code, 0);
+  const ConvRun seven = Conv({"seven.png", "SEVEN.ZED"});
+  ASSERT_EQ(seven.code, 0) << seven.err;
+  EXPECT_EQ(seven.err, "zedconv: seven.png: note: taken at --scale 7, 7 x 7 pixels a cell "
+                       "(40 x 30 cells)\n");
+  EXPECT_EQ(Get("SEVEN.ZED"), picture);
+}
+
+TEST_F(ZedconvTest, AScaledPngWithAMixedBlockIsRefusedNamingTheBlock) {
+  // 3 x 2 cells at scale 4; one pixel of the cell in column 2, row 2 differs.
+  const std::vector<std::uint8_t> cells = {1, 2, 3, 4, 5, 6};
+  Put("PIC.ZED", PictureBytes(3, 2, cells));
+  ASSERT_EQ(Conv({"PIC.ZED", "big.png", "--scale", "4"}).code, 0);
+  pc::DecodedPng png = Decode(GetBytes("big.png"));
+  png.indices[static_cast<std::size_t>(6 * png.width + 7)] = 9;  // pixel (7, 6)
+  PngLayout layout{png.width, png.height, PNG_COLOR_TYPE_PALETTE, 8, false, {}, {}, {}};
+  for (const pc::Rgb& c : pc::DefaultPalette()) layout.palette.push_back(c);
+  layout.samples = png.indices;
+  Put("mixed.png", MakePng(layout));
+  Put("KEEP.ZED", "old");
+  const ConvRun r = Conv({"mixed.png", "KEEP.ZED", "--scale", "4"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "zedconv: mixed.png: the 4 x 4 block at column 2, row 2 is not one colour\n");
+  EXPECT_EQ(Get("KEEP.ZED"), "old");
+  // Scaled up to 12 x 8 the image needs no scale: it is taken a pixel a cell.
+  const ConvRun plain = Conv({"mixed.png", "PLAIN.ZED"});
+  EXPECT_EQ(plain.code, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+}
+
 TEST_F(ZedconvTest, AnRgbPngOfPaletteColoursMapsExactly) {
   // One pixel per palette entry; an entry whose colour an earlier one already has (the extra
   // blacks and white) comes back as that earlier index.
@@ -224,7 +277,8 @@ struct Refusal {
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
-// (241 x 1), tall.png (1 x 241), a directory DIR, the read-only RO.ZED and the files put below.
+// (241 x 1), tall.png (1 x 241), huge.png (3842 x 2), a directory DIR, the read-only RO.ZED and
+// the files put below.
 class ZedconvRefusalTest : public ConvDirTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
@@ -233,6 +287,7 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   Put("good.png", MakePng({3, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("wide.png", MakePng({241, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("tall.png", MakePng({1, 241, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}}));
+  Put("huge.png", MakePng({3842, 2, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}}));
   Put("ZERO.ZED", PictureBytes(0, 5, {}));
   Put("HUGE.ZED", PictureBytes(32768, 1, std::vector<std::uint8_t>(240)));
   Put("NEG.ZED", PictureBytes(3, -2, {}));
@@ -274,6 +329,8 @@ const Refusal kRefusals[] = {
      "zedconv: wide.png: the image is 241 x 1 pixels; a picture has at most 240 x 240 cells"},
     {"PngTooTall", {"tall.png", "OUT.ZED"}, 1,
      "zedconv: tall.png: the image is 1 x 241 pixels; a picture has at most 240 x 240 cells"},
+    {"PngBeyondAnyGuessedScale", {"huge.png", "OUT.ZED"}, 1,
+     "zedconv: huge.png: the image is 3842 x 2 pixels; a picture has at most 240 x 240 cells"},
     {"DamagedPng", {"damaged.png", "OUT.ZED"}, 1,
      "zedconv: damaged.png: not a readable PNG (the file ends early)"},
     {"OutputIsADirectory", {"GOOD.ZED", "DIR"}, 1, "zedconv: DIR: is a directory"},
@@ -302,8 +359,10 @@ const Refusal kRefusals[] = {
      "zedconv: --scale takes a whole number from 1 to 64, not \"65\" (zedconv --help shows how)"},
     {"ScaleNotANumber", {"GOOD.ZED", "a.png", "--scale", "3x"}, 2,
      "zedconv: --scale takes a whole number from 1 to 64, not \"3x\" (zedconv --help shows how)"},
-    {"ScaleForAPngInput", {"good.png", "OUT.ZED", "--scale", "2"}, 2,
-     "zedconv: --scale is for writing a PNG; good.png is a PNG and becomes a picture file"},
+    {"ScaleNotDividingThePng", {"good.png", "OUT.ZED", "--scale", "2"}, 1,
+     "zedconv: good.png: the image is 3 x 2 pixels, not a whole number of 2 x 2 blocks"},
+    {"ScaledPngStillTooLarge", {"huge.png", "OUT.ZED", "--scale=2"}, 1,
+     "zedconv: huge.png: the image is 3842 x 2 pixels; a picture has at most 240 x 240 cells"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Zedconv, ZedconvRefusalTest, testing::ValuesIn(kRefusals),

@@ -1,0 +1,175 @@
+#include "recovery.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "codepage.h"
+#include "desktop.h"
+#include "dos_byte_stream.h"
+#include "dos_path.h"
+#include "picture_file.h"
+#include "safe_write.h"
+#include "textutil.h"
+#include "unsaved_changes.h"
+
+namespace zed {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool AllDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Only files of the recovery name form are listed and pruned: whatever else someone put in the
+// directory stays. The form ends in "-YYYYMMDD-HHMMSS-PID.ZED".
+bool IsRecoveryFileName(std::string_view name) {
+  constexpr std::string_view kExtension = ".ZED";
+  if (name.size() < kExtension.size() || !name.ends_with(kExtension)) return false;
+  name.remove_suffix(kExtension.size());
+  const std::size_t pidDash = name.rfind('-');
+  if (pidDash == std::string_view::npos || !AllDigits(name.substr(pidDash + 1))) return false;
+  name = name.substr(0, pidDash);
+  if (name.size() < 16 || name[name.size() - 16] != '-' || name[name.size() - 7] != '-') return false;
+  return AllDigits(name.substr(name.size() - 15, 8)) && AllDigits(name.substr(name.size() - 6));
+}
+
+std::string ErrnoText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// The directory and its missing parents, made for the owner only; then it must be a directory
+// of this user's (a directory someone else planted there is not written into).
+bool MakeDirectory(const fs::path& dir, std::string& why) {
+  fs::path at;
+  for (const fs::path& part : dir) {
+    at /= part;
+    if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = at.string() + ": " + ErrnoText(errno);
+      return false;
+    }
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    why = dir.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    why = dir.string() + ": not a directory";
+    return false;
+  }
+  if (st.st_uid != ::geteuid()) {
+    why = dir.string() + ": the directory belongs to another user";
+    return false;
+  }
+  return true;
+}
+
+void Prune(const fs::path& dir) {
+  const std::vector<RecoveredPicture> all = ListRecovered(dir);
+  for (std::size_t i = kRecoveryKept; i < all.size(); ++i) {
+    std::error_code ec;
+    fs::remove(all[i].path, ec);
+  }
+}
+
+std::string LocalDate(fs::file_time_type written) {
+  const auto since = written - fs::file_time_type::clock::now() + std::chrono::system_clock::now();
+  const std::time_t t =
+      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(since));
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
+fs::path RecoveryDirectory() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && fs::path(state).is_absolute()) return fs::path(state) / "zedcells";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return {};
+  return fs::path(home) / ".local" / "state" / "zedcells";
+}
+
+std::vector<RecoveredPicture> ListRecovered(const fs::path& dir) {
+  std::vector<RecoveredPicture> found;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    std::error_code entryEc;
+    if (!IsRecoveryFileName(entry.path().filename().string()) || !entry.is_regular_file(entryEc))
+      continue;
+    const fs::file_time_type written = entry.last_write_time(entryEc);
+    if (!entryEc) found.push_back({entry.path(), written});
+  }
+  std::sort(found.begin(), found.end(), [](const RecoveredPicture& a, const RecoveredPicture& b) {
+    if (a.written != b.written) return a.written > b.written;
+    return a.path.filename() > b.path.filename();
+  });
+  return found;
+}
+
+std::string RecoveryFileName(std::string_view fileName, std::time_t when, long pid) {
+  std::string stem(pc::DosFileOwnName(fileName));
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  stem = stem.empty() ? std::string("UNTITLED") : textutil::UpperCase866(stem);
+  std::tm local{};
+  localtime_r(&when, &local);
+  char moment[32];
+  std::strftime(moment, sizeof moment, "-%Y%m%d-%H%M%S-", &local);
+  return stem + moment + std::to_string(pid) + ".ZED";
+}
+
+KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
+  KeepResult result;
+  if (dir.empty()) {
+    result.why = "neither XDG_STATE_HOME nor HOME names a directory";
+    return result;
+  }
+  if (!MakeDirectory(dir, result.why)) return result;
+  const std::string name = RecoveryFileName(s.FileName, std::time(nullptr), ::getpid());
+  pc::FileReplacement replacement;
+  const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {
+    DosFileSink sink(file);
+    WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
+  });
+  if (!written || !replacement.PutInPlace()) {
+    result.why = (dir / pc::Cp866ToUtf8(name)).string() + ": the file could not be written";
+    return result;
+  }
+  result.kept = replacement.target();
+  Prune(dir);
+  return result;
+}
+
+void KeepUnsavedPicture(const EditorState& s) {
+  if (!HasUnsavedChanges(s)) return;
+  const KeepResult kept = KeepRecoveryFile(s, RecoveryDirectory());
+  if (kept.kept.empty()) {
+    pc::WriteErrorLine("ZEDcells: the unsaved picture could not be kept: " + kept.why);
+    return;
+  }
+  pc::WriteErrorLine("ZEDcells: the unsaved picture is kept in " + kept.kept.string() +
+                     "; open it again with: ZEDcells --recover");
+}
+
+void ListRecoveredPictures() {
+  for (const RecoveredPicture& p : ListRecovered(RecoveryDirectory()))
+    pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string());
+}
+
+}  // namespace zed

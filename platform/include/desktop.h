@@ -1,0 +1,15 @@
+#pragma once
+// What a program tells the desktop around the emulated PC: the title of its window and the lines
+// a Linux user reads on standard error. Both texts are UTF-8: they name files as the file system
+// spells them.
+#include <string_view>
+
+namespace pc {
+
+void SetWindowTitle(std::string_view utf8);
+// `utf8` without its newline.
+void WriteErrorLine(std::string_view utf8);
+// The same on standard output, beside the console's code-page-866 texts.
+void WriteOutputLine(std::string_view utf8);
+
+}  // namespace pc
