@@ -1,9 +1,13 @@
 // Exec to first frame: first_frame X Y PROGRAM [ARGS...]
+//                      first_frame --colour RRGGBB PROGRAM [ARGS...]
 //
 // Starts PROGRAM (its output thrown away), waits for its window on the X display and then for
 // the window pixel (X, Y) to turn from black, reading it back from the X server as fast as it
-// answers. Prints the program's pid and the milliseconds from the exec to that pixel, and
-// leaves the program running for whoever measures next.
+// answers. With --colour it waits instead for any pixel of the first top-level window to take
+// that colour: a Wayland compositor's output window, already there, where the program's window
+// appears at a place of the compositor's choosing (each look reads the whole window back, a
+// few milliseconds). Prints the program's pid and the milliseconds from the exec to that pixel,
+// and leaves the program running for whoever measures next.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -14,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -44,6 +49,19 @@ bool Lit(Display* d, Window w, int x, int y) {
   return lit;
 }
 
+bool Shows(Display* d, Window w, unsigned long rgb) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return false;
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  bool found = false;
+  for (int y = 0; y < a.height && !found; ++y) {
+    for (int x = 0; x < a.width && !found; ++x) found = (XGetPixel(image, x, y) & 0xFFFFFF) == rgb;
+  }
+  XDestroyImage(image);
+  return found;
+}
+
 // The program's page faults so far (minor + major), from /proc: most of a start's cost that is
 // not the program's own work is mapping and touching libraries.
 void PrintPageFaults(pid_t pid) {
@@ -70,6 +88,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s X Y PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
+  const bool byColour = std::string_view(argv[1]) == "--colour";
+  const unsigned long colour = byColour ? std::strtoul(argv[2], nullptr, 16) : 0;
   const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
@@ -92,7 +112,10 @@ int main(int argc, char** argv) {
     w = FindWindow(d);
     if (!w) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  while (w && !Lit(d, w, x, y) && Clock::now() < deadline) {
+  while (w && !(byColour ? Shows(d, w, colour) : Lit(d, w, x, y)) && Clock::now() < deadline) {
+    // A whole window read back holds the X server, which the compositor needs to show the
+    // frame: a breath between reads.
+    if (byColour) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!w || Clock::now() >= deadline) {

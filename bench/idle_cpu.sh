@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# What a program costs in a real window: bench/idle_cpu.sh [--seconds N] [--held] [--motion] PROGRAM [ARGS...]
+# What a program costs in a real window:
+#   bench/idle_cpu.sh [--wayland] [--seconds N] [--held] [--motion] PROGRAM [ARGS...]
 #
-# Starts PROGRAM in a window on a private virtual X server and reports:
+# Starts PROGRAM in a window on a private virtual X server (with --wayland: as a client of a
+# private weston on it, tests/e2e/with_weston.sh, through SDL's Wayland driver) and reports:
 #   first frame  the milliseconds from its exec until the window's top-left pixel is lit (the
 #                editor's cursor outline, drawn last at start-up), read back from the X server;
 #   memory       its peak resident memory (VmHWM) and its resident memory now, a second later;
@@ -17,6 +19,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 first_frame="${FIRST_FRAME:-$here/../build/bench/first_frame}"
 settle=1
 
+if [[ "${1:-}" == "--wayland" ]]; then
+  shift
+  exec "$here/../tests/e2e/with_xvfb.sh" --screen 2560x2048x24 "$here/../tests/e2e/with_weston.sh" \
+    "$0" --in-xvfb "$@"
+fi
 if [[ "${1:-}" != "--in-xvfb" ]]; then
   exec "$here/../tests/e2e/with_xvfb.sh" "$0" --in-xvfb "$@"
 fi
@@ -35,7 +42,14 @@ if (($# < 1)); then
   exit 2
 fi
 
-started=$("$first_frame" 0 0 "$@") || {
+# On weston the frame is seen by the cursor outline's colour (palette entry 30) anywhere in the
+# compositor's output, where the window is found afterwards too.
+if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+  look=(--colour e3e3e3)
+else
+  look=(0 0)
+fi
+started=$("$first_frame" "${look[@]}" "$@") || {
   echo "idle_cpu.sh: no frame from $1" >&2
   exit 1
 }
@@ -46,7 +60,11 @@ finish() {
 trap finish EXIT
 echo "first frame: $(awk '/^first_frame_ms/ { print $2 }' <<<"$started") ms after exec"
 
-window=$(timeout 15 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) || {
+if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+  window=$(xdotool search --classname '^weston' | head -n 1)
+else
+  window=$(timeout 15 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+fi || {
   echo "idle_cpu.sh: no window from $1" >&2
   exit 1
 }

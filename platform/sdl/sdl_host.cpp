@@ -17,6 +17,7 @@
 #include "palette.h"
 #include "sound_library_messages.h"
 #include "stop_signals.h"
+#include "wayland_frames.h"
 #include "window_system.h"
 
 namespace pc {
@@ -72,6 +73,7 @@ SdlHost::SdlHost() {
   // been told is simply lost.
   signal(SIGPIPE, SIG_IGN);
   KeepOffAbsentSessionBus();
+  KeepWaylandDecorationsQuiet();
   SDL_Init(0);
 }
 
@@ -123,6 +125,8 @@ bool SdlHost::OpenWindow(std::string_view title) {
   window_ = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return false;
+  LimitWindowSize();
+  TakeFramePath();
   surface_ = nullptr;
   if (!TakeSurface()) {
     CloseWindow();
@@ -134,7 +138,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
     frameIntervalMs_ = std::max(1, 1000 / mode.refresh_rate);
   }
   eventFd_ = WindowSystemFd(window_);
-  fullscreen_ = false;
+  fullscreen_ = fullscreenWanted_ = false;
   // A new window is not focused yet; that the program uses the mouse still holds.
   const bool mouseInUse = mouse_.inUse();
   mouse_ = MouseCapture{};
@@ -144,10 +148,26 @@ bool SdlHost::OpenWindow(std::string_view title) {
   return true;
 }
 
+// Where SDL has no window surface without OpenGL (its Wayland driver), the frames go to the
+// compositor in shared memory of the host's own; should that fail, SDL's window surface over its
+// renderer still shows them. Nothing is said about it: either way the screen is right. Asking
+// for SDL's acceleration by its variable keeps SDL's way, as on X11.
+void SdlHost::TakeFramePath() {
+  wayland_.reset();
+  const bool wayland = OnWayland(window_);
+  keysRepeatHere_ = wayland;
+  if (!wayland) return;
+  const char* asked = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (!asked || std::strcmp(asked, "0") == 0) wayland_ = WaylandFrames::Open(window_);
+  if (!wayland_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+}
+
 void SdlHost::CloseWindow() {
   if (relativeMode_) SDL_SetRelativeMouseMode(SDL_FALSE);
   relativeMode_ = false;
   if (window_) SDL_StopTextInput();
+  wayland_.reset();
+  keysHeld_.reset();
   if (shadow_) SDL_FreeSurface(shadow_);
   if (window_) SDL_DestroyWindow(window_);
   shadow_ = nullptr;
@@ -165,7 +185,9 @@ void SdlHost::LeaveGraphics() {
 
 // --- frames ---------------------------------------------------------------------------------
 
-bool SdlHost::FrameWaiting() const { return screen_ && (!changes_.Empty() || needAll_); }
+bool SdlHost::FrameWaiting() const {
+  return screen_ && (!changes_.Empty() || needAll_ || (wayland_ && wayland_->Waiting()));
+}
 
 std::uint32_t SdlHost::MsUntilFrameDue() const {
   if (!frameSlotMs_) return 0;
@@ -177,6 +199,7 @@ std::uint32_t SdlHost::MsUntilFrameDue() const {
 // frame), and shows the changes once their frame is due.
 void SdlHost::PresentIfDue() {
   if (!screen_) return;
+  if (wayland_) wayland_->Retry();
   TakeChanges();
   if (!FrameWaiting() || MsUntilFrameDue() > 0) return;
   frameSlotMs_ = NowMs();
@@ -201,7 +224,13 @@ void SdlHost::TakeChanges() {
 // fullscreen toggle or a display change all come to that, so the layout always follows the
 // pixels really there.
 bool SdlHost::TakeSurface() {
-  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  // The window's pixels are a buffer of its size in the program: a window the window system
+  // made larger than any display is first brought back within that bound.
+  if (ShrinkOversizedWindow()) {
+    surface_ = nullptr;
+    return false;
+  }
+  SDL_Surface* s = wayland_ ? wayland_->Canvas() : SDL_GetWindowSurface(window_);
   if (!s) {
     surface_ = nullptr;
     return false;
@@ -228,6 +257,32 @@ bool SdlHost::TakeSurface() {
     palette_[i] = SDL_MapRGB(format, c.r, c.g, c.b);
   }
   LayOut();
+  return true;
+}
+
+// No window larger than the largest display: a window manager is told so, and a size set
+// without one (or despite it) is taken back before any pixels are made for it.
+void SdlHost::LimitWindowSize() {
+  maxW_ = maxH_ = 0;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    maxW_ = std::max(maxW_, b.w);
+    maxH_ = std::max(maxH_, b.h);
+  }
+  // A display smaller than the screen still gets a window that shows it whole at scale 1.
+  maxW_ = std::max(maxW_, kScreenWidth);
+  maxH_ = std::max(maxH_, kScreenHeight);
+  SDL_SetWindowMaximumSize(window_, maxW_, maxH_);
+}
+
+bool SdlHost::ShrinkOversizedWindow() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= maxW_ && h <= maxH_) return false;
+  SDL_SetWindowSize(window_, std::min(w, maxW_), std::min(h, maxH_));
+  needAll_ = true;
   return true;
 }
 
@@ -265,7 +320,17 @@ void SdlHost::PaintAll() {
     ScaleToOutput(changes_.Shown(), kWholeScreen, view_, palette_, pixels, pitch);
   });
   if (shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  Send(nullptr, -1);
+}
+
+void SdlHost::Send(const SDL_Rect* rects, int count) {
+  if (wayland_) {
+    wayland_->Present(rects, count);
+  } else if (count < 0) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects, count);
+  }
 }
 
 void SdlHost::PaintChanges() {
@@ -286,7 +351,7 @@ void SdlHost::PaintChanges() {
       SDL_BlitSurface(shadow_, &sent[i], surface_, &to);
     }
   }
-  SDL_UpdateWindowSurfaceRects(window_, sent, count);
+  Send(sent, count);
 }
 
 double SdlHost::MotionScale() const {
@@ -305,7 +370,9 @@ void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
   PresentIfDue();
   std::uint32_t timeout = 0;
   if (wait != InputWait::None) {
-    const bool settled = NowMs() - lastKeyMs_ >= kTypingMs && toneHz_.load() == 0;
+    // Where keys repeat in the program, a key held down repeats only while it looks.
+    const bool settled = NowMs() - lastKeyMs_ >= kTypingMs && toneHz_.load() == 0 &&
+                         !(keysRepeatHere_ && keysHeld_.any());
     timeout = settled ? kForever : kBriefWaitMs;
   }
   // A frame drawn just before the wait is shown in it, not after it.
@@ -329,6 +396,7 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   if (took || timeoutMs == 0) return;
   int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
   if (eventFd_ >= 0) {
+    FlushWindowSystem(window_);
     pollfd p[2] = {{eventFd_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
     if (poll(p, p[1].fd >= 0 ? 2 : 1, ms) > 0) {
       SDL_PumpEvents();
@@ -353,19 +421,32 @@ bool SdlHost::TakeEvents(InputQueue& input) {
     HandleEvent(e, input);
     any = true;
   }
+  ApplyFullscreenWish();
   return any;
+}
+
+// Alt+Enter only notes the wish; it is carried out once the queued events are all read, so a
+// run of presses costs one change at most (an even number none). Each change may hold the
+// program for a tenth of a second where no window manager answers it.
+void SdlHost::ApplyFullscreenWish() {
+  if (!window_ || fullscreenWanted_ == fullscreen_) return;
+  fullscreen_ = fullscreenWanted_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  needAll_ = true;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
   switch (e.type) {
     case SDL_KEYDOWN: {
       lastKeyMs_ = NowMs();
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) keysHeld_.set(e.key.keysym.scancode);
       const HostAction action =
           keys_.KeyDown(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, input);
       if (!e.key.repeat) DoHostAction(action, input);
       break;
     }
     case SDL_KEYUP:
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) keysHeld_.reset(e.key.keysym.scancode);
       keys_.KeyUp();
       break;
     case SDL_TEXTINPUT:
@@ -407,6 +488,7 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
       SyncCapture();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      keysHeld_.reset();
       mouse_.FocusLost(input);
       SyncCapture();
       break;
@@ -427,9 +509,7 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
 void SdlHost::DoHostAction(HostAction action, InputQueue& input) {
   switch (action) {
     case HostAction::ToggleFullscreen:
-      fullscreen_ = !fullscreen_;
-      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      needAll_ = true;
+      fullscreenWanted_ = !fullscreenWanted_;
       break;
     case HostAction::ReleaseMouse:
       mouse_.ReleaseKey(input);

@@ -2,6 +2,7 @@
 // The real window: the emulated screen in an SDL2 window, the keyboard and mouse from it, the
 // speaker through SDL audio and the console on stdout.
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,9 +14,11 @@
 #include "host.h"
 #include "key_mapping.h"
 #include "mouse_capture.h"
+#include "wayland_frames.h"
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace pc {
@@ -40,6 +43,7 @@ class SdlHost : public Host {
 
  private:
   bool OpenWindow(std::string_view title);
+  void TakeFramePath();
   void CloseWindow();
 
   void HandleEvent(const SDL_Event& e, InputQueue& input);
@@ -49,6 +53,9 @@ class SdlHost : public Host {
   double MotionScale() const;
   void WaitForEvents(std::uint32_t timeoutMs, InputQueue& input);
   bool TakeEvents(InputQueue& input);
+  void ApplyFullscreenWish();
+  void LimitWindowSize();
+  bool ShrinkOversizedWindow();
 
   // Frames: shown when pixels changed, at most once per display refresh.
   bool FrameWaiting() const;
@@ -59,6 +66,7 @@ class SdlHost : public Host {
   void LayOut();
   void PaintAll();
   void PaintChanges();
+  void Send(const SDL_Rect* rects, int count);
 
   bool OpenAudio();
   static void AudioCallback(void* self, std::uint8_t* stream, int len);
@@ -73,17 +81,22 @@ class SdlHost : public Host {
   // The window's pixels as last laid out: the screen is shown at view_ inside them.
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* shadow_ = nullptr;  // painted instead when the window's pixels are not 32-bit
+  std::unique_ptr<WaylandFrames> wayland_;  // the frames' way where SDL has no window surface
   int surfaceW_ = 0, surfaceH_ = 0;
   ViewRect view_;
   PixelPalette palette_{};
   std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
   std::uint32_t frameIntervalMs_ = 16;
   std::uint64_t lastKeyMs_ = 0;  // when the last key went down
+  bool keysRepeatHere_ = false;   // keys repeat in SDL, not in the window system (Wayland)
+  std::bitset<512> keysHeld_;     // by scan code
 
   KeyTranslator keys_;
   MouseCapture mouse_;
   bool relativeMode_ = false;
   bool fullscreen_ = false;
+  bool fullscreenWanted_ = false;  // Alt+Enter pressed an odd number of times since the last change
+  int maxW_ = 0, maxH_ = 0;  // the largest display: no window is let grow beyond it
 
   bool audioTried_ = false;
   std::uint32_t audioDevice_ = 0;

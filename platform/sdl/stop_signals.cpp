@@ -40,6 +40,11 @@ void InstallStopSignals() {
   action.sa_flags = SA_RESETHAND | SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  // A terminal that goes away hangs up more than once (the shell passes its own hangup on to its
+  // jobs, the kernel hangs up the foreground group): every hangup is the same request, none may
+  // end the process in the middle of a save.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool TakeStopRequest() {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -64,6 +65,29 @@ std::string TempPath(const char* stem) {
 
 }  // namespace
 
+bool OnWeston() { return std::getenv("ZED_E2E_WESTON_SCALE") != nullptr; }
+
+int WestonScale() {
+  const char* scale = std::getenv("ZED_E2E_WESTON_SCALE");
+  return scale ? std::max(1, std::atoi(scale)) : 1;
+}
+
+namespace {
+
+// The compositor's background (with_weston.sh sets it): whatever is not, is a window.
+Color WestonBackground() {
+  const char* hex = std::getenv("ZED_E2E_WESTON_BACKGROUND");
+  const unsigned long v = hex ? std::strtoul(hex, nullptr, 16) : 0;
+  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v)};
+}
+
+// A row or column of a window holds at least this many pixels that are not the background; the
+// compositor's pointer, drawn over it, is far smaller.
+constexpr int kWindowSpan = 100;
+
+}  // namespace
+
 Color PaletteColor(std::uint8_t index) {
   const pc::Rgb c = pc::DefaultPalette()[index];
   return {c.r, c.g, c.b};
@@ -91,6 +115,8 @@ std::optional<Screenshot> Screenshot::Take() {
     s.width_ = static_cast<int>(image.width);
     s.height_ = static_cast<int>(image.height);
     s.rgb_.resize(PNG_IMAGE_SIZE(image));
+    static unsigned long serial = 0;
+    s.serial_ = ++serial;
     if (png_image_finish_read(&image, nullptr, s.rgb_.data(), 0, nullptr)) shot = std::move(s);
   }
   png_image_free(&image);
@@ -169,6 +195,15 @@ CommandResult RunCommand(const std::vector<std::string>& argv, Duration timeout)
   }
   close(pipeFds[0]);
   return result;
+}
+
+std::optional<long> PeakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return std::nullopt;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout) {
@@ -302,6 +337,19 @@ bool WindowedProgram::WaitForLineCount(std::size_t count, Duration timeout) {
 }
 
 bool WindowedProgram::WaitForWindow(Duration timeout) {
+  if (OnWeston()) {
+    const CommandResult r = RunCommand({"xdotool", "search", "--classname", "^weston"});
+    window_ = r.status == 0 ? std::strtoul(r.out.c_str(), nullptr, 10) : 0;
+    if (window_ == 0) return false;
+    return WaitUntil(
+        [&] {
+          if (!Running()) return true;
+          const auto shot = Screenshot::Take();
+          return shot && FoundInShot(*shot).has_value();
+        },
+        timeout) &&
+           Running();
+  }
   const CommandResult r = RunCommand(
       // The program's name alone, or followed by the picture it works on.
       {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + options_.title + "( - .*)?$"},
@@ -317,6 +365,11 @@ bool WindowedProgram::Xdotool(std::vector<std::string> args) {
 }
 
 std::optional<WindowGeometry> WindowedProgram::Geometry() {
+  if (OnWeston()) {
+    const auto shot = Screenshot::Take();
+    if (!shot) return std::nullopt;
+    return FoundInShot(*shot);
+  }
   const CommandResult r =
       RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window_)});
   if (r.status != 0) return std::nullopt;
@@ -339,7 +392,56 @@ std::optional<WindowGeometry> WindowedProgram::Geometry() {
 }
 
 bool WindowedProgram::Focus() {
+  // On weston the compositor's window takes the keys; it gives them to the program's window,
+  // the one it showed last.
   return Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+}
+
+std::optional<WindowGeometry> WindowedProgram::GeometryIn(const Screenshot& shot) {
+  return OnWeston() ? FoundInShot(shot) : Geometry();
+}
+
+// The bounding box of the rows and columns of the compositor's output that are mostly not its
+// background.
+std::optional<WindowGeometry> WindowedProgram::FoundInShot(const Screenshot& shot) {
+  if (shot.serial() == geometryShot_) return shotGeometry_;
+  // Only the compositor's output counts (it stands at the X screen's top left); around it the
+  // X screen is black, not background.
+  const auto g = RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window_)});
+  int outW = shot.width(), outH = shot.height();
+  std::istringstream in(g.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("WIDTH=", 0) == 0) outW = std::min(outW, std::atoi(line.c_str() + 6));
+    if (line.rfind("HEIGHT=", 0) == 0) outH = std::min(outH, std::atoi(line.c_str() + 7));
+  }
+  const Color background = WestonBackground();
+  std::vector<int> inRow(outH, 0), inColumn(outW, 0);
+  for (int y = 0; y < outH; ++y) {
+    for (int x = 0; x < outW; ++x) {
+      if (shot.At(x, y) == background) continue;
+      ++inRow[y];
+      ++inColumn[x];
+    }
+  }
+  auto span = [](const std::vector<int>& counts) -> std::optional<std::pair<int, int>> {
+    int first = -1, last = -1;
+    for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
+      if (counts[i] < kWindowSpan) continue;
+      if (first < 0) first = i;
+      last = i;
+    }
+    if (first < 0) return std::nullopt;
+    return std::make_pair(first, last);
+  };
+  const auto rows = span(inRow), columns = span(inColumn);
+  geometryShot_ = shot.serial();
+  shotGeometry_.reset();
+  if (rows && columns) {
+    shotGeometry_ = WindowGeometry{columns->first, rows->first, columns->second - columns->first + 1,
+                                   rows->second - rows->first + 1};
+  }
+  return shotGeometry_;
 }
 
 bool WindowedProgram::Capture() {
@@ -375,6 +477,7 @@ bool WindowedProgram::Release(int button) { return Xdotool({"mouseup", std::to_s
 bool WindowedProgram::Click(int button) { return Xdotool({"click", std::to_string(button)}); }
 
 bool WindowedProgram::Resize(int width, int height) {
+  if (OnWeston()) return false;
   return Xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(width),
                   std::to_string(height)});
 }
@@ -390,6 +493,7 @@ std::optional<bool> PointerGrabbedElsewhere() {
 }
 
 bool WindowedProgram::CloseWindow() {
+  if (OnWeston()) return false;
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   XEvent e;
@@ -418,8 +522,14 @@ std::optional<WindowedProgram::ScreenMap> WindowedProgram::Map() {
   return ScreenMap{*g, PlaceScreen(g->width, g->height)};
 }
 
+std::optional<WindowedProgram::ScreenMap> WindowedProgram::MapIn(const Screenshot& shot) {
+  const auto g = GeometryIn(shot);
+  if (!g) return std::nullopt;
+  return ScreenMap{*g, PlaceScreen(g->width, g->height)};
+}
+
 std::optional<Color> WindowedProgram::ScreenPixel(const Screenshot& shot, int x, int y) {
-  const auto map = Map();
+  const auto map = MapIn(shot);
   if (!map) return std::nullopt;
   return map->At(shot, x, y);
 }

@@ -7,6 +7,12 @@
 // and clicks go to it through xdotool as if a user made them; screenshots are read back and
 // the pixels of the emulated 1024 x 768 screen located inside the window.
 //
+// Under tests/e2e/with_weston.sh (inside with_xvfb.sh) the programs are clients of a private
+// weston on that X server instead: their window is then found in the screenshots, inside the
+// compositor's own X window, as the area that is not the compositor's background; keys and the
+// pointer reach it through the compositor. Closing the window and resizing it by hand are X
+// requests and are not available there.
+//
 //   e2e::WindowedProgram p({.path = ZEDCELLS_PATH, .args = {"A.ZED"}, .title = "ZEDcells"});
 //   ASSERT_TRUE(p.WaitForWindow());
 //   ASSERT_TRUE(p.Capture());              // the mouse now belongs to the program
@@ -39,6 +45,10 @@ struct Color {
 Color PaletteColor(std::uint8_t index);
 std::string Describe(Color c);  // "(r,g,b)", for failure messages
 
+// Whether the programs run on the private weston of with_weston.sh; its output scale.
+bool OnWeston();
+int WestonScale();
+
 // The whole X screen at one moment.
 class Screenshot {
  public:
@@ -49,8 +59,10 @@ class Screenshot {
   // A pixel of the X screen; black outside it.
   Color At(int x, int y) const;
   bool Save(const std::string& path) const;  // as PNG, for a person to look at
+  unsigned long serial() const { return serial_; }  // tells screenshots apart
 
  private:
+  unsigned long serial_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> rgb_;
 };
@@ -76,6 +88,9 @@ CommandResult RunCommand(const std::vector<std::string>& argv, Duration timeout 
 // Whether some client holds the pointer (as a window that captures the mouse does): a grab of
 // our own is then refused. Empty when the X server cannot be reached.
 std::optional<bool> PointerGrabbedElsewhere();
+
+// The peak resident memory of a running process (VmHWM), in KB; empty when it cannot be read.
+std::optional<long> PeakMemoryKb(pid_t pid);
 
 // Polls `condition` until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, Duration timeout = kDefaultTimeout);
@@ -117,6 +132,9 @@ class WindowedProgram {
   bool WaitForWindow(Duration timeout = kDefaultTimeout);
   unsigned long window() const { return window_; }
   std::optional<WindowGeometry> Geometry();
+  // The window's geometry as `shot` shows it (on weston, where the X server knows no window of
+  // the program's; elsewhere the same as Geometry()).
+  std::optional<WindowGeometry> GeometryIn(const Screenshot& shot);
 
   // Gives the window the keyboard focus.
   bool Focus();
@@ -149,6 +167,7 @@ class WindowedProgram {
     Color At(const Screenshot& shot, int x, int y) const;
   };
   std::optional<ScreenMap> Map();
+  std::optional<ScreenMap> MapIn(const Screenshot& shot);
   // Screenshots until `condition` holds for one; that one, or nullopt at the timeout.
   std::optional<Screenshot> WaitForScreen(const std::function<bool(const Screenshot&)>& condition,
                                           Duration timeout = kDefaultTimeout);
@@ -159,13 +178,16 @@ class WindowedProgram {
  private:
   void Drain();
   bool Xdotool(std::vector<std::string> args);
+  std::optional<WindowGeometry> FoundInShot(const Screenshot& shot);
 
   Options options_;
   pid_t pid_ = -1;
   int outFd_ = -1, errFd_ = -1;
   std::string out_, err_;
   std::optional<int> exitCode_;
-  unsigned long window_ = 0;
+  unsigned long window_ = 0;  // on weston: the compositor's X window
+  unsigned long geometryShot_ = 0;
+  std::optional<WindowGeometry> shotGeometry_;
 };
 
 }  // namespace e2e

@@ -208,6 +208,45 @@ TEST_F(EditorWindow, FullscreenToggledTwiceShowsTheWholeScreenInTheWindow) {
   EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
+// Without a window manager each fullscreen change holds the program for a while: a hundred
+// Alt+Enter in a row must not hold the keys behind them for as long.
+TEST_F(EditorWindow, AHundredAltEntersInARowDoNotHoldTheNextKeyBack) {
+  Start();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_TRUE(program_->Focus());
+  std::string toggles;
+  for (int i = 0; i < 100; ++i) toggles += "alt+Return ";
+  ASSERT_TRUE(program_->Key(toggles));
+  ASSERT_TRUE(program_->Key("e"));
+  // Sending the keys took seconds already; one change per key would take ten more.
+  EXPECT_EQ(program_->WaitForExit(e2e::Duration(4000)), 0) << "the exit key was held back";
+  EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+// The window's pixels live in the program: however large the window system makes the window,
+// the program keeps no more than the largest display's worth, and still shows its screen.
+TEST_F(EditorWindow, AHugeResizeIsTakenBackAndCostsNoMemory) {
+  Start();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_EQ(e2e::RunCommand({"xdotool", "windowsize", std::to_string(program_->window()), "20000",
+                             "20000"})
+                .status,
+            0);
+  auto shown = [&](const Screenshot& s) {
+    const auto g = program_->Geometry();
+    return g && g->width <= 1280 && g->height <= 1024 && ShowsStartScreen(s);
+  };
+  const auto shot = program_->WaitForScreen(shown);
+  ASSERT_TRUE(shot) << "the window stayed oversized or lost its screen";
+  SaveShot(*shot, "zedcells_huge_resize.png");
+  const auto peak = e2e::PeakMemoryKb(program_->pid());
+  ASSERT_TRUE(peak);
+  EXPECT_LT(*peak, 100 * 1024) << "peak memory in KB";
+  ASSERT_TRUE(program_->Focus());
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+}
+
 TEST_F(EditorWindow, AResizeWhilePaintingKeepsThePaintAndShowsTheNewLayout) {
   Start();
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));

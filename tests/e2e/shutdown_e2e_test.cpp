@@ -1,5 +1,6 @@
-// The built ZEDcells ended from anywhere: the window closed, SIGTERM or SIGINT, at the loop, in
-// a name or size field, during a selection, during a tone, right after a save. Every time the
+// The built ZEDcells ended from anywhere: the window closed, SIGTERM, SIGINT or SIGHUP (the
+// terminal closed), at the loop, in a name or size field, during a selection, during a tone, in
+// the middle of a save. Every time the
 // program leaves through its exit (graphics closed, the banner printed again, exit code 0) and
 // leaves no half-written file and no temporary behind.
 #include <gtest/gtest.h>
@@ -21,7 +22,27 @@ namespace {
 using e2e::TwoBanners;
 using e2e::WindowedProgram;
 
-enum class Ending { Close, Term, Int };
+enum class Ending { Close, Term, Int, Hup, HupTwice };
+
+bool End(WindowedProgram& program, Ending ending) {
+  switch (ending) {
+    case Ending::Close: return program.CloseWindow();
+    case Ending::Term: return kill(program.pid(), SIGTERM) == 0;
+    case Ending::Int: return kill(program.pid(), SIGINT) == 0;
+    case Ending::Hup: return kill(program.pid(), SIGHUP) == 0;
+    case Ending::HupTwice:
+      return kill(program.pid(), SIGHUP) == 0 && kill(program.pid(), SIGHUP) == 0;
+  }
+  return false;
+}
+
+// Only what a whole save writes: the picture, complete.
+void ExpectNothingButAWholeSave(const testing_support::ScratchDirectory& scratch) {
+  for (const std::string& name : scratch.List()) {
+    EXPECT_EQ(name, "AB.ZED") << "left behind";
+    EXPECT_EQ(std::filesystem::file_size(scratch.dir / name), 1646u) << name << " is not whole";
+  }
+}
 
 struct Case {
   const char* where;
@@ -42,6 +63,9 @@ TEST(Shutdown, FromAnywhereTheProgramLeavesThroughItsExit) {
       {"a tone, SIGINT", "F5", Ending::Int, 40},
       {"a tone, closed window", "F6", Ending::Close, 40},
       {"a save just asked for, SIGTERM", "s a b Return", Ending::Term, 0},
+      {"the loop, SIGHUP", "", Ending::Hup, 0},
+      {"the size field, two SIGHUPs", "f BackSpace 7", Ending::HupTwice, 300},
+      {"a tone, SIGHUP", "F5", Ending::Hup, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
@@ -56,19 +80,34 @@ TEST(Shutdown, FromAnywhereTheProgramLeavesThroughItsExit) {
         ASSERT_TRUE(program.Key(c.keys));
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
-      switch (c.ending) {
-        case Ending::Close: ASSERT_TRUE(program.CloseWindow()); break;
-        case Ending::Term: ASSERT_EQ(kill(program.pid(), SIGTERM), 0); break;
-        case Ending::Int: ASSERT_EQ(kill(program.pid(), SIGINT), 0); break;
-      }
+      ASSERT_TRUE(End(program, c.ending));
       EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
       EXPECT_EQ(program.OutputLines(), TwoBanners()) << program.Output() << program.Errors();
     }
-    // Only what a whole save writes: the picture, complete.
-    for (const std::string& name : scratch.List()) {
-      EXPECT_EQ(name, "AB.ZED") << "left behind";
-      EXPECT_EQ(std::filesystem::file_size(scratch.dir / name), 1646u) << name << " is not whole";
+    ExpectNothingButAWholeSave(scratch);
+  }
+}
+
+// A closed terminal while the picture is being written: the save either finishes or never
+// starts, and the program still leaves through its exit. The hangup lands at a different moment
+// of the save each round.
+TEST(Shutdown, AHangupDuringASaveLeavesTheWholePictureOrNothing) {
+  const int pausesMs[] = {0, 0, 2, 5, 8, 12, 16, 25, 40, 60};
+  for (int pauseMs : pausesMs) {
+    SCOPED_TRACE("hangup " + std::to_string(pauseMs) + " ms after Enter");
+    const testing_support::ScratchDirectory scratch("zedcells-hup");
+    {
+      WindowedProgram program({.path = ZEDCELLS_PATH, .args = {}, .workingDirectory = scratch.dir.string(),
+                               .title = "ZEDcells", .environment = {}, .stdoutClosed = false});
+      ASSERT_TRUE(program.WaitForWindow()) << program.Errors();
+      ASSERT_TRUE(program.Focus());
+      ASSERT_TRUE(program.Key("s a b Return"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+      ASSERT_TRUE(End(program, pauseMs % 2 == 0 ? Ending::HupTwice : Ending::Hup));
+      EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+      EXPECT_EQ(program.OutputLines(), TwoBanners()) << program.Output() << program.Errors();
     }
+    ExpectNothingButAWholeSave(scratch);
   }
 }
 
