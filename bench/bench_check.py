@@ -209,6 +209,24 @@ def check_desktop_start(build, report, runs):
               f"{statistics.median(bare_pages):.0f} page faults")
 
 
+def check_web(site, report, runs):
+    """The page's first frame against the trivial page's, alternating, fresh and on reloads."""
+    names = ("page_vs_trivial_page", "page_reload_vs_trivial_page")
+    if not site:
+        for name in names:
+            report.missing(name, "no web build (make web, then --web build-web/site)")
+        return
+    out = subprocess.run(["node", os.path.join(HERE, "web_page.mjs"), site], check=True,
+                         capture_output=True, text=True,
+                         env={**os.environ, "ZED_BENCH_ROUNDS": str(runs)}).stdout
+    for line in out.splitlines():
+        words = line.split()
+        if len(words) >= 9 and words[0] == "ratio" and words[1] in names:
+            report.figure(words[1], [float(r) for r in words[8].split(",")])
+        elif line.startswith("  ") and "page" in line:
+            print(f"      {line.strip()}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
@@ -220,6 +238,7 @@ def main():
     check_editor(args.build, report)
     check_png_sizes(args.build, report)
     check_desktop_start(args.build, report, args.runs)
+    check_web(args.web, report, args.runs)
     report.close()
 
 

@@ -1,14 +1,25 @@
 // The web build's figures in the headless Chromium (after `make web`):
-//   node bench/web_page.mjs [SITE_DIR]
-// the page's first frame after load (fresh profile, then reloads), the size of what the browser
-// downloads (raw and gzip), and what an idle page does in 5 s: frames drawn, program wake-ups
+//   node bench/web_page.mjs [SITE_DIR [TRIVIAL_DIR]]      (ZED_BENCH_ROUNDS=N: rounds, default 7)
+// the page's first frame against a trivial Emscripten page's (bench/trivial_page, the same
+// compiler, served the same way), alternating round by round, each in a fresh profile and then
+// on reloads; that the saved files are still there after a reload; the size of what the browser
+// downloads (raw and gzip); and what an idle page does in 5 s: frames drawn, program wake-ups
 // and the main thread's busy time (Chrome's TaskDuration, over the DevTools protocol).
+// The ratios are printed as lines `ratio NAME MEDIAN min MIN max MAX rounds R1,R2,...`, NAME as
+// in bench/goals.tsv (bench/bench_check.py holds them to their goals).
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 process.env.ZED_WEB_SITE = path.resolve(process.argv[2] || process.env.ZED_WEB_SITE || 'build-web/site');
-const {openBrowser, load} = await import('../tests/web/browser_support.mjs');
+const trivialSite = path.resolve(process.argv[3] ||
+                                 path.join(process.env.ZED_WEB_SITE, '../bench/trivial_page/site'));
+const rounds = Number(process.env.ZED_BENCH_ROUNDS || 7);
+const RELOADS = 3;
+const {openBrowser, load, kept} = await import('../tests/web/browser_support.mjs');
+const {serve} = await import('../scripts/serve_web.mjs');
+const {chromium} = await import('../tests/web/node_modules/playwright-core/index.mjs');
 
 const site = process.env.ZED_WEB_SITE;
 let raw = 0, gz = 0;
@@ -21,13 +32,80 @@ for (const f of fs.readdirSync(site)) {
 }
 console.log(`${'all'.padEnd(16)} ${String(raw).padStart(8)} bytes, gzip ${String(gz).padStart(7)}`);
 
-const b = await openBrowser();
-const firsts = [];
-for (let i = 0; i < 6; i++) {
-  await load(b.page, b.url);
-  firsts.push(await b.page.evaluate(() => Math.round(Module.zedStats.firstFrameMs)));
+// --- first frames, alternating with the trivial page -----------------------------------------
+if (!fs.existsSync(path.join(trivialSite, 'trivial_page.wasm'))) {
+  throw new Error(`no trivial page at ${trivialSite}: run make web`);
 }
-console.log(`first frame after navigation start: ${firsts[0]} ms in a fresh profile, then ${firsts.slice(1).join(', ')} ms`);
+
+// A fresh profile on `dir`: the first frame of the first load and of each reload, in ms from the
+// start of the navigation.
+async function firstFrames(dir) {
+  const server = await serve(dir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-bench-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.ZED_CHROMIUM || '/usr/bin/chromium', headless: true,
+    viewport: {width: 1400, height: 900}, args});
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const times = [];
+    for (let i = 0; i <= RELOADS; i++) {
+      await page.goto(url);
+      await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.firstFrameMs > 0,
+                                 null, {timeout: 20000});
+      times.push(await page.evaluate(() => Module.zedStats.firstFrameMs));
+    }
+    return times;
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const spread = (xs) => `${Math.round(Math.min(...xs))} / ${Math.round(median(xs))} / ${Math.round(Math.max(...xs))}`;
+
+const ours = {fresh: [], reload: []}, trivial = {fresh: [], reload: []};
+const ratios = {fresh: [], reload: []};
+for (let r = 0; r < rounds; r++) {
+  // Alternating which goes first, so that neither always meets a busier machine.
+  const order = r % 2 ? [['trivial', trivialSite], ['ours', site]] : [['ours', site], ['trivial', trivialSite]];
+  const got = {};
+  for (const [who, dir] of order) got[who] = await firstFrames(dir);
+  ours.fresh.push(got.ours[0]);
+  trivial.fresh.push(got.trivial[0]);
+  ours.reload.push(median(got.ours.slice(1)));
+  trivial.reload.push(median(got.trivial.slice(1)));
+  ratios.fresh.push(got.ours[0] / got.trivial[0]);
+  ratios.reload.push(median(got.ours.slice(1)) / median(got.trivial.slice(1)));
+}
+console.log(`first frame after navigation start, ms min / median / max over ${rounds} alternating rounds ` +
+            `(a fresh profile each, then the median of ${RELOADS} reloads):`);
+console.log(`  ZEDcells page  fresh ${spread(ours.fresh)}   reloads ${spread(ours.reload)}`);
+console.log(`  trivial page   fresh ${spread(trivial.fresh)}   reloads ${spread(trivial.reload)}`);
+for (const [kind, name] of [['fresh', 'page_vs_trivial_page'], ['reload', 'page_reload_vs_trivial_page']]) {
+  const xs = ratios[kind];
+  console.log(`ratio ${name} ${median(xs).toFixed(2)} min ${Math.min(...xs).toFixed(2)} ` +
+              `max ${Math.max(...xs).toFixed(2)} rounds ${xs.map((x) => x.toFixed(3)).join(',')}`);
+}
+
+// --- the saved files after a reload, and the idle page -------------------------------------
+const b = await openBrowser();
+await load(b.page, b.url);
+await b.page.evaluate(() => FS.writeFile('/zed/BENCH.ZED', 'kept'));
+await b.page.evaluate(() => ZedPage.showFiles());
+await b.page.evaluate(() => new Promise((resolve) => ZedPage.keepFiles(resolve)));
+await kept(b.page);
+await load(b.page, b.url);
+const keptAfterReload = await b.page.evaluate(() => FS.analyzePath('/zed/BENCH.ZED').exists);
+console.log(`a saved file after a reload: ${keptAfterReload ? 'there' : 'MISSING'}`);
 
 await b.page.waitForTimeout(1000);
 const cdp = await b.context.newCDPSession(b.page);
@@ -42,3 +120,4 @@ const s1 = await b.page.evaluate(() => ({...Module.zedStats}));
 console.log(`idle 5 s: ${s1.frames - s0.frames} frames, ${s1.wakes - s0.wakes} wake-ups, ` +
             `main thread busy ${busy.toFixed(1)} ms (${(busy / 50).toFixed(3)} %)`);
 await b.close();
+if (!keptAfterReload) process.exit(1);

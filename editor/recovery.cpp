@@ -55,8 +55,13 @@ bool MakeDirectory(const fs::path& dir, std::string& why) {
   fs::path at;
   for (const fs::path& part : dir) {
     at /= part;
-    if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = at.string() + ": " + ErrnoText(errno);
+    // A directory already there is fine however mkdir says so: the browser's file system
+    // answers EINVAL, not EEXIST, for its root.
+    if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    const int error = errno;
+    struct stat there {};
+    if (::stat(at.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
+      why = at.string() + ": " + ErrnoText(error);
       return false;
     }
   }

@@ -1,6 +1,11 @@
 // Both programs in one module for the page (web/zed_page.js starts them).
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "editor/startup.h"
 #include "viewer/startup.h"
 #include "web_main.h"
@@ -8,19 +13,38 @@
 namespace {
 
 constexpr const char* kFolder = "/zed";  // the page keeps it in IndexedDB
+// The editor keeps its recovered pictures below $XDG_STATE_HOME; the page keeps this folder in
+// a store of its own.
+constexpr const char* kStateFolder = "/state";
+
+// The page hands the command line over as one text, the arguments separated by line feeds (no
+// name in the page's folders holds one).
+std::vector<std::string> SplitArguments(std::string_view text) {
+  std::vector<std::string> arguments;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view one = text.substr(0, end);
+    if (!one.empty()) arguments.emplace_back(one);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return arguments;
+}
 
 }  // namespace
 
 extern "C" {
 
-// Runs program 0 (ZEDcells) or 1 (ZEDshow) on the picture named by `argument` (UTF-8; empty:
-// none) until it ends; returns its exit code.
-EMSCRIPTEN_KEEPALIVE int zed_web_run(int program, const char* argument) {
+// Runs program 0 (ZEDcells) or 1 (ZEDshow) with `arguments` (UTF-8, separated by line feeds;
+// empty: none) until it ends; returns its exit code.
+EMSCRIPTEN_KEEPALIVE int zed_web_run(int program, const char* arguments) {
+  ::setenv("XDG_STATE_HOME", kStateFolder, 1);
+  const std::vector<std::string> args = SplitArguments(arguments);
   switch (program) {
     case 0:
-      return pc::RunWithWebHost("ZEDcells", argument, kFolder, zed::ZEDcellsMain);
+      return pc::RunWithWebHost("ZEDcells", args, kFolder, zed::ZEDcellsMain);
     case 1:
-      return pc::RunWithWebHost("ZEDshow", argument, kFolder, zedshow::ZEDshowMain);
+      return pc::RunWithWebHost("ZEDshow", args, kFolder, zedshow::ZEDshowMain);
     default:
       return -1;
   }

@@ -1,9 +1,14 @@
-// The page around the programs: starts them, fits the canvas, and keeps the pictures folder
-// (in IndexedDB) with download, upload and drag-and-drop.
+// The page around the programs: starts them, fits the canvas, and shows the pictures folder
+// (kept in IndexedDB by zed_storage.js) with download, upload and drag-and-drop, and the
+// pictures the editor recovered.
 'use strict';
 
 var ZedPage = (function() {
   var FOLDER = '/zed';
+  var STATE = '/state';                 // the programs' XDG_STATE_HOME
+  var RECOVERED = STATE + '/zedcells';  // where the editor keeps what it recovered at its end
+  var MAX_UPLOAD = 64 * 1024 * 1024;    // bytes: no picture comes near it
+  var STALL_MS = 15000;                 // a start still waiting after this says what it waits for
   var PROGRAMS = [{name: 'ZEDcells', id: 0}, {name: 'ZEDshow', id: 1}];
   var canvas = document.getElementById('screen');
   var statusLine = document.getElementById('status');
@@ -16,10 +21,38 @@ var ZedPage = (function() {
 
   var running = null;      // the program running now
   var next = null;         // the program to start once it has ended
-  var lastRun = {program: 0, argument: ''};
-  var syncing = false, syncAgain = false, syncTimer = null;
+  var lastRun = {program: 0, args: []};
+  var syncTimer = null;
+  var started = false;     // a program has been started
+  var runtimeReady = false, storageSettled = false;
+  var afterFilesRead = [];  // what waits for the kept files to be read
+  var startFailed = false;
+  // When each step of the start was done, in ms from the start of the navigation.
+  var startTimes = {page: performance.now()};
+  function mark(step) { startTimes[step] = performance.now(); }
 
   function setStatus(text) { statusLine.textContent = text; }
+
+  // What the side panel says about the storage: why the programs run without it (for as long
+  // as the page is open), then what became of the last attempt to keep the files.
+  var startNote = '';
+  function storageNote(text) {
+    var note = document.getElementById('storage-note');
+    if (!note) {
+      note = document.createElement('p');
+      note.id = 'storage-note';
+      statusLine.after(note);
+    }
+    note.textContent = [startNote, text].filter(Boolean).join(' ');
+    note.hidden = !note.textContent;
+  }
+
+  // A start that cannot go on: said on the page, never a silent "Loading…".
+  function failed(text) {
+    startFailed = true;
+    setStatus(text);
+    statusLine.classList.add('failure');
+  }
 
   // --- the canvas -------------------------------------------------------------------------
   function fitCanvas() {
@@ -39,22 +72,27 @@ var ZedPage = (function() {
   }
 
   // --- programs ---------------------------------------------------------------------------
-  function run(program, argument) {
+  // Runs a program with a command line (an array of texts), as `ZEDcells ARGS...` would.
+  function run(program, args, title) {
+    args = args || [];
     if (running) {
       // One program at a time: the running one is asked to end, as closing its window would.
-      next = {program: program, argument: argument};
+      next = {program: program, args: args, title: title};
       Module._zed_web_close();
       return;
     }
     var info = PROGRAMS.filter(function(p) { return p.id === program; })[0];
     running = {name: info.name, program: program};
-    lastRun = {program: program, argument: argument};
+    lastRun = {program: program, args: args, title: title};
+    statusLine.classList.remove('failure');
     ended.hidden = true;
     consoleText.textContent = '';
-    document.title = info.name + (argument ? ' - ' + argument : '');
+    var shown = title || args[args.length - 1];
+    document.title = info.name + (shown ? ' - ' + shown : '');
     describeMouse();
     canvas.focus();
-    Module.ccall('zed_web_run', 'number', ['number', 'string'], [program, argument], {async: true})
+    Module.ccall('zed_web_run', 'number', ['number', 'string'], [program, args.join('\n')],
+                 {async: true})
         .then(function(code) { finished(info, code); },
               function(error) { finished(info, null, error); });
   }
@@ -65,7 +103,7 @@ var ZedPage = (function() {
     if (next) {
       var n = next;
       next = null;
-      run(n.program, n.argument);
+      run(n.program, n.args, n.title);
       return;
     }
     endedText.textContent = error
@@ -78,49 +116,63 @@ var ZedPage = (function() {
   }
 
   // --- the folder -------------------------------------------------------------------------
-  function names() {
-    return FS.readdir(FOLDER).filter(function(n) {
-      return n !== '.' && n !== '..' && FS.isFile(FS.stat(FOLDER + '/' + n).mode);
+  // The regular files in a folder (none when it is not there), sorted by name.
+  function filesIn(folder) {
+    var all;
+    try {
+      all = FS.readdir(folder);
+    } catch (e) {
+      return [];
+    }
+    return all.filter(function(n) {
+      return n !== '.' && n !== '..' && FS.isFile(FS.stat(folder + '/' + n).mode);
     }).sort();
   }
+
+  function names() { return filesIn(FOLDER); }
 
   function persistSoon(delayMs) {
     if (syncTimer !== null) clearTimeout(syncTimer);
     syncTimer = setTimeout(function() { syncTimer = null; persist(); }, delayMs);
   }
 
-  function persist() {
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function(err) {
-      syncing = false;
-      if (err) setStatus('Could not keep the pictures in this browser: ' + err);
+  function persist(then) {
+    keepFiles(function(kept) {
       showFiles();
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
-      }
+      if (then) then(kept);
     });
   }
 
-  // Whatever the programs (or the page) change in the folder is kept in IndexedDB as soon as the
-  // program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
+  // Asks the storage to keep the folders; `done(true)` once it has. A refusal is said in the
+  // side panel, and the folders are as the storage keeps them again.
+  function keepFiles(done) {
+    ZedStorage.keep(function(why) {
+      if (why) {
+        storageNote('Could not keep the pictures in this browser: ' + why);
+      } else if (ZedStorage.available()) {
+        storageNote('');
+      }
+      done(!why);
+    });
+  }
+
+  // Whatever the programs (or the page) change in the folders is kept in IndexedDB as soon as
+  // the program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
+  // A save itself waits for its file to be kept (Module.zedKeepFiles).
   function watchFolder() {
     ['close', 'rename', 'unlink', 'truncate', 'ftruncate'].forEach(function(op) {
       var original = FS[op];
       FS[op] = function() {
         var result = original.apply(FS, arguments);
-        persistSoon(0);
+        if (!ZedStorage.restoring()) persistSoon(0);
         return result;
       };
     });
   }
 
-  function download(name) {
-    var blob = new Blob([FS.readFile(FOLDER + '/' + name)], {type: 'application/octet-stream'});
+  function download(path) {
+    var name = path.replace(/^.*\//, '');
+    var blob = new Blob([FS.readFile(path)], {type: 'application/octet-stream'});
     var a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name;
@@ -139,32 +191,75 @@ var ZedPage = (function() {
     return b;
   }
 
+  function fileEntry(path, buttons) {
+    var name = path.replace(/^.*\//, '');
+    var li = document.createElement('li');
+    li.dataset.name = name;
+    var label = document.createElement('span');
+    label.className = 'name';
+    label.textContent = name;
+    var size = document.createElement('span');
+    size.className = 'size';
+    size.textContent = FS.stat(path).size + ' bytes';
+    var actions = document.createElement('div');
+    actions.className = 'actions';
+    buttons.forEach(function(b) { actions.appendChild(b); });
+    actions.appendChild(button('Download', function() { download(path); }));
+    actions.appendChild(button('Delete', function() {
+      if (!confirm('Delete ' + name + ' from this browser?')) return;
+      FS.unlink(path);
+      showFiles();
+    }));
+    li.append(label, size, actions);
+    return li;
+  }
+
+  // The list of recovered pictures, made the first time there is one to show.
+  function recoveredList() {
+    var list = document.getElementById('recovered');
+    if (list) return list;
+    var title = document.createElement('h2');
+    title.id = 'recovered-title';
+    title.textContent = 'Recovered pictures';
+    var hint = document.createElement('p');
+    hint.className = 'hint';
+    hint.id = 'recovered-hint';
+    hint.textContent = 'Kept by the editor when it ended with changes no save had written, ' +
+                       'newest first. Edit opens one as an untitled picture.';
+    list = document.createElement('ul');
+    list.id = 'recovered';
+    noFiles.after(title, hint, list);
+    return list;
+  }
+
+  function showRecovered() {
+    var recovered = filesIn(RECOVERED).map(function(n) {
+      return {name: n, path: RECOVERED + '/' + n, mtime: FS.stat(RECOVERED + '/' + n).mtime.getTime()};
+    }).sort(function(a, b) { return b.mtime - a.mtime || (a.name < b.name ? 1 : -1); });
+    if (!recovered.length && !document.getElementById('recovered')) return;
+    var list = recoveredList();
+    list.textContent = '';
+    var shown = recovered.length > 0;
+    list.hidden = document.getElementById('recovered-title').hidden =
+        document.getElementById('recovered-hint').hidden = !shown;
+    recovered.forEach(function(r) {
+      list.appendChild(fileEntry(r.path, [button('Edit', function() {
+        run(0, ['--recover', r.path], r.name + ' (recovered)');
+      }, 'Open it in ZEDcells as an untitled picture')]));
+    });
+  }
+
   function showFiles() {
     var list = names();
     fileList.textContent = '';
     noFiles.hidden = list.length > 0;
     list.forEach(function(name) {
-      var li = document.createElement('li');
-      li.dataset.name = name;
-      var label = document.createElement('span');
-      label.className = 'name';
-      label.textContent = name;
-      var size = document.createElement('span');
-      size.className = 'size';
-      size.textContent = FS.stat(FOLDER + '/' + name).size + ' bytes';
-      var actions = document.createElement('div');
-      actions.className = 'actions';
-      actions.appendChild(button('Edit', function() { run(0, name); }, 'Open it in ZEDcells'));
-      actions.appendChild(button('View', function() { run(1, name); }, 'Show it in ZEDshow'));
-      actions.appendChild(button('Download', function() { download(name); }));
-      actions.appendChild(button('Delete', function() {
-        if (!confirm('Delete ' + name + ' from this browser?')) return;
-        FS.unlink(FOLDER + '/' + name);
-        showFiles();
-      }));
-      li.append(label, size, actions);
-      fileList.appendChild(li);
+      fileList.appendChild(fileEntry(FOLDER + '/' + name, [
+        button('Edit', function() { run(0, [name]); }, 'Open it in ZEDcells'),
+        button('View', function() { run(1, [name]); }, 'Show it in ZEDshow'),
+      ]));
     });
+    showRecovered();
   }
 
   // A name from the user's machine as a name in the folder: no directories, and one file per
@@ -176,20 +271,48 @@ var ZedPage = (function() {
     return same.length ? same[0] : name;
   }
 
-  function keep(files) {
-    var left = files.length;
-    if (!left) return;
-    Array.prototype.forEach.call(files, function(file) {
-      file.arrayBuffer().then(function(bytes) {
-        var name = folderName(file.name);
-        if (name) FS.writeFile(FOLDER + '/' + name, new Uint8Array(bytes));
-        if (--left === 0) {
-          showFiles();
-          persistSoon(0);
-          setStatus(files.length === 1 ? 'Kept ' + name + '.' : 'Kept ' + files.length + ' files.');
-        }
+  // Puts files from the user's machine into the folder and says what was kept. `files` is taken
+  // as it is now: the upload field empties its own list right after.
+  function keep(fileList) {
+    var files = Array.prototype.slice.call(fileList || []);
+    if (!files.length) return;
+    // Reading the kept files replaces the folder's contents: what arrives before waits for them.
+    if (!storageSettled) {
+      afterFilesRead.push(function() { keep(files); });
+      return;
+    }
+    var written = [], refused = [];
+    var reads = files.map(function(file) {
+      if (file.size > MAX_UPLOAD) {
+        // Refused before a byte is read: no picture is anywhere near this size.
+        refused.push(file.name + ' is larger than 64 MiB');
+        return Promise.resolve();
+      }
+      var name = folderName(file.name);
+      if (!name) {
+        refused.push('"' + file.name + '" is not a name for a file');
+        return Promise.resolve();
+      }
+      return file.arrayBuffer().then(function(bytes) {
+        FS.writeFile(FOLDER + '/' + name, new Uint8Array(bytes));
+        written.push(name);
+      }, function(err) {
+        refused.push(file.name + ' could not be read (' + err + ')');
       });
     });
+    Promise.all(reads).then(function() {
+      showFiles();
+      if (!written.length) return say(0);
+      keepFiles(function(stored) {
+        showFiles();
+        say(stored ? written.length : 0);
+      });
+    });
+    function say(count) {
+      var text = count === 1 ? 'Kept ' + written[0] + '.' : 'Kept ' + count + ' files.';
+      if (refused.length) text += ' Not kept: ' + refused.join('; ') + '.';
+      setStatus(text);
+    }
   }
 
   function listen() {
@@ -200,9 +323,9 @@ var ZedPage = (function() {
     // The program takes the press (no default action), so the keyboard focus is given here.
     canvas.addEventListener('pointerdown', function() { canvas.focus(); });
     document.getElementById('restart').addEventListener('click', function() {
-      run(lastRun.program, lastRun.argument);
+      run(lastRun.program, lastRun.args, lastRun.title);
     });
-    document.getElementById('new').addEventListener('click', function() { run(0, ''); });
+    document.getElementById('new').addEventListener('click', function() { run(0, []); });
     document.getElementById('upload').addEventListener('change', function(e) {
       keep(e.target.files);
       e.target.value = '';
@@ -225,31 +348,114 @@ var ZedPage = (function() {
     });
   }
 
-  function start() {
-    fitCanvas();
-    listen();
-    FS.mkdir(FOLDER);
-    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
-    FS.syncfs(true, function(err) {
-      if (err) setStatus('The pictures kept in this browser could not be read: ' + err);
-      watchFolder();
-      showFiles();
-      run(0, '');
+  // --- the start ----------------------------------------------------------------------------
+  // The program downloads and compiles while the storage reads the kept files; it starts once
+  // both are done, or without the files when the storage takes too long.
+
+  // Compiles the WebAssembly while it downloads; a server that sends it under another type
+  // than application/wasm only costs the compiling after the download.
+  function instantiate(imports, receive) {
+    var url = 'zedcells.wasm';
+    function fromBytes() {
+      return fetch(url, {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      }).then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }
+    var compiled = typeof WebAssembly.instantiateStreaming === 'function'
+        ? WebAssembly.instantiateStreaming(fetch(url, {credentials: 'same-origin'}), imports)
+              .catch(fromBytes)
+        : fromBytes();
+    mark('script');
+    compiled.then(function(result) {
+      mark('compiled');
+      receive(result.instance, result.module);
+    },
+                  function(error) { failed('The program could not be loaded: ' + error); });
+  }
+
+  // Called as soon as the program's script runs: the folders are mounted and read while the
+  // WebAssembly compiles. The program may start before they are read; the user's input is held
+  // back from it until then, so no command can open a file before the kept files are there.
+  function openStorage() {
+    if (typeof ZedStorage === 'undefined') return;  // said already: the page is not whole
+    Module.zedHoldInput(true);
+    ZedStorage.open([FOLDER, STATE], function(note) {
+      mark('storage');
+      if (note) {
+        startNote = 'ZEDcells started without the pictures kept in this browser: ' + note +
+                    '. What you save stays in the list until the page is closed: Download it.';
+        storageNote('');
+      }
+      storageSettled = true;
+      if (started) showFiles();
+      Module.zedHoldInput(false);
+      afterFilesRead.splice(0).forEach(function(then) { then(); });
     });
   }
 
-  // Whether a change to the folder is still on its way to IndexedDB.
-  function syncPending() { return syncing || syncAgain || syncTimer !== null; }
+  function runtimeInitialized() {
+    mark('runtime');
+    runtimeReady = true;
+    if (started || typeof ZedStorage === 'undefined') return;
+    started = true;
+    try {
+      fitCanvas();
+      listen();
+      watchFolder();
+      if (storageSettled) showFiles();
+      run(0, []);
+    } catch (e) {
+      failed('The programs could not start: ' + e);
+    }
+  }
 
-  return {start: start, run: run, showFiles: showFiles, syncPending: syncPending};
+  // Whether the kept files have been read (or given up on).
+  function filesReady() { return storageSettled; }
+
+  // Whatever keeps the start from going on is said on the page.
+  function watchStart() {
+    window.addEventListener('error', function(e) {
+      if (!started) failed('The programs could not start: ' + (e.message || e.error));
+    });
+    window.addEventListener('unhandledrejection', function(e) {
+      if (!started) failed('The programs could not start: ' + e.reason);
+    });
+    setTimeout(function() {
+      if (started || startFailed) return;
+      setStatus('Still loading after ' + STALL_MS / 1000 + ' s: waiting for the program ' +
+                '(zedcells.js, zedcells.wasm). Reloading the page may help.');
+    }, STALL_MS);
+    if (typeof ZedStorage === 'undefined') {
+      failed('The page could not be loaded: zed_storage.js did not arrive.');
+      return;
+    }
+    ZedStorage.prepare([FOLDER, STATE]);
+  }
+
+  // Whether a change to the folders is still on its way to IndexedDB.
+  function syncPending() { return syncTimer !== null || ZedStorage.pending(); }
+
+  watchStart();
+
+  return {
+    instantiate: instantiate, openStorage: openStorage, runtimeInitialized: runtimeInitialized,
+    failed: failed, run: run, showFiles: showFiles, syncPending: syncPending,
+    keepFiles: keepFiles, startTimes: startTimes, filesReady: filesReady,
+  };
 })();
 
 var Module = {
   canvas: document.getElementById('screen'),
-  onRuntimeInitialized: function() { ZedPage.start(); },
-  onAbort: function(what) {
-    document.getElementById('status').textContent = 'The programs could not run here: ' + what;
+  instantiateWasm: function(imports, receive) {
+    ZedPage.instantiate(imports, receive);
+    return {};
   },
+  preInit: [function() { ZedPage.openStorage(); }],
+  onRuntimeInitialized: function() { ZedPage.runtimeInitialized(); },
+  onAbort: function(what) { ZedPage.failed('The programs could not run here: ' + what); },
+  // A program's file was written: it goes on once the storage has it (false: refused).
+  zedKeepFiles: function(done) { ZedPage.keepFiles(done); },
   zedOnConsole: function(text) { document.getElementById('console').textContent += text; },
   zedOnGraphics: function() {},
   print: function(text) { console.log(text); },

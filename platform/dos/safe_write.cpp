@@ -157,7 +157,7 @@ bool FileReplacement::PutInPlace() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Refuse(WriteRefusal::Failed);
   temporary_.clear();
   SyncDirectory(target_.parent_path());
-  return true;
+  return HostKeepsFiles() || Refuse(WriteRefusal::Failed);
 }
 
 void FileReplacement::Discard() {

@@ -52,6 +52,7 @@ class FileReplacement {
 
   // Step two: renames the temporary over the target settled in step one (which need not exist
   // any more). False when nothing is pending or the rename fails; the temporary is removed then.
+  // False too when the program's host cannot keep the file (the browser's storage refused it).
   bool PutInPlace();
 
   // Removes a pending temporary; the target is not touched.

@@ -167,4 +167,9 @@ void HeadlessHost::Sleep(unsigned ms, InputQueue&) { clockMs_ += ms; }
 
 void HeadlessHost::WriteConsole(std::string_view utf8) { console_ += utf8; }
 
+bool HeadlessHost::KeepFiles() {
+  ++keepRequests_;
+  return keepsFiles_;
+}
+
 }  // namespace pc

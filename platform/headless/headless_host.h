@@ -60,8 +60,14 @@ class HeadlessHost : public Host {
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
+  bool KeepFiles() override;
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
+
+  // Whether the storage keeps what the program writes (a browser's that refuses, when false).
+  void SetKeepsFiles(bool keeps) { keepsFiles_ = keeps; }
+  // How often the program asked for its files to be kept.
+  int keepRequests() const { return keepRequests_; }
 
   // At every poll in graphics mode the screen is compared with the copy of what a window would
   // be showing (the last shown pixels, updated only inside the marked area); a pixel that
@@ -103,6 +109,8 @@ class HeadlessHost : public Host {
   unsigned toneHz_ = 0;
   std::uint64_t toneStart_ = 0;
   bool screenCheck_ = true;
+  bool keepsFiles_ = true;
+  int keepRequests_ = 0;
   Screen* screen_ = nullptr;
   std::vector<std::uint8_t> shown_;
   std::uint64_t writesChecked_ = 0;

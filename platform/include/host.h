@@ -43,6 +43,12 @@ class Host {
   // The text console, already converted to UTF-8.
   virtual void WriteConsole(std::string_view utf8) = 0;
 
+  // A file was just written or replaced: true once the host's storage holds it. Files on a disk
+  // are there as soon as they are written; the browser keeps them in its own storage, which may
+  // refuse them (a full quota). On false the host has put the files back as its storage keeps
+  // them, and the write counts as failed.
+  virtual bool KeepFiles() { return true; }
+
   // What the program works on, for the desktop around it (a window title, the page's title),
   // in UTF-8. A host with nowhere to show it ignores it.
   virtual void SetTitle(std::string_view utf8) { (void)utf8; }

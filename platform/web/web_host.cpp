@@ -15,10 +15,12 @@
 extern "C" {
 void zed_web_wait(int timeoutMs);  // returns when input arrives or after timeoutMs (-1: never)
 void zed_web_wake();
+int zed_web_input_held();  // 1 while the page keeps the user's input from the program
 void zed_web_graphics(int on, const char* title);
 void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
 void zed_web_console(const char* utf8, int length);
+int zed_web_keep_files();  // 1 once the page's storage holds the files, 0 when it refused them
 void zed_web_title(const char* utf8);
 }
 
@@ -83,7 +85,8 @@ EM_BOOL OnPointerLockError(int, const void*, void* self) {
 
 }  // namespace
 
-WebHost::WebHost() : rgba_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
+WebHost::WebHost()
+    : rgba_(new std::uint32_t[static_cast<std::size_t>(kScreenWidth) * kScreenHeight]) {
   Listen(true);
   lastYieldMs_ = emscripten_get_now();
 }
@@ -133,10 +136,10 @@ void WebHost::ConvertToCanvas(PixelRect area) {
   const int width = area.x2 - area.x1 + 1;
   for (int y = area.y1; y <= area.y2; ++y) {
     const std::uint8_t* src = changes_.Shown().Row(y) + area.x1;
-    std::uint32_t* dst = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
+    std::uint32_t* dst = rgba_.get() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
     for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
   }
-  zed_web_present(rgba_.data(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
+  zed_web_present(rgba_.get(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
 }
 
 void WebHost::ShowChanges() {
@@ -167,6 +170,7 @@ void WebHost::WaitForInput(int timeoutMs, InputQueue& input) {
 }
 
 void WebHost::Take(InputQueue& input) {
+  if (zed_web_input_held()) return;  // kept, in order, until the page lets it through
   while (!arrived_.Empty()) {
     input.Push(arrived_.Front());
     arrived_.Pop();
@@ -243,6 +247,13 @@ void WebHost::Sleep(unsigned ms, InputQueue& input) {
 
 void WebHost::StartTone(unsigned hz) { zed_web_tone(hz); }
 void WebHost::StopTone() { zed_web_tone(0); }
+
+bool WebHost::KeepFiles() {
+  ShowChanges();
+  const bool kept = zed_web_keep_files() != 0;
+  lastYieldMs_ = emscripten_get_now();
+  return kept;
+}
 
 void WebHost::WriteConsole(std::string_view utf8) {
   zed_web_console(utf8.data(), static_cast<int>(utf8.size()));

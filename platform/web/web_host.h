@@ -6,6 +6,7 @@
 // back to the browser until something happens (Asyncify unwinds the program's stack and winds
 // it up again), so the page stays live and an idle program costs nothing.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,8 @@ class WebHost : public Host {
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
   void WriteConsole(std::string_view utf8) override;
+  bool KeepFiles() override;  // waits for the page's storage (IndexedDB) to confirm
+
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
 
@@ -53,7 +56,9 @@ class WebHost : public Host {
 
   Screen* screen_ = nullptr;
   ChangedArea changes_;                 // against what the page was last given
-  std::vector<std::uint32_t> rgba_;     // the same as canvas pixels, read by the page
+  // The same as canvas pixels, read by the page. Not cleared when made: the first frame converts
+  // the whole screen, and clearing 3 MB was the largest part of the host's start.
+  std::unique_ptr<std::uint32_t[]> rgba_;
   InputQueue arrived_;                  // events not yet collected by the program
   MouseCapture mouse_;
   bool locked_ = false;

@@ -16,7 +16,7 @@ WebHost* running = nullptr;
 
 }  // namespace
 
-int RunWithWebHost(std::string_view programName, std::string_view argument,
+int RunWithWebHost(std::string_view programName, const std::vector<std::string>& arguments,
                    std::string_view folder, const std::function<void()>& program) {
   // Emscripten's C library starts with a umask of 0777, and the programs' files get their mode
   // from it: every file made would be unreadable. A desktop's usual one instead.
@@ -25,7 +25,7 @@ int RunWithWebHost(std::string_view programName, std::string_view argument,
   running = &host;
   Machine machine(host);
   machine.programName() = std::string(programName);
-  if (!argument.empty()) machine.args().push_back(Utf8ToCp866(argument));
+  for (const std::string& argument : arguments) machine.args().push_back(Utf8ToCp866(argument));
   machine.workingDirectory() = std::string(folder);
   // A real user never runs out of input, so a run ends only by returning or halting.
   const int exitCode = RunProgram(machine, program).exitCode;

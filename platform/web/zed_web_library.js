@@ -5,6 +5,8 @@
 mergeInto(LibraryManager.library, {
   $ZedWeb: {
     waker: null,
+    inputHeld: false,      // the page holds the user's input back from the program for now
+    wakeHeld: false,       // input arrived meanwhile
     image: null,           // an ImageData over the host's canvas pixels in wasm memory
     imagePtr: 0,
     dirty: null,           // {x1, y1, x2, y2}: to draw at the next animation frame
@@ -14,7 +16,9 @@ mergeInto(LibraryManager.library, {
     toneHz: 0,
 
     stats: function() {
-      if (!Module.zedStats) Module.zedStats = {frames: 0, wakes: 0, tones: 0, firstFrameMs: -1};
+      if (!Module.zedStats) {
+        Module.zedStats = {frames: 0, wakes: 0, tones: 0, toneHz: [], firstFrameMs: -1};
+      }
       return Module.zedStats;
     },
 
@@ -72,11 +76,18 @@ mergeInto(LibraryManager.library, {
   },
 
   // Module.zedIdle(): the program waits for input and every change is on the canvas.
+  $ZedWeb__deps: ['zed_web_wake'],
   $ZedWeb__postset:
       "['pointerdown', 'keydown'].forEach(function(type) {" +
       "  document.addEventListener(type, function() { ZedWeb.unlockAudio(); }, true);" +
       "});" +
-      "Module['zedIdle'] = function() { return ZedWeb.waker !== null && !ZedWeb.frameRequested; };",
+      "Module['zedIdle'] = function() { return ZedWeb.waker !== null && !ZedWeb.frameRequested; };" +
+      // The page holds input back until the program's files are there: every command that opens
+      // a file starts with a key or a click, so the program can start and draw meanwhile.
+      "Module['zedHoldInput'] = function(hold) {" +
+      "  ZedWeb.inputHeld = !!hold;" +
+      "  if (!hold && ZedWeb.wakeHeld) { ZedWeb.wakeHeld = false; _zed_web_wake(); }" +
+      "};",
 
   // Holds the program until input arrives (zed_web_wake) or timeoutMs pass (-1: no limit). The
   // browser has the thread meanwhile: no timer runs while a program waits without a limit.
@@ -98,11 +109,18 @@ mergeInto(LibraryManager.library, {
   // once that call has returned.
   zed_web_wake__deps: ['$ZedWeb'],
   zed_web_wake: function() {
+    if (ZedWeb.inputHeld) {
+      ZedWeb.wakeHeld = true;
+      return;
+    }
     var waker = ZedWeb.waker;
     if (!waker) return;
     ZedWeb.waker = null;
     Promise.resolve().then(waker);
   },
+
+  zed_web_input_held__deps: ['$ZedWeb'],
+  zed_web_input_held: function() { return ZedWeb.inputHeld ? 1 : 0; },
 
   // The document's title names the picture the program works on.
   zed_web_title: function(title) {
@@ -119,6 +137,7 @@ mergeInto(LibraryManager.library, {
   zed_web_present__deps: ['$ZedWeb'],
   zed_web_present: function(rgba, x, y, w, h) {
     ZedWeb.imagePtr = rgba;
+    if (!ZedWeb.stats().firstPresentMs) ZedWeb.stats().firstPresentMs = performance.now();
     var d = ZedWeb.dirty;
     if (!d) {
       ZedWeb.dirty = {x1: x, y1: y, x2: x + w, y2: y + h};
@@ -136,8 +155,31 @@ mergeInto(LibraryManager.library, {
 
   zed_web_tone__deps: ['$ZedWeb'],
   zed_web_tone: function(hz) {
-    if (hz && hz !== ZedWeb.toneHz) ZedWeb.stats().tones++;
+    if (hz && hz !== ZedWeb.toneHz) {
+      ZedWeb.stats().tones++;
+      ZedWeb.stats().toneHz.push(hz);
+    }
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
+  },
+
+  // Holds the program until the page's storage has the files the program just wrote
+  // (Module.zedKeepFiles calls back with true) or refused them (false). A page without storage
+  // of its own keeps nothing more than its memory: true at once.
+  zed_web_keep_files: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!Module.zedKeepFiles) return wakeUp(1);
+      Module.zedKeepFiles(function(kept) { wakeUp(kept ? 1 : 0); });
+    });
+  },
+
+  // A file's flush to the disk. The page's memory holds every byte already; what the browser
+  // keeps is settled once a whole replacement is in place (zed_web_keep_files): one
+  // synchronisation of the folders per save, through the page's queue, which may refuse it.
+  // (Emscripten's own would synchronise the whole store on its own, beside the page's, wait for
+  // ever on a storage that does not answer, and lose its refusals.)
+  fd_sync__deps: ['$FS'],
+  fd_sync: function(fd) {
+    return FS.getStream(fd) ? 0 : 8;  // 8: EBADF
   },
 
   zed_web_console: function(utf8, length) {

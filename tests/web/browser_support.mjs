@@ -57,10 +57,11 @@ export async function kept(page) {
   await page.waitForFunction(() => !ZedPage.syncPending());
 }
 
+// Loads the page: the program has drawn its first frame and the kept files have been read.
 export async function load(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0,
-                             null, {timeout: 20000});
+  await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+                                   ZedPage.filesReady(), null, {timeout: 20000});
   await settle(page);
 }
 
@@ -74,12 +75,17 @@ export async function takeMouse(page) {
   return {x: box.x + 10, y: box.y + 10};
 }
 
-// Runs a desktop dump tool in a folder of its own holding `files` ({name: {bytes, mtimeMs}}):
+// Runs a desktop dump tool in a folder of its own holding `files` ({name: {bytes, mtimeMs}}, or
+// {name: {directory: true}}):
 // the PNG it wrote and the files the folder holds afterwards ({name: Buffer}).
 function runDump(tool, args, files = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-dump-'));
   try {
     for (const [name, f] of Object.entries(files)) {
+      if (f.directory) {
+        fs.mkdirSync(path.join(dir, name));
+        continue;
+      }
       fs.writeFileSync(path.join(dir, name), f.bytes);
       if (f.mtimeMs !== undefined) fs.utimesSync(path.join(dir, name), f.mtimeMs / 1000, f.mtimeMs / 1000);
     }
@@ -89,7 +95,9 @@ function runDump(tool, args, files = {}) {
     const png = fs.readFileSync(out);
     fs.rmSync(out);
     const left = {};
-    for (const name of fs.readdirSync(dir)) left[name] = fs.readFileSync(path.join(dir, name));
+    for (const name of fs.readdirSync(dir)) {
+      if (fs.statSync(path.join(dir, name)).isFile()) left[name] = fs.readFileSync(path.join(dir, name));
+    }
     return {png, files: left};
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});

@@ -1,13 +1,15 @@
 #pragma once
 // Running a program on the browser page.
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
-// Runs `program` on a machine with a WebHost until it ends, with `argument` (UTF-8, may be
-// empty) as its command line and `folder` as its working directory. Returns its exit code.
-int RunWithWebHost(std::string_view programName, std::string_view argument,
+// Runs `program` on a machine with a WebHost until it ends, with `arguments` (UTF-8) as its
+// command line and `folder` as its working directory. Returns its exit code.
+int RunWithWebHost(std::string_view programName, const std::vector<std::string>& arguments,
                    std::string_view folder, const std::function<void()>& program);
 
 // The screen's size on an area of `w` x `h` device pixels, as the desktop window fits it (whole

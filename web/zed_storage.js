@@ -1,0 +1,258 @@
+// The page's storage: the programs' folders kept in IndexedDB, one store per folder, through
+// Emscripten's IDBFS. Every synchronisation goes through one queue, one at a time; a save waits
+// for the storage to confirm it, and a refusal puts the folders back as the storage keeps them.
+// A storage that does not answer (or is not there) never holds the page: after a few seconds the
+// programs go on without it.
+'use strict';
+
+var ZedStorage = (function() {
+  var START_WAIT_MS = 3000;   // the programs start without the stored files after this
+  var KEEP_WAIT_MS = 10000;   // a save waits this long for the storage's answer
+  var DB_VERSION = 21;        // IDBFS's own
+  var STORE = 'FILE_DATA';
+
+  var state = 'closed';       // 'loading', 'ready' or 'unavailable'
+  var why = '';               // why the storage is unavailable
+  var opening = {};           // database name -> Promise of the open database
+  var queue = [];             // {populate, callbacks}, waiting to run
+  var running = null;         // the synchronisation under way
+  var restoring = false;      // the folders are being put back from the storage
+
+  function describe(err) {
+    if (!err) return 'no reason given';
+    if (typeof err === 'string') return err;
+    if (err.name && err.name !== 'Error') return err.name + (err.message ? ' (' + err.message + ')' : '');
+    return err.message || String(err);
+  }
+
+  // Calls `callback` once: with what `answer` gets, or with `late` after `ms`.
+  function within(ms, callback, late) {
+    var answered = false;
+    var timer = setTimeout(function() { answer(late); }, ms);
+    function answer(value) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      callback(value);
+    }
+    return answer;
+  }
+
+  // --- IndexedDB --------------------------------------------------------------------------
+  function idb() {
+    try {
+      return window.indexedDB || null;
+    } catch (e) {
+      return null;  // a browser that forbids storage may throw on the mere look
+    }
+  }
+
+  // Opens the database as IDBFS lays it out; begun as soon as the page loads, while the program
+  // downloads.
+  function openDatabase(name) {
+    if (opening[name]) return opening[name];
+    opening[name] = new Promise(function(resolve, reject) {
+      var factory = idb();
+      if (!factory) throw new Error('IndexedDB is not available in this browser');
+      var req = factory.open(name, DB_VERSION);
+      req.onupgradeneeded = function() {
+        var db = req.result;
+        var files = db.objectStoreNames.contains(STORE)
+            ? req.transaction.objectStore(STORE) : db.createObjectStore(STORE);
+        if (!files.indexNames.contains('timestamp')) {
+          files.createIndex('timestamp', 'timestamp', {unique: false});
+        }
+      };
+      req.onsuccess = function() {
+        var db = req.result;
+        // Another page with a newer layout wants it: let it have it.
+        db.onversionchange = function() { db.close(); };
+        resolve(db);
+      };
+      req.onerror = function(e) {
+        e.preventDefault();
+        reject(req.error || new Error('IndexedDB refused to open ' + name));
+      };
+    });
+    // A failed open may succeed on a later try.
+    opening[name].catch(function() { delete opening[name]; });
+    return opening[name];
+  }
+
+  // IDBFS's own reconcile loses the errors of IndexedDB (and then never calls back): this one
+  // reports every refusal, and applies nothing once the page has given up on the storage.
+  function reconcile(src, dst, callback) {
+    if (state === 'unavailable') return callback(new Error('the storage answered too late'));
+    var IDBFS = FS.filesystems.IDBFS;
+    var create = Object.keys(src.entries).filter(function(key) {
+      var there = dst.entries[key];
+      return !there || src.entries[key].timestamp.getTime() !== there.timestamp.getTime();
+    }).sort();
+    var remove = Object.keys(dst.entries).filter(function(key) { return !src.entries[key]; })
+        .sort().reverse();
+    if (!create.length && !remove.length) return callback(null);
+
+    var finished = false;
+    function finish(err) {
+      if (finished) return;
+      finished = true;
+      callback(err);
+    }
+    var db = src.type === 'remote' ? src.db : dst.db;
+    var transaction;
+    try {
+      transaction = db.transaction([STORE], 'readwrite');
+    } catch (e) {
+      return finish(e);
+    }
+    var store = transaction.objectStore(STORE);
+    function fail(err) {
+      finish(err || transaction.error || new Error('IndexedDB refused the change'));
+      try { transaction.abort(); } catch (e) { /* already over */ }
+    }
+    function step(err) {
+      // A write after the transaction was aborted: the abort itself says why.
+      if (err && err.name === 'TransactionInactiveError') return;
+      if (err) fail(err);
+    }
+    transaction.onerror = function(e) {
+      e.preventDefault();
+      fail(e.target && e.target.error);
+    };
+    transaction.onabort = function() { fail(transaction.error); };
+    transaction.oncomplete = function() { finish(null); };
+
+    create.forEach(function(path) {
+      if (dst.type === 'local') {
+        var req = store.get(path);
+        req.onsuccess = function() { IDBFS.storeLocalEntry(path, req.result, step); };
+      } else {
+        IDBFS.loadLocalEntry(path, function(err, entry) {
+          if (err) return step(err);
+          try {
+            store.put(entry, path);
+          } catch (e) {
+            step(e);
+          }
+        });
+      }
+    });
+    remove.forEach(function(path) {
+      if (dst.type === 'local') {
+        IDBFS.removeLocalEntry(path, step);
+      } else {
+        try {
+          store.delete(path);
+        } catch (e) {
+          step(e);
+        }
+      }
+    });
+  }
+
+  function useOwnDatabaseCode() {
+    var IDBFS = FS.filesystems.IDBFS;
+    IDBFS.getDB = function(name, callback) {
+      openDatabase(name).then(function(db) {
+        if (state === 'unavailable') return callback(new Error('the storage answered too late'));
+        callback(null, db);
+      }, function(err) { callback(err); });
+    };
+    IDBFS.reconcile = reconcile;
+  }
+
+  // --- the queue --------------------------------------------------------------------------
+  // A request joins the last one waiting when it goes the same way: that one, once it runs,
+  // takes everything changed up to then.
+  function enqueue(populate, callback) {
+    var last = queue[queue.length - 1];
+    if (last && last.populate === populate) {
+      last.callbacks.push(callback);
+    } else {
+      queue.push({populate: populate, callbacks: [callback]});
+    }
+    next();
+  }
+
+  function next() {
+    if (running || !queue.length) return;
+    var op = running = queue.shift();
+    restoring = op.populate;
+    var ended = false;
+    function done(err) {
+      if (ended) return;
+      ended = true;
+      running = null;
+      restoring = false;
+      op.callbacks.forEach(function(callback) { callback(err || null); });
+      next();
+    }
+    try {
+      FS.syncfs(op.populate, done);
+    } catch (e) {
+      done(e);
+    }
+  }
+
+  // --- what the page uses -----------------------------------------------------------------
+
+  // Starts opening the stores, before the program has even arrived.
+  function prepare(folders) {
+    folders.forEach(function(folder) {
+      try {
+        openDatabase(folder).catch(function() {});
+      } catch (e) { /* reported when the folders are read */ }
+    });
+  }
+
+  // Mounts the folders and reads what the storage keeps into them. `settled(note)` is called
+  // once: note null when the files are there, else a text saying why the programs run without.
+  function open(folders, settled) {
+    state = 'loading';
+    useOwnDatabaseCode();
+    folders.forEach(function(folder) {
+      FS.mkdir(folder);
+      FS.mount(FS.filesystems.IDBFS, {}, folder);
+    });
+    var answer = within(START_WAIT_MS, function(err) {
+      if (!err) {
+        state = 'ready';
+        return settled(null);
+      }
+      state = 'unavailable';
+      why = err === 'late'
+          ? 'the browser\'s storage did not answer within ' + START_WAIT_MS / 1000 + ' s'
+          : 'the browser\'s storage cannot be used: ' + describe(err);
+      settled(why);
+    }, 'late');
+    enqueue(true, answer);
+  }
+
+  // Asks the storage to keep the folders as they are now: `callback(null)` once it has, or
+  // `callback(why)` when it refused (the folders are then put back as it keeps them) or is
+  // not there.
+  function keep(callback) {
+    if (state === 'unavailable') {
+      callback(why);
+      return;
+    }
+    var answer = within(KEEP_WAIT_MS, callback,
+                        'the browser\'s storage did not answer within ' + KEEP_WAIT_MS / 1000 + ' s');
+    enqueue(false, function(err) {
+      if (!err) return answer(null);
+      var refusal = describe(err);
+      enqueue(true, function() { answer(refusal); });
+    });
+  }
+
+  return {
+    prepare: prepare,
+    open: open,
+    keep: keep,
+    // Whether a synchronisation is under way or waiting.
+    pending: function() { return running !== null || queue.length > 0; },
+    // Whether the folders are being filled from the storage (not changed by a program).
+    restoring: function() { return restoring && state !== 'unavailable'; },
+    available: function() { return state === 'ready'; },
+  };
+})();
