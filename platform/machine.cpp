@@ -7,6 +7,7 @@
 #include "input_sharing.h"
 #include "keyboard_state.h"
 #include "mouse_state.h"
+#include "files_kept.h"
 #include "working_directory.h"
 
 namespace pc {
@@ -60,6 +61,8 @@ RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
   Binding bind(machine);
   // The program's DOS names are looked up where its machine says.
   WorkingDirectoryScope directory(machine.workingDirectory());
+  // And whether what it writes is kept is its host's to say.
+  FilesKeptScope kept([&machine] { return machine.host().KeepFiles(); });
   RunResult result;
   try {
     program();

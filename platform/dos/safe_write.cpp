@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "dos_path.h"
+#include "files_kept.h"
 #include "link_rule.h"
 #include "working_directory.h"
 
@@ -157,7 +158,7 @@ bool FileReplacement::PutInPlace() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Refuse(WriteRefusal::Failed);
   temporary_.clear();
   SyncDirectory(target_.parent_path());
-  return HostKeepsFiles() || Refuse(WriteRefusal::Failed);
+  return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);
 }
 
 void FileReplacement::Discard() {
