@@ -1,7 +1,9 @@
 // The viewer's whole run on a headless machine, from registering its font to the key that ends
-// it: a 240 x 240 picture file, and files claiming 2147483647 x 2147483647 cells.
+// it: a 240 x 240 picture file, files claiming 2147483647 x 2147483647 cells, and a sparse file
+// of 100 GiB.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,9 +26,11 @@ std::string PictureFile(const std::string& width, const std::string& height, std
   return f;
 }
 
-// One run per iteration; a fresh machine each time, made outside the timing.
-void ShowFile(benchmark::State& state, const std::string& bytes) {
+// One run per iteration; a fresh machine each time, made outside the timing. `length`, when
+// larger than the bytes, makes the file that long without writing the rest (a sparse file).
+void ShowFile(benchmark::State& state, const std::string& bytes, std::uint64_t length = 0) {
   const ScratchFile file(bytes);
+  if (length > bytes.size()) std::filesystem::resize_file(file.dir / "pic.zed", length);
   for (auto _ : state) {
     state.PauseTiming();
     pc::HeadlessHost host(pc::InputScript().Key(' '));
@@ -50,5 +54,20 @@ void BM_ShowClaimedMaxSizes(benchmark::State& state) {
   ShowFile(state, PictureFile("2147483647", "2147483647", static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_ShowClaimedMaxSizes)->Arg(0)->Arg(57600)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The worst case for the count: cells of one colour, so that any further byte might be a new one
+// and every byte is read.
+void BM_ShowClaimedMaxSizesOneColour(benchmark::State& state) {
+  std::string f = "T\r\n2147483647\r\n2147483647\r\n";
+  f.append(static_cast<std::size_t>(state.range(0)), '\x07');
+  ShowFile(state, f);
+}
+BENCHMARK(BM_ShowClaimedMaxSizesOneColour)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// A sparse file of 100 GiB: the header, then a hole.
+void BM_ShowSparse100GiB(benchmark::State& state) {
+  ShowFile(state, "T\r\n2147483647\r\n2147483647\r\n\x07", 100ull << 30);
+}
+BENCHMARK(BM_ShowSparse100GiB)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace

@@ -16,8 +16,8 @@ void DrawFileName(const EditorState& s);
 
 // Why a file that opened could not be loaded.
 inline constexpr const char* kNotAPicture =
-    "not a picture the editor can load (its width or height is not a number from 1 to 32767, "
-    "or it could not be read to its end)";
+    "not a picture the editor can load (a line longer than 64 KiB, a width or height that is "
+    "not a number from 1 to 32767, or it could not be read to its end)";
 
 // "PROGRAM: NAME: why" on standard error, NAME as the user gave it (code page 866).
 void ReportStartupFile(std::string_view program, std::string_view name, std::string_view why);

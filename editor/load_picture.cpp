@@ -42,14 +42,24 @@ struct LoadedPicture {
 };
 
 // Reads the open file into a copy of the grid whose cells `clearWidth` x `clearHeight` were set
-// to 0 first, and closes it. Nothing when the sizes cannot be shown or the file could not be
-// read to its end (a device error): the picture in memory is then left as it was.
+// to 0 first, and closes it. Nothing when a line is too long for a picture file, the sizes
+// cannot be shown or the file could not be read to its end (a device error): the picture in
+// memory is then left as it was. No more cells are read than the picture keeps.
 std::optional<LoadedPicture> ReadPicture(EditorState& s, pc::DosFile& file, int clearWidth,
                                          int clearHeight) {
   DosFileSource source(file);
-  SkipTextLine(source);  // any identification text is accepted
-  const std::optional<std::uint8_t> width = SettleSide(ReadNumberLine(source));
-  const std::optional<std::uint8_t> height = SettleSide(ReadNumberLine(source));
+  bool tooLong = false;
+  SkipTextLine(source, &tooLong);  // any identification text is accepted
+  const std::int32_t fileWidth = ReadNumberLine(source, &tooLong);
+  const std::int32_t fileHeight = ReadNumberLine(source, &tooLong);
+  // A line longer than any picture's is no picture file, however it goes on: refused before a
+  // size tone, and before any more of it is read.
+  if (tooLong) {
+    file.Close();
+    return std::nullopt;
+  }
+  const std::optional<std::uint8_t> width = SettleSide(fileWidth);
+  const std::optional<std::uint8_t> height = SettleSide(fileHeight);
   if (!width || !height) {
     file.Close();
     return std::nullopt;

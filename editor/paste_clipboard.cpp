@@ -42,13 +42,18 @@ void PasteBlock(EditorState& s, ByteSource& source, PasteMode mode) {
 
 }  // namespace
 
-void ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode) {
-  SkipTextLine(source);
+bool ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode) {
+  bool tooLong = false;
+  SkipTextLine(source, &tooLong);
+  const std::int32_t width = ReadNumberLine(source, &tooLong);
+  const std::int32_t height = ReadNumberLine(source, &tooLong);
+  if (tooLong) return false;
   // The block's size, held where no selection needs it now. Only the low 8 bits count: a size
   // no cut writes (above 240) wraps, a line that is not a number gives 0 and nothing is pasted.
-  s.AnchorX = static_cast<std::uint8_t>(ReadNumberLine(source));
-  s.AnchorY = static_cast<std::uint8_t>(ReadNumberLine(source));
+  s.AnchorX = static_cast<std::uint8_t>(width);
+  s.AnchorY = static_cast<std::uint8_t>(height);
   PasteBlock(s, source, mode);
+  return true;
 }
 
 bool PasteClipboard(EditorState& s, PasteMode mode) {
@@ -58,7 +63,12 @@ bool PasteClipboard(EditorState& s, PasteMode mode) {
     return false;
   }
   DosFileSource source(file);
-  ReadClipboardBlock(s, source, mode);
+  if (!ReadClipboardBlock(s, source, mode)) {
+    // Not a clipboard file any cut wrote: refused like a missing one, nothing redrawn.
+    file.Close();
+    ClipboardBeep();
+    return false;
+  }
   file.Close();
   RepaintCells(s);
   return true;

@@ -17,11 +17,14 @@ enum class PasteMode : std::uint8_t {
 };
 
 // False, after the clipboard tone and with nothing changed or redrawn, when the clipboard file
-// cannot be opened. Otherwise the block is pasted and both views are repainted.
+// cannot be opened (missing, or no file but a pipe, a socket or a device) or one of its first
+// three lines is longer than any cut writes. Otherwise the block is pasted and both views are
+// repainted.
 bool PasteClipboard(EditorState& s, PasteMode mode);
 
 // The reading half of a paste, on a clipboard file opened at its start: the block's size from
 // lines 2 and 3 (kept in AnchorX and AnchorY) and its cells into the picture. Draws nothing.
-void ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode);
+// False, with nothing changed, when a line runs past kMaxLineLength.
+bool ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode);
 
 }  // namespace zed

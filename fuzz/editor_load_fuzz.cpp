@@ -1,8 +1,8 @@
 // The editor's load path on any file: the whole editor started on a scratch directory with the
 // file named on its command line, as a user would. The load must accept exactly the sizes it
 // can show (clamping 241..32767 to 240 with a short tone each), read the cells as the plain
-// reading of the rules gives them, or refuse the file with the failure tone and keep the
-// untitled picture; the screen must show the result; and the exit key must end the run.
+// reading of the rules gives them, or refuse the file (a size it cannot show, a line longer
+// than any picture's) with the failure tone and keep the untitled picture; the screen must show the result; and the exit key must end the run.
 #include <unistd.h>
 
 #include <cstdint>
@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reference::ByteReader in(bytes);
   in.TextLine();
   const std::int32_t w = in.NumberLine(), h = in.NumberLine();
-  const bool accepted = w >= 1 && w <= 32767 && h >= 1 && h <= 32767;
+  const bool accepted = !in.tooLong && w >= 1 && w <= 32767 && h >= 1 && h <= 32767;
   const int width = accepted ? std::min(w, 240) : 40, height = accepted ? std::min(h, 240) : 40;
   auto want = std::make_unique<zed::CellGrid>();
   if (accepted) reference::ReadCells(in, width, height, *want);
   std::vector<pc::ToneRecord> tones;
-  if (w > 240 && w <= 32767) tones.push_back({1000, 100});
-  if (h > 240 && h <= 32767) tones.push_back({1000, 100});
+  if (w > 240 && w <= 32767 && !in.tooLong) tones.push_back({1000, 100});
+  if (h > 240 && h <= 32767 && !in.tooLong) tones.push_back({1000, 100});
   if (!accepted) tones.push_back({500, 300});
 
   editor_test::PollHookHost host(pc::InputScript().Key('e'));

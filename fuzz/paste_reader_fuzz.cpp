@@ -37,12 +37,15 @@ void FillPattern(zed::CellGrid& grid) {
 
 // The paste written out the plain way: byte (x, y) of a w x h block lands on the cursor cell plus
 // the mode's offsets, when that lies inside the picture and the byte is not 0.
-void ReferencePaste(std::span<const std::uint8_t> bytes, zed::PasteMode mode, Size picture,
+// A file with a line longer than any cut writes pastes nothing: false.
+bool ReferencePaste(std::span<const std::uint8_t> bytes, zed::PasteMode mode, Size picture,
                     Cell cursor, zed::CellGrid& grid, int& w, int& h) {
   reference::ByteReader in(bytes);
   in.TextLine();
-  w = static_cast<std::uint8_t>(in.NumberLine());
-  h = static_cast<std::uint8_t>(in.NumberLine());
+  const std::int32_t width = in.NumberLine(), height = in.NumberLine();
+  if (in.tooLong) return false;
+  w = static_cast<std::uint8_t>(width);
+  h = static_cast<std::uint8_t>(height);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::uint8_t c = in.DataByte();
@@ -53,6 +56,7 @@ void ReferencePaste(std::span<const std::uint8_t> bytes, zed::PasteMode mode, Si
       const int column = cursor.x + dx, row = cursor.y + dy;
       if (c != 0 && column <= picture.width && row <= picture.height) grid[column][row] = c;
     }
+  return true;
 }
 
 }  // namespace
@@ -79,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state->PicHeight = static_cast<std::uint8_t>(picture.height);
     state->CursorX = static_cast<std::uint8_t>(cursor.x);
     state->CursorY = static_cast<std::uint8_t>(cursor.y);
+    state->AnchorX = 77;
+    state->AnchorY = 78;
     zed::MemorySource source(bytes);
-    zed::ReadClipboardBlock(*state, source, mode);
-    int w = 0, h = 0;
-    ReferencePaste(bytes, mode, picture, cursor, *want, w, h);
+    const bool pasted = zed::ReadClipboardBlock(*state, source, mode);
+    int w = 77, h = 78;
+    Check(pasted == ReferencePaste(bytes, mode, picture, cursor, *want, w, h));
     Check(state->AnchorX == w && state->AnchorY == h);
     Check(std::memcmp(state->PictureGrid.data(), want->data(), sizeof(zed::CellGrid)) == 0);
     // The cursor and the picture's size are the reader's to leave alone.

@@ -42,9 +42,15 @@ void CompareCells(zed::MemorySource& real, reference::ByteReader& plain, std::in
                                                     static_cast<std::int32_t>(height), *got);
   const reference::CellReading ref = reference::ReadCells(plain, width, height, *want);
   Check(std::memcmp(got->data(), want->data(), sizeof(zed::CellGrid)) == 0);
-  Check(read.fromData == ref.fromData);
   for (int c = 0; c < 256; ++c) Check(read.colorsSeen[c] == ref.seen[c]);
-  Check(real.position() == plain.position());
+  if (read.skippedOnceAllSeen) {
+    // Only once there was nothing left to learn: every colour, 26 included, was among them.
+    Check(read.colorsSeen.all());
+    Check(read.fromData <= ref.fromData && real.position() <= plain.position());
+  } else {
+    Check(read.fromData == ref.fromData);
+    Check(real.position() == plain.position());
+  }
   // The spare border is never written.
   for (int i = 0; i < zed::kGridSide; ++i) {
     Check((*got)[0][i] == Pattern()[0][i]);
@@ -66,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(header.title.size() <= zed::kMaxLineText);
     Check(header.width == plain.NumberLine());
     Check(header.height == plain.NumberLine());
+    Check(header.tooLong == plain.tooLong);
     Check(real.position() == plain.position());
     CompareCells(real, plain, header.width, header.height);
     // The end of the data reads as 26 for good.
@@ -79,13 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     zed::MemorySource real(bytes);
     reference::ByteReader plain(bytes);
-    zed::SkipTextLine(real);
+    bool tooLong = false;
+    zed::SkipTextLine(real, &tooLong);
     plain.TextLine();
     Check(real.position() == plain.position());
-    const std::int32_t width = zed::ReadNumberLine(real);
-    const std::int32_t height = zed::ReadNumberLine(real);
+    const std::int32_t width = zed::ReadNumberLine(real, &tooLong);
+    const std::int32_t height = zed::ReadNumberLine(real, &tooLong);
     Check(width == plain.NumberLine() && height == plain.NumberLine());
-    if (width >= 1 && height >= 1)
+    Check(tooLong == plain.tooLong);
+    if (width >= 1 && height >= 1 && !tooLong)
       CompareCells(real, plain, std::min<std::int32_t>(width, zed::kMaxSide),
                    std::min<std::int32_t>(height, zed::kMaxSide));
   }

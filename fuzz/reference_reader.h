@@ -21,16 +21,25 @@ class ByteReader {
   std::size_t position() const { return pos_; }
 
   // Up to 255 bytes before the next CR or SUB; then through that CR and one LF after it. A SUB
-  // stops both and stays.
+  // stops both and stays. A line with more than 65536 bytes before its CR takes the rest of the
+  // data with it, and sets tooLong.
   std::string TextLine() {
     std::string text;
+    std::size_t length = 0;
     while (!AtEnd() && Next() != 13 && Next() != 26 && text.size() < 255) {
       text += static_cast<char>(Next());
       Skip();
+      ++length;
     }
     while (!AtEnd() && Next() != 26) {
       const bool cr = Next() == 13;
+      if (!cr && length == 65536) {
+        pos_ = bytes_.size();
+        tooLong = true;
+        break;
+      }
       Skip();
+      ++length;
       if (cr) {
         if (!AtEnd() && Next() == 10) Skip();
         break;
@@ -40,6 +49,9 @@ class ByteReader {
   }
 
   std::int32_t NumberLine() { return ReadNumber(TextLine()).value; }
+
+  // Some line read so far was longer than any picture's.
+  bool tooLong = false;
 
   std::uint8_t DataByte() {
     if (AtEnd()) return 26;

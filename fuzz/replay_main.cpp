@@ -21,6 +21,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr std::size_t kMaxInput = 256 * 1024;
+
 Bytes ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -57,7 +59,8 @@ Bytes Mutate(Bytes b, std::mt19937& rng) {
       }
     }
   }
-  if (b.size() > 70000) b.resize(70000);
+  // Room past the largest seed (a line just over the readers' 64 KiB bound, 300 x 400 cells).
+  if (b.size() > kMaxInput) b.resize(kMaxInput);
   return b;
 }
 

@@ -22,7 +22,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$seeds"
   log="$build/fuzz/$t.log"
   echo "fuzz: $t for ${seconds}s" >&2
-  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  # -max_len: inputs may grow past the largest seed, beyond every bound the readers keep.
+  if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=262144 \
       -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "$corpus" "$seeds" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" | sed "s/^/  $t: /" >&2 || true
   else

@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpus: picture and clipboard files as the programs' own writer
 // makes them (with the edge cases the readers must take: short files, oversized and non-number
-// sizes, CR, LF and SUB cells, long titles), and number texts. Usage: fuzz_seed_corpus DIR
+// sizes, CR, LF and SUB cells, long titles and lines past the readers' bound, files longer than
+// any picture), and number texts. Usage: fuzz_seed_corpus DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,37 @@ std::vector<std::uint8_t> Picture(int width, int height, std::string_view header
 }
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// `count` bytes running through every colour, not in step with any row.
+std::string Colors(std::size_t count, int step = 1) {
+  std::string bytes(count, '\0');
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * step + i / 253);
+  return bytes;
+}
+
+// Beyond the 57,648 bytes of the largest picture, where the readers' bounds matter: lines at
+// and past the longest a reader looks at (64 KiB), files longer than the cells any program
+// keeps, sizes whose cells lie far apart, long runs of zeros (read as holes).
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BeyondTheLargestPicture() {
+  const std::string cells = Colors(300);
+  return {
+      {"line1-64k.zed", Bytes(std::string(65536, 'T') + "\r\n2\r\n2\r\nabcd")},
+      {"line1-64k+1.zed", Bytes(std::string(65537, 'T') + "\r\n2\r\n2\r\nabcd")},
+      {"line3-64k+1.zed", Bytes("t\r\n2\r\n2" + std::string(65536, ' ') + "\r\nabcd")},
+      {"line2-nocr.zed", Bytes("t\r\n" + std::string(70000, '7'))},
+      {"240x240-tail.zed", [] {
+         auto bytes = Picture(240, 240, zed::PictureFileHeader, 11);
+         const std::string tail = Colors(20000, 7);
+         bytes.insert(bytes.end(), tail.begin(), tail.end());
+         return bytes;
+       }()},
+      {"300x300.zed", Bytes("t\r\n300\r\n300\r\n" + Colors(90000, 3))},
+      {"wide-allcolors.zed", Bytes("t\r\n2147483647\r\n1\r\n" + Colors(30000, 5))},
+      {"tall-allcolors.zed", Bytes("t\r\n300\r\n400\r\n" + Colors(120000, 11))},
+      {"zeros.zed", Bytes("t\r\n300\r\n300\r\n" + std::string(40000, '\0') + cells +
+                          std::string(50000, '\0'))},
+  };
+}
 
 void Write(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(dir);
@@ -63,7 +95,11 @@ int main(int argc, char** argv) {
       {"240x240.tmp", Picture(240, 240, zed::ClipboardFileHeader, 3)},
       {"zeros.tmp", Bytes("c\r\n2\r\n2\r\n\0\x0d\0\x1a")},
       {"wrap.tmp", Bytes("c\r\n257\r\n255\r\n\x05")},
+      {"line-64k.tmp", Bytes(std::string(65536, 'c') + "\r\n3\r\n2\r\nabcdef")},
+      {"line-64k+1.tmp", Bytes(std::string(65537, 'c') + "\r\n3\r\n2\r\nabcdef")},
+      {"255x255-tail.tmp", Bytes("c\r\n255\r\n255\r\n" + Colors(70000, 3))},
   };
+  for (auto& seed : BeyondTheLargestPicture()) pictures.push_back(std::move(seed));
   const char* numbers[] = {" 40", "+40", "040", "$28", "-5", "-$10", "$ffffffff", "2147483647",
                            "-2147483648", "2147483648", "40 ", "abc", "4_", "$", "-", "99999999999"};
 

@@ -40,6 +40,19 @@ std::size_t MemorySource::ReadBytes(std::span<std::uint8_t> out) {
   return n;
 }
 
+std::uint64_t MemorySource::SkipZeros(std::uint64_t limit) {
+  std::size_t n = 0;
+  while (n < limit && pos_ + n < bytes_.size() && bytes_[pos_ + n] == 0) ++n;
+  pos_ += n;
+  return n;
+}
+
+std::uint64_t MemorySource::SkipBytes(std::uint64_t count) {
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - pos_));
+  pos_ += n;
+  return n;
+}
+
 void MemorySink::WriteBytes(std::span<const std::uint8_t> bytes) {
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }

@@ -21,6 +21,17 @@ class ByteSource {
   virtual std::optional<std::uint8_t> ReadByte() = 0;
   // Up to out.size() bytes, fewer only at the end of the data; the count taken.
   virtual std::size_t ReadBytes(std::span<std::uint8_t> out);
+  // Takes, without reading them, the bytes from here on that the source knows to be 0 (a
+  // sparse file's holes), at most `limit`; their count. 0 when the next byte must be read.
+  virtual std::uint64_t SkipZeros(std::uint64_t limit) {
+    (void)limit;
+    return 0;
+  }
+  // Moves past up to `count` bytes without reading them; the count passed, fewer only at the
+  // end of the data.
+  virtual std::uint64_t SkipBytes(std::uint64_t count) = 0;
+  // Moves to the end of the data without reading what lies between.
+  virtual void SkipToEnd() = 0;
 };
 
 // A sink that takes bytes in order. Whether they arrived is the business of whoever owns the
@@ -42,6 +53,10 @@ class MemorySource final : public ByteSource {
   std::optional<std::uint8_t> PeekByte() override;
   std::optional<std::uint8_t> ReadByte() override;
   std::size_t ReadBytes(std::span<std::uint8_t> out) override;
+  // Every run of zero bytes counts as known: the readers' hole handling runs over memory too.
+  std::uint64_t SkipZeros(std::uint64_t limit) override;
+  std::uint64_t SkipBytes(std::uint64_t count) override;
+  void SkipToEnd() override { pos_ = bytes_.size(); }
   // Bytes taken so far.
   std::size_t position() const { return pos_; }
 

@@ -12,6 +12,9 @@ class DosFileSource final : public ByteSource {
   std::optional<std::uint8_t> PeekByte() override { return file_.PeekByte(); }
   std::optional<std::uint8_t> ReadByte() override { return file_.ReadByte(); }
   std::size_t ReadBytes(std::span<std::uint8_t> out) override { return file_.ReadBytes(out); }
+  std::uint64_t SkipZeros(std::uint64_t limit) override { return file_.SkipZeros(limit); }
+  std::uint64_t SkipBytes(std::uint64_t count) override { return file_.SkipBytes(count); }
+  void SkipToEnd() override { file_.SkipToEnd(); }
 
  private:
   pc::DosFile& file_;

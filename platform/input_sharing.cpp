@@ -30,6 +30,12 @@ void InputSharing::PollMouse() {
   mousePolledSinceKeyCheck_ = true;
 }
 
+bool InputSharing::Glance() {
+  host_.CollectInput(queue_, InputWait::None);
+  HandleCloseAtHead();
+  return queue_.Holds(InputEvent::Kind::Key) || queue_.Holds(InputEvent::Kind::CloseWindow);
+}
+
 bool InputSharing::KeyAtHead() {
   Poll(InputWait::Brief);
   if (!mousePolledSinceKeyCheck_) {

@@ -62,7 +62,14 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
 
   s.ViewFileName = pc::ParamStr(1);
   pc::SetWindowTitle("ZEDshow - " + pc::Cp866ToUtf8(s.ViewFileName));
-  if (!ReadViewPicture(s)) FileMissing(s);
+  switch (ReadViewPicture(s)) {
+    case ViewRead::Read:
+      break;
+    case ViewRead::CannotOpen:
+      FileMissing(s);
+    case ViewRead::Interrupted:
+      EndViewer();
+  }
 
   DrawBackground();
   DrawWell(s);

@@ -57,10 +57,11 @@ bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view
   if (!path) return false;
   const int fd = OpenWithoutWaiting(*path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
-  // Linux opens a directory for reading; DOS does not. A device is no file either: one such as
-  // /dev/zero never ends, and a reader skipping to the end of a line would wait on it for ever.
+  // Only a file holds a picture. Linux opens a directory for reading; DOS does not. A device
+  // such as /dev/zero never ends, and a named pipe that someone holds open would make the first
+  // read wait for that program for ever: neither is a file, whoever is at its other end.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return false;
   }
@@ -108,6 +109,75 @@ std::optional<std::uint8_t> DosFile::PeekByte() {
 std::optional<std::uint8_t> DosFile::ReadByte() {
   if (!FillBuffer()) return std::nullopt;
   return buffer_[pos_++];
+}
+
+std::uint64_t DosFile::SkipZeros(std::uint64_t limit) {
+  if (mode_ != Mode::Reading || failed_ || limit == 0) return 0;
+  // Zeros read ahead are taken first: the buffer may have reached into a hole before it was
+  // known. The file system is asked only once the buffer is used up.
+  std::uint64_t taken = 0;
+  if (pos_ < fill_) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(limit, fill_ - pos_));
+    const std::uint8_t* from = buffer_.get() + pos_;
+    taken = static_cast<std::uint64_t>(std::find_if(from, from + n, [](std::uint8_t b) { return b != 0; }) - from);
+    pos_ += static_cast<std::size_t>(taken);
+    if (pos_ < fill_ || taken == limit) return taken;
+  }
+  return taken + SkipHole(limit - taken);
+}
+
+std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
+#ifdef SEEK_DATA
+  const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+  if (here < 0) return 0;
+  off_t data = ::lseek(fd_, here, SEEK_DATA);
+  if (data < 0) {
+    // No data from here on (ENXIO): the rest of the file is a hole, or nothing at all. Any other
+    // error: a file system that cannot tell, whose file is read as it is.
+    if (errno != ENXIO) return 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0;
+    data = std::max<off_t>(here, st.st_size);
+  }
+  const std::uint64_t skipped = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(data - here));
+  if (::lseek(fd_, here + static_cast<off_t>(skipped), SEEK_SET) < 0) {
+    failed_ = true;
+    return 0;
+  }
+  return skipped;
+#else
+  (void)limit;
+  return 0;  // no way to ask where the holes are: everything is data
+#endif
+}
+
+std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
+  if (mode_ != Mode::Reading || failed_) return 0;
+  const std::uint64_t buffered = fill_ - pos_;
+  if (count <= buffered) {
+    pos_ += static_cast<std::size_t>(count);
+    return count;
+  }
+  pos_ = fill_ = 0;
+  struct stat st {};
+  const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+  if (here < 0 || ::fstat(fd_, &st) != 0) {
+    failed_ = true;
+    return buffered;
+  }
+  const std::uint64_t rest = st.st_size > here ? static_cast<std::uint64_t>(st.st_size - here) : 0;
+  const std::uint64_t passed = std::min(count - buffered, rest);
+  if (::lseek(fd_, here + static_cast<off_t>(passed), SEEK_SET) < 0) {
+    failed_ = true;
+    return buffered;
+  }
+  return buffered + passed;
+}
+
+void DosFile::SkipToEnd() {
+  if (mode_ != Mode::Reading || failed_) return;
+  if (::lseek(fd_, 0, SEEK_END) < 0) failed_ = true;
+  pos_ = fill_ = 0;
 }
 
 std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {

@@ -27,8 +27,9 @@ class DosFile {
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
 
-  // Opens an existing file with read-only access. False when it does not exist, is a
-  // directory, or its directory does not exist. A file already open is closed first.
+  // Opens an existing file with read-only access. False when it does not exist, is no file (a
+  // directory, a named pipe, a socket, a device), or its directory does not exist; it never
+  // waits for another program. A file already open is closed first.
   bool OpenForReading(std::string_view name);
   // Creates the file with normal attributes, or empties it when it exists. False when it cannot
   // be created (a directory of that name, a missing directory in the path, ...).
@@ -50,6 +51,16 @@ class DosFile {
   bool AtEnd() { return !PeekByte(); }
   // Up to out.size() bytes, fewer only at the end of the file; the count read.
   std::size_t ReadBytes(std::span<std::uint8_t> out);
+  // Moves past the bytes from here on that the file system keeps as a hole (a sparse file's
+  // never-written part, which reads as zeros), at most `limit` of them, without reading them;
+  // the count skipped. Zeros already read ahead are taken too, with the hole behind them. 0 when
+  // the next byte is data other than 0, or the file system cannot tell.
+  std::uint64_t SkipZeros(std::uint64_t limit);
+  // Moves past up to `count` bytes without reading them; the count passed, fewer only at the
+  // end of the file.
+  std::uint64_t SkipBytes(std::uint64_t count);
+  // Moves to the end of the file without reading what lies between.
+  void SkipToEnd();
 
   // Writing, buffered. Writing to a file not open for writing counts as a failed write.
   void WriteByte(std::uint8_t b);
@@ -85,6 +96,8 @@ class DosFile {
 
   bool Attach(int fd, Mode mode);
   bool FillBuffer();
+  // SkipZeros with nothing read ahead: asks the file system.
+  std::uint64_t SkipHole(std::uint64_t limit);
   void FlushBuffer();
 
   int fd_ = -1;

@@ -45,6 +45,12 @@ class InputQueue {
   const InputEvent& Front() const { return events_.front(); }
   void Pop() { events_.pop_front(); }
   std::size_t Size() const { return events_.size(); }
+  // Whether an event of this kind waits anywhere in the queue.
+  bool Holds(InputEvent::Kind kind) const {
+    for (const InputEvent& e : events_)
+      if (e.kind == kind) return true;
+    return false;
+  }
 
  private:
   std::deque<InputEvent> events_;

@@ -32,6 +32,9 @@ class InputSharing {
   bool KeyAtHead();
   // Waits for a key and takes it.
   InputEvent TakeKey();
+  // For work that asks for no input: whatever the host has (taken without waiting, even behind
+  // input not yet looked at), a close at the head handled; whether a key or a close now waits.
+  bool Glance();
 
  private:
   // Asks the host for input when none is queued (waiting as `wait` allows).

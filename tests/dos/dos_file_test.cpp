@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dos_file.h"
+#include "hostile_files.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -182,11 +183,31 @@ TEST_F(DosFileTest, OpeningReportsFailureAndLeavesTheFileClosed) {
   EXPECT_EQ(List("Sub"), std::set<std::string>{"pic.zed"});
 }
 
-// A named pipe given as a picture name, with no program at its other end: opening it must not
-// wait for one (the window would hang with it, beyond even closing it). For reading it is an
-// empty file; it cannot be created for writing.
-TEST_F(DosFileTest, ADeviceDoesNotOpenForReading) {
-  // /dev/zero and /dev/urandom would feed a line reader for ever; /dev/null is no picture either.
+// Only a file holds a picture. Whatever else stands at the name — a named pipe (whether or not
+// a writer holds it open), a socket, a device — is refused at once, like a missing file: a read
+// from any of them could wait for another program, or never end.
+TEST_F(DosFileTest, OnlyAFileOpensForReadingAndNothingElseMakesItWait) {
+  using testing_support::NotAFile;
+  std::filesystem::create_directory(dir / "DIR.ZED");
+  // Whether the open answered within a generous bound, and refused. `thing` is let go of before
+  // the answer is waited for in full, so that a reader stuck on a pipe ends.
+  const auto refusedAtOnce = [&](const std::string& name, NotAFile* thing) {
+    auto opened = std::async(std::launch::async, [&] {
+      DosFile f;
+      const bool ok = f.OpenForReading(dir, name);
+      if (ok) f.ReadByte();  // where a pipe with a writer would wait
+      return ok || f.IsOpen();
+    });
+    const bool answered = opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (thing) thing->Release();
+    return !opened.get() && answered;
+  };
+  for (const NotAFile::Kind kind : NotAFile::All()) {
+    NotAFile thing(kind, dir / "THING.ZED");
+    EXPECT_TRUE(refusedAtOnce("thing.zed", &thing))
+        << NotAFile::Describe(kind) << " was opened, or held the open or the read";
+  }
+  EXPECT_TRUE(refusedAtOnce("dir.zed", nullptr)) << "a directory";
   for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"}) {
     DosFile f;
     EXPECT_FALSE(f.OpenForReading("/", device)) << device;
@@ -194,37 +215,70 @@ TEST_F(DosFileTest, ADeviceDoesNotOpenForReading) {
   }
 }
 
-TEST_F(DosFileTest, ANamedPipeWithNobodyAtTheOtherEndDoesNotHoldTheOpen) {
+// A named pipe given as a name to write, with no program at its other end: creating it must not
+// wait for one (the window would hang with it, beyond even closing it).
+TEST_F(DosFileTest, ANamedPipeWithNobodyAtTheOtherEndIsNotCreated) {
   const std::filesystem::path pipe = dir / "PIPE.ZED";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  struct Case {
-    const char* what;
-    bool forReading;
-    int unblockWith;  // what lets a waiting open go on, so that a failing test ends
-  };
-  for (const Case& c : {Case{"open for reading", true, O_WRONLY}, Case{"create", false, O_RDONLY}}) {
-    auto result = std::async(std::launch::async, [&] {
-      DosFile f;
-      const bool opened = c.forReading ? f.OpenForReading(dir, "pipe.zed") : f.Create(dir, "pipe.zed");
-      const bool empty = opened && f.ReadByte() == std::nullopt;
-      f.Close();
-      return std::pair{opened, empty};
-    });
-    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-      const int other = ::open(pipe.c_str(), c.unblockWith | O_NONBLOCK);
-      if (other >= 0) ::close(other);
-      result.wait();
-      ADD_FAILURE() << c.what << " waited for the other end of the pipe";
+  auto result = std::async(std::launch::async, [&] {
+    DosFile f;
+    return f.Create(dir, "pipe.zed");
+  });
+  if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    const int other = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    if (other >= 0) ::close(other);
+    result.wait();
+    FAIL() << "the create waited for the other end of the pipe";
+  }
+  EXPECT_FALSE(result.get());
+}
+
+// A sparse file's hole is passed without being read, and only the hole: data before and after it
+// is read as it stands, and the lengths add up to the file's.
+TEST_F(DosFileTest, AHoleIsSkippedWithoutReadingAndDataIsNot) {
+  constexpr std::uint64_t kDataAt = 8 << 20;
+  const std::filesystem::path path = dir / "SPARSE.ZED";
+  testing_support::PutSparse(path, "abc", kDataAt);
+  {
+    std::ofstream(path, std::ios::binary | std::ios::app) << "xyz";
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  if (static_cast<std::uint64_t>(st.st_blocks) * 512 >= kDataAt)
+    GTEST_SKIP() << "this file system keeps no holes";
+  DosFile f;
+  ASSERT_TRUE(f.OpenForReading(dir, "SPARSE.ZED"));
+  EXPECT_EQ(f.SkipZeros(100), 0u) << "data at the start";
+  std::uint64_t read = 0, skipped = 0;
+  std::string nonZero;
+  for (;;) {
+    if (const std::uint64_t z = f.SkipZeros(UINT64_MAX)) {
+      skipped += z;
       continue;
     }
-    const auto [opened, empty] = result.get();
-    if (c.forReading) {
-      EXPECT_TRUE(opened) << c.what;
-      EXPECT_TRUE(empty) << c.what;
-    } else {
-      EXPECT_FALSE(opened) << c.what;
-    }
+    const auto b = f.ReadByte();
+    if (!b) break;
+    ++read;
+    if (*b != 0) nonZero += static_cast<char>(*b);
   }
+  EXPECT_EQ(nonZero, "abcxyz");
+  EXPECT_EQ(read + skipped, kDataAt + 3);
+  EXPECT_GT(skipped, kDataAt / 2) << "the hole was read";
+  EXPECT_EQ(f.SkipZeros(UINT64_MAX), 0u) << "at the end";
+  EXPECT_TRUE(f.Close());
+
+  // The limit holds, and the bytes after the skip are where they belong.
+  ASSERT_TRUE(f.OpenForReading(dir, "SPARSE.ZED"));
+  std::uint8_t head[DosFile::kBufferSize];
+  ASSERT_EQ(f.ReadBytes(head), DosFile::kBufferSize);
+  EXPECT_EQ(f.SkipZeros(1000), 1000u);
+  EXPECT_EQ(f.SkipZeros(kDataAt - DosFile::kBufferSize - 1000 - 1), kDataAt - DosFile::kBufferSize - 1000 - 1);
+  EXPECT_EQ(f.ReadByte(), std::optional<std::uint8_t>(0));
+  EXPECT_EQ(f.ReadByte(), std::optional<std::uint8_t>('x'));
+  f.SkipToEnd();
+  EXPECT_TRUE(f.AtEnd());
+  EXPECT_EQ(f.Length(), static_cast<std::int64_t>(kDataAt + 3));
+  EXPECT_TRUE(f.Close());
 }
 
 TEST_F(DosFileTest, CloseReportsBytesThatDidNotReachTheDisk) {

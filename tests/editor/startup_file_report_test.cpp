@@ -23,10 +23,11 @@ TEST_F(StartupFileReport, OneLineNamesTheFileAndWhy) {
   Put("PIC.ZED", PictureFile(3, 3, PatternCells(3, 3)));
   Put("ZERO.ZED", PictureFile(0, 5, ""));
   Put("EMPTY.ZED", "");
+  Put("LONG.ZED", std::string(64 * 1024 + 1, 'T') + "\r\n3\r\n3\r\n");
   std::filesystem::create_directory(dir / "DIR.ZED");
   const std::string refused =
-      ": not a picture the editor can load (its width or height is not a number from 1 to "
-      "32767, or it could not be read to its end)\n";
+      ": not a picture the editor can load (a line longer than 64 KiB, a width or height that "
+      "is not a number from 1 to 32767, or it could not be read to its end)\n";
   struct Case {
     std::string arg, error;
   };
@@ -38,6 +39,7 @@ TEST_F(StartupFileReport, OneLineNamesTheFileAndWhy) {
       {"DIR.ZED", "ZEDcells: DIR.ZED: is a directory\n"},
       {"PIC.ZED/X", "ZEDcells: PIC.ZED/X: a part of the path is not a directory\n"},
       {"ZERO.ZED", "ZEDcells: ZERO.ZED" + refused},
+      {"LONG.ZED", "ZEDcells: LONG.ZED" + refused},
       {"empty.zed", "ZEDcells: empty.zed" + refused},
   };
   for (const Case& c : cases) {

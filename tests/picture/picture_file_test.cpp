@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "dos_byte_stream.h"
+#include "hostile_files.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -239,3 +243,195 @@ TEST(PictureFileTest, PictureGoesThroughDosFilesWithoutAMachine) {
 }
 
 }  // namespace
+
+// --- bounds: lines, holes, and reading no more than the count needs -------------------------
+
+// No line is looked at beyond 64 KiB: one of exactly that length is read as any other; one byte
+// more and the line takes the rest of the data with it, without it being read.
+TEST(PictureFileTest, LinesAreReadUpTo64KiBAndALongerOneTakesTheRestOfTheData) {
+  const std::string k64(kMaxLineLength, 'T');
+  const std::string cells = "\x05\x06\x07\x08";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string title;
+    std::int32_t width, height;
+    bool tooLong;
+  } cases[] = {
+      {"line 1 of 64 KiB", k64 + "\r\n2\r\n2\r\n" + cells, k64.substr(0, 255), 2, 2, false},
+      {"line 1 one byte longer", k64 + "T\r\n2\r\n2\r\n" + cells, k64.substr(0, 255), 0, 0, true},
+      {"line 1 without any CR", k64 + k64 + k64, k64.substr(0, 255), 0, 0, true},
+      {"line 3 of 64 KiB (a trailing blank: 0)", "t\r\n2\r\n2" + std::string(kMaxLineLength - 1, ' ') + "\r\n" + cells,
+       "t", 2, 0, false},
+      {"line 3 one byte longer", "t\r\n2\r\n2" + std::string(kMaxLineLength, ' ') + "\r\n" + cells, "t", 2, 0,
+       true},
+      {"a SUB right after 64 KiB ends the line", k64 + "\x1A" + k64, k64.substr(0, 255), 0, 0, false},
+      {"an LF is no line end", k64 + "\n\r\n2\r\n2\r\n", k64.substr(0, 255), 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemorySource viewer(c.file);
+    const PictureHeader header = ReadPictureHeader(viewer);
+    EXPECT_EQ(header.title, c.title);
+    EXPECT_EQ(header.width, c.width);
+    EXPECT_EQ(header.height, c.height);
+    EXPECT_EQ(header.tooLong, c.tooLong);
+    const std::size_t afterHeader = viewer.position();
+    // Past a too long line nothing is left: no cell of the file is read as one.
+    if (c.tooLong) {
+      EXPECT_EQ(viewer.position(), c.file.size());
+    } else if (c.height == 2) {
+      EXPECT_EQ(ReadDataByte(viewer), 5);
+    }
+
+    // The editor's reading sees the same: line 1 skipped, the number lines.
+    MemorySource editor(c.file);
+    bool tooLong = false;
+    SkipTextLine(editor, &tooLong);
+    ReadNumberLine(editor, &tooLong);
+    EXPECT_EQ(ReadNumberLine(editor, &tooLong), c.height);
+    EXPECT_EQ(tooLong, c.tooLong);
+    EXPECT_EQ(editor.position(), afterHeader);
+  }
+}
+
+// A source that plays a huge sparse file: `head`, then up to `length` bytes that are a hole
+// (known zeros) or, with `fill`, data of that one byte that must be read. It counts what was
+// read, so that a reader that reads its way through 100 GiB shows.
+class LongSource final : public ByteSource {
+ public:
+  LongSource(std::string head, std::uint64_t length, std::optional<std::uint8_t> fill = {})
+      : head_(std::move(head)), length_(length), fill_(fill) {}
+  std::optional<std::uint8_t> PeekByte() override {
+    if (pos_ >= length_) return std::nullopt;
+    return pos_ < head_.size() ? static_cast<std::uint8_t>(head_[pos_]) : fill_.value_or(0);
+  }
+  std::optional<std::uint8_t> ReadByte() override {
+    const auto b = PeekByte();
+    if (b) ++pos_, ++read_;
+    return b;
+  }
+  std::size_t ReadBytes(std::span<std::uint8_t> out) override {
+    std::size_t n = 0;
+    while (n < out.size() && pos_ < length_ && pos_ < head_.size()) out[n++] = static_cast<std::uint8_t>(head_[pos_++]);
+    const std::size_t more = static_cast<std::size_t>(std::min<std::uint64_t>(out.size() - n, length_ - pos_));
+    std::fill_n(out.data() + n, more, fill_.value_or(0));
+    pos_ += more;
+    read_ += n + more;
+    return n + more;
+  }
+  std::uint64_t SkipZeros(std::uint64_t limit) override {
+    if (fill_ || pos_ < head_.size()) return 0;
+    const std::uint64_t n = std::min(limit, length_ - pos_);
+    pos_ += n;
+    return n;
+  }
+  std::uint64_t SkipBytes(std::uint64_t count) override {
+    const std::uint64_t n = std::min(count, length_ - pos_);
+    pos_ += n;
+    return n;
+  }
+  void SkipToEnd() override { pos_ = length_; }
+  std::uint64_t read() const { return read_; }
+  std::uint64_t position() const { return pos_; }
+
+ private:
+  std::string head_;
+  std::uint64_t length_;
+  std::optional<std::uint8_t> fill_;
+  std::uint64_t pos_ = 0, read_ = 0;
+};
+
+std::string AllColors() {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+// The count of colours stays exact while reading only what can change it or the grid: a hole is
+// passed (its cells colour 0), and once every colour has been seen only the cells the grid holds
+// are read.
+TEST(PictureFileTest, CellsPassHolesAndWhatCannotChangeTheCount) {
+  constexpr std::uint64_t k100G = 100ull << 30;
+  constexpr std::int32_t kHuge = 2147483647;
+  constexpr std::uint64_t kLittle = 1 << 20;  // what "read almost nothing" allows
+  struct Case {
+    const char* what;
+    std::string head;  // cells from the start
+    std::optional<std::uint8_t> fill;
+    std::int32_t width, height;
+    std::set<int> colors;
+    bool skipped;  // passed unread once every colour was seen
+  } cases[] = {
+      {"the largest sizes over a 100 GiB hole", "", {}, kHuge, kHuge, {0, 26}, false},
+      {"a 40 x 40 picture before a 100 GiB hole", "", {}, 40, 40, {0}, false},
+      {"every colour, then 100 GiB of data, one row", AllColors(), 7, kHuge, 1, {}, true},
+      {"every colour, then 100 GiB of data, 241 wide", AllColors(), 7, 241, kHuge, {}, true},
+      {"every colour, then 100 GiB of data, the largest sizes", AllColors(), 7, kHuge, kHuge, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LongSource source(c.head, k100G, c.fill);
+    CellGrid grid;
+    for (auto& column : grid) column.fill(0xEE);
+    const CellsRead read = ReadPictureCells(source, c.width, c.height, grid);
+    EXPECT_LT(source.read(), kLittle);
+    std::set<int> colors;
+    for (int i = 0; i < 256; ++i)
+      if (read.colorsSeen[i]) colors.insert(i);
+    if (c.colors.empty()) {
+      EXPECT_TRUE(read.colorsSeen.all());
+    } else {
+      EXPECT_EQ(colors, c.colors);
+    }
+    EXPECT_EQ(read.skippedOnceAllSeen, c.skipped);
+    // Every cell the grid holds is what the file has there.
+    const std::int64_t lastX = std::min(c.width, kGridSide - 1), lastY = std::min(c.height, kGridSide - 1);
+    for (std::int64_t y = 1; y <= lastY; ++y)
+      for (std::int64_t x = 1; x <= lastX; ++x) {
+        const std::uint64_t k = static_cast<std::uint64_t>((y - 1) * std::int64_t{c.width} + x - 1);
+        const int want = k < c.head.size() ? static_cast<std::uint8_t>(c.head[k])
+                         : k < k100G       ? c.fill.value_or(0)
+                                           : kEndOfDataByte;
+        ASSERT_EQ(grid[x][y], want) << x << ", " << y;
+      }
+    EXPECT_EQ(grid[0][1], 0xEE);  // the spare border stays
+    EXPECT_EQ(grid[1][0], 0xEE);
+  }
+}
+
+// A count that has to read a long way (100 GiB of one colour: any byte might be the next
+// colour) reports its progress every few KiB, so that its caller can keep answering and leave.
+TEST(PictureFileTest, ALongCountReportsItsProgressAndCanBeLeft) {
+  struct Leave {};
+  LongSource source("", 100ull << 30, 9);
+  CellGrid grid{};
+  int calls = 0;
+  EXPECT_THROW(ReadPictureCells(source, 2147483647, 2147483647, grid,
+                                [&] {
+                                  if (++calls == 1000) throw Leave{};
+                                }),
+               Leave);
+  EXPECT_EQ(calls, 1000);
+  EXPECT_LE(source.read(), 1000u * pc::DosFile::kBufferSize) << "too far between two reports";
+  EXPECT_EQ(grid[1][1], 9);
+}
+
+// The same over a real sparse file, through the DOS file: the hole is passed, not read.
+TEST(PictureFileTest, ASparseFileOf100GiBIsReadThroughItsHoles) {
+  const testing_support::ScratchDirectory scratch("zed-sparse");
+  testing_support::PutSparse(scratch.dir / "S.ZED", "T\r\n2147483647\r\n2147483647\r\n\x05");
+  pc::DosFile file;
+  ASSERT_TRUE(file.OpenForReading(scratch.dir, "S.ZED"));
+  DosFileSource source(file);
+  const PictureHeader header = ReadPictureHeader(source);
+  ASSERT_EQ(header.width, 2147483647);
+  CellGrid grid{};
+  const CellsRead read = ReadPictureCells(source, header.width, header.height, grid);
+  EXPECT_EQ(read.fromData, static_cast<std::int64_t>(testing_support::kHundredGiB) - 27);
+  EXPECT_EQ(read.colorsSeen.count(), 3u);  // 5, the hole's 0 and 26 past the end
+  EXPECT_TRUE(read.colorsSeen[5] && read.colorsSeen[0] && read.colorsSeen[26]);
+  EXPECT_EQ(grid[1][1], 5);
+  EXPECT_EQ(grid[2][1], 0);
+  EXPECT_TRUE(file.Close());
+}

@@ -65,6 +65,10 @@ std::vector<Case> Cases() {
       {"2147483647 x 2147483647 with two bytes", Header("Huge", "2147483647", "2147483647") + "\x05\x06",
        "Huge", 2147483647, 2147483647, 3, "1", {{1, 1, 5}, {2, 1, 6}, {3, 1, 26}, {241, 1, 26}, {1, 2, 26}}},
       {"-2147483648 x 2", Header("Min", "-2147483648", "2"), "Min", INT32_MIN, 2, 0, "0", {}},
+      {"a line 1 of 64 KiB", std::string(65536, 'K') + "\r\n1\r\n2\r\n\x03\x04", std::string(255, 'K'), 1, 2,
+       2, "2", {{1, 1, 3}, {1, 2, 4}}},
+      {"a line 1 one byte longer takes the rest of the file", std::string(65537, 'K') + "\r\n1\r\n2\r\n\x03\x04",
+       std::string(255, 'K'), 0, 0, 0, "0", {}},
       {"65536 x 65536: the product's low 32 bits", Header("Wrap", "65536", "65536") + "\x01", "Wrap", 65536,
        65536, 2, "0", {{1, 1, 1}, {2, 1, 26}}},
   };

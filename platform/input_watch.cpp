@@ -1,0 +1,17 @@
+#include "input_watch.h"
+
+#include "input_sharing.h"
+#include "machine.h"
+
+namespace pc {
+
+InputWatch::InputWatch() : next_(std::chrono::steady_clock::now() + kQuiet) {}
+
+bool InputWatch::Arrived() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next_) return false;
+  next_ = now + kInterval;
+  return Current().sharing().Glance();
+}
+
+}  // namespace pc
