@@ -53,8 +53,6 @@ Machine& Current(SourceLocation caller) {
   return *current;
 }
 
-bool HostKeepsFiles() { return current == nullptr || current->host().KeepFiles(); }
-
 void Halt(int exitCode) { throw ProgramHalt{exitCode}; }
 
 RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
