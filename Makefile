@@ -98,7 +98,7 @@ fuzz: fuzz-build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@if [ -f $(WEB_DIR)/site/zedcells.wasm ] && [ -d tests/web/node_modules ]; then \
-	  node bench/web_page.mjs $(WEB_DIR)/site; fi
+	  node bench/web_page.mjs $(WEB_DIR)/site; node bench/web_mobile.mjs $(WEB_DIR)/site; fi
 
 # Every benchmark figure held against its goal (bench/goals.tsv): holds or slips, with its value.
 # Not a test: the figures are ratios to a floor measured in the same run, but a busy machine

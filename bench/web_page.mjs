@@ -24,6 +24,7 @@ const {chromium} = await import('../tests/web/node_modules/playwright-core/index
 const site = process.env.ZED_WEB_SITE;
 let raw = 0, gz = 0;
 for (const f of fs.readdirSync(site)) {
+  if (!fs.statSync(path.join(site, f)).isFile()) continue;  // icons/: see bench/web_mobile.mjs
   const bytes = fs.readFileSync(path.join(site, f));
   const zipped = zlib.gzipSync(bytes, {level: 9}).length;
   raw += bytes.length;

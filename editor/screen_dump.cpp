@@ -4,7 +4,7 @@
 // --picture starts the editor on a picture file, as its command-line argument does (a name in
 // the current directory).
 // Steps: @X,Y moves the mouse to (X, Y) in driver units (MouseStep 10: cell n spans 10n-10..10n-1),
-// L / R click the left / right button, LD / LU press / release the left one, K:TEXT types TEXT,
+// L / R click the left / right button, LD / LU and RD / RU press / release one, K:TEXT types TEXT,
 // X:N presses the extended key with scan code N (for instance X:80 is Down).
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +34,10 @@ bool AddStep(pc::InputScript& script, std::string_view step) {
     script.Press(1);
   } else if (step == "LU") {
     script.Release(1);
+  } else if (step == "RD") {
+    script.Press(2);
+  } else if (step == "RU") {
+    script.Release(2);
   } else if (step.starts_with("K:")) {
     script.Type(step.substr(2));
   } else if (step.starts_with("X:")) {
@@ -49,7 +53,7 @@ bool AddStep(pc::InputScript& script, std::string_view step) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: zedcells_screen_dump OUT.png [--picture NAME] [@X,Y | L | R | LD | LU | K:TEXT | X:SCAN]...\n");
+                 "usage: zedcells_screen_dump OUT.png [--picture NAME] [@X,Y | L | R | LD | LU | RD | RU | K:TEXT | X:SCAN]...\n");
     return 2;
   }
   int first = 2;

@@ -43,6 +43,9 @@ void SetMouseRange(const PictureModel& p, pc::Registers& mouseRegs) {
   mouseRegs.CX = 1;
   mouseRegs.DX = static_cast<std::uint16_t>(p.MouseStep * p.PicHeight - 1);
   pc::Int33(mouseRegs);
+  // A finger or a pen on the edit area points at the cell under it: MouseStep units a cell,
+  // CellSize pixels a cell, from the top-left corner of the screen.
+  pc::SetPointerScale({0, 0, p.CellSize, p.MouseStep});
 }
 
 std::uint8_t MouseToCell(std::uint16_t c, std::uint8_t mouseStep, std::uint8_t side) {

@@ -33,4 +33,6 @@ void Int33(Registers& regs) {
   }
 }
 
+void SetPointerScale(const PointerScale& scale) { Current().mouse().SetPointerScale(scale); }
+
 }  // namespace pc

@@ -13,6 +13,7 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.json': 'application/manifest+json',
 };
 
 // Resolves to the server once it listens on 127.0.0.1; server.address().port is the port.

@@ -52,6 +52,13 @@ EMSCRIPTEN_KEEPALIVE int zed_web_run(int program, const char* arguments) {
 
 EMSCRIPTEN_KEEPALIVE void zed_web_close() { pc::CloseWebProgram(); }
 
+// A finger or pen (or the pointing mouse) at screen pixel x, y with these buttons held.
+EMSCRIPTEN_KEEPALIVE void zed_web_pointer(int x, int y, int buttons) {
+  pc::WebPointerAt(x, y, buttons);
+}
+
+EMSCRIPTEN_KEEPALIVE void zed_web_direct_pointing(int on) { pc::WebDirectPointing(on != 0); }
+
 // The screen's size on an area of w x h device pixels, as width * 65536 + height.
 EMSCRIPTEN_KEEPALIVE int zed_web_fit(int w, int h) { return pc::FittedScreenSize(w, h); }
 

@@ -56,6 +56,7 @@ var ZedPage = (function() {
 
   // --- the canvas -------------------------------------------------------------------------
   function fitCanvas() {
+    if (window.ZedLayout) return ZedLayout.fit(canvas);  // web/layout.js: every screen size
     var stage = canvas.parentElement;
     var dpr = window.devicePixelRatio || 1;
     var w = Math.floor(stage.clientWidth * dpr), h = Math.floor(stage.clientHeight * dpr);

@@ -10,6 +10,10 @@ InputScript& InputScript::MoveTo(int x, int y) {
   steps_.push_back(InputEvent::MoveTo(x, y));
   return *this;
 }
+InputScript& InputScript::PointAt(int x, int y) {
+  steps_.push_back(InputEvent::PointAt(x, y));
+  return *this;
+}
 InputScript& InputScript::MoveBy(int dx, int dy) {
   steps_.push_back(InputEvent::Move(dx, dy));
   return *this;
@@ -55,6 +59,9 @@ std::string InputScript::Describe(std::size_t i) const {
       break;
     case InputEvent::Kind::MouseTo:
       what = "move to " + std::to_string(e.x) + "," + std::to_string(e.y);
+      break;
+    case InputEvent::Kind::PointAt:
+      what = "point at " + std::to_string(e.x) + "," + std::to_string(e.y);
       break;
     case InputEvent::Kind::Buttons:
       what = "buttons " + std::to_string(e.buttons);

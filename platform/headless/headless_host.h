@@ -18,6 +18,7 @@ class InputScript {
  public:
   InputScript& MoveTo(int x, int y);   // absolute position in driver units (clamped by the driver)
   InputScript& MoveBy(int dx, int dy); // relative motion in driver units
+  InputScript& PointAt(int x, int y);  // a finger or pen at screen pixel (x, y)
   InputScript& Buttons(std::uint8_t mask);  // bit 0 left, bit 1 right
   InputScript& Press(std::uint8_t mask);    // adds buttons to the current state
   InputScript& Release(std::uint8_t mask);  // removes them

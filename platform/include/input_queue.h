@@ -14,23 +14,28 @@ struct InputEvent {
     Key,         // a key with its DOS code: a character, or 0 followed by `scan`
     MouseMove,   // relative motion in driver units
     MouseTo,     // an absolute position in driver units (scripted input)
+    PointAt,     // a finger or pen on the screen: x, y in screen pixels (see SetPointerScale)
     Buttons,     // the new state of both buttons: bit 0 left, bit 1 right
     CloseWindow  // the user closed the program's window
   };
   Kind kind;
   std::uint8_t character = 0;  // Key: the character code, 0 for an extended key
   std::uint8_t scan = 0;       // Key: the scan code that follows a 0
-  std::int32_t x = 0, y = 0;   // MouseMove: dx, dy; MouseTo: the position
+  std::int32_t x = 0, y = 0;   // MouseMove: dx, dy; MouseTo, PointAt: the position
   std::uint8_t buttons = 0;    // Buttons
 
   static InputEvent Char(std::uint8_t c) { return {Kind::Key, c, 0, 0, 0, 0}; }
   static InputEvent Extended(std::uint8_t scan) { return {Kind::Key, 0, scan, 0, 0, 0}; }
   static InputEvent Move(std::int32_t dx, std::int32_t dy) { return {Kind::MouseMove, 0, 0, dx, dy, 0}; }
   static InputEvent MoveTo(std::int32_t x, std::int32_t y) { return {Kind::MouseTo, 0, 0, x, y, 0}; }
+  static InputEvent PointAt(std::int32_t x, std::int32_t y) { return {Kind::PointAt, 0, 0, x, y, 0}; }
   static InputEvent ButtonState(std::uint8_t b) { return {Kind::Buttons, 0, 0, 0, 0, b}; }
   static InputEvent Close() { return {Kind::CloseWindow, 0, 0, 0, 0, 0}; }
 
-  bool IsMouse() const { return kind == Kind::MouseMove || kind == Kind::MouseTo || kind == Kind::Buttons; }
+  bool IsMouse() const {
+    return kind == Kind::MouseMove || kind == Kind::MouseTo || kind == Kind::PointAt ||
+           kind == Kind::Buttons;
+  }
 };
 
 class InputQueue {

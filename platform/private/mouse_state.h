@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "input_queue.h"
+#include "mouse_driver.h"
 
 namespace pc {
 
@@ -15,6 +16,7 @@ class MouseState {
   void SetXRange(int a, int b);
   void SetYRange(int a, int b);
   void Apply(const InputEvent& e);  // one mouse event from the queue
+  void SetPointerScale(const PointerScale& scale);
 
   int x() const { return x_; }
   int y() const { return y_; }
@@ -26,9 +28,11 @@ class MouseState {
 
  private:
   void Clamp();
+  int ToUnits(int pixel, int origin) const;
   int x_ = 0, y_ = 0;
   int minX_ = 0, maxX_ = 1023, minY_ = 0, maxY_ = 767;
   std::uint8_t buttons_ = 0;
+  PointerScale scale_;
 };
 
 }  // namespace pc

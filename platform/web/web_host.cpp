@@ -20,6 +20,7 @@ void zed_web_graphics(int on, const char* title);
 void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
 void zed_web_console(const char* utf8, int length);
+void zed_web_key_wait(int on);
 int zed_web_keep_files();  // 1 once the page's storage holds the files, 0 when it refused them
 void zed_web_title(const char* utf8);
 }
@@ -152,6 +153,7 @@ void WebHost::ShowChanges() {
 // --- input ----------------------------------------------------------------------------------
 
 void WebHost::CollectInput(InputQueue& input, InputWait wait) {
+  WaitingForKey(wait == InputWait::Long);
   ShowChanges();
   Take(input);
   if (!input.Empty()) return;
@@ -167,6 +169,14 @@ void WebHost::WaitForInput(int timeoutMs, InputQueue& input) {
   zed_web_wait(timeoutMs);
   lastYieldMs_ = emscripten_get_now();
   Take(input);
+}
+
+// A program that blocks for a key (a name or size field, the viewer) has nothing else to do
+// until one comes: a page without a keyboard offers the device's own.
+void WebHost::WaitingForKey(bool on) {
+  if (on == waitingForKey_) return;
+  waitingForKey_ = on;
+  zed_web_key_wait(on ? 1 : 0);
 }
 
 void WebHost::Take(InputQueue& input) {
@@ -199,8 +209,8 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool ctrl, bo
 void WebHost::ProgramUsesMouse() { mouse_.ProgramUsesMouse(0); }
 
 bool WebHost::MouseDown(int button) {
-  // A program without a mouse leaves every click to the page.
-  if (button < 0 || !screen_ || !mouse_.inUse()) return false;
+  // A program without a mouse leaves every click to the page; a pointing mouse is the page's.
+  if (button < 0 || !screen_ || !mouse_.inUse() || directPointing_) return false;
   const bool wasCaptured = mouse_.captured();
   mouse_.ButtonDown(button, 0, arrived_);
   // The click that takes the mouse only asks for the lock; it never reaches the program.
@@ -217,7 +227,7 @@ bool WebHost::MouseUp(int button) {
 }
 
 void WebHost::MouseMotion(int dx, int dy, double cssPixelsPerScreenPixel) {
-  if (!locked_ || !mouse_.captured()) return;
+  if (!locked_ || !mouse_.captured() || directPointing_) return;
   mouse_.Motion(dx, dy, cssPixelsPerScreenPixel, arrived_);
   Arrived();
 }
@@ -229,6 +239,29 @@ void WebHost::PointerLockChanged(bool lockedOnCanvas) {
     mouse_.ReleaseKey(arrived_);  // whatever is held is released where the program cannot see
     Arrived();
   }
+}
+
+void WebHost::PointerAt(int x, int y, int buttons) {
+  if (!screen_ || !mouse_.inUse()) return;
+  if (locked_) emscripten_exit_pointerlock();
+  // The place first: a touch paints the cell it lands on, not the one the last touch left.
+  if (!pointed_ || x != pointX_ || y != pointY_) {
+    arrived_.Push(InputEvent::PointAt(x, y));
+    pointed_ = true;
+    pointX_ = x;
+    pointY_ = y;
+  }
+  buttons &= 3;
+  if (buttons != pointButtons_) {
+    pointButtons_ = buttons;
+    arrived_.Push(InputEvent::ButtonState(static_cast<std::uint8_t>(buttons)));
+  }
+  Arrived();
+}
+
+void WebHost::SetDirectPointing(bool on) {
+  directPointing_ = on;
+  if (on && locked_) emscripten_exit_pointerlock();
 }
 
 // --- time, sound, console -------------------------------------------------------------------

@@ -45,6 +45,11 @@ class WebHost : public Host {
   bool MouseUp(int button);
   void MouseMotion(int dx, int dy, double cssPixelsPerScreenPixel);
   void PointerLockChanged(bool lockedOnCanvas);
+  // A finger, a pen (or a mouse the user chose to point with) at screen pixel (x, y), with
+  // `buttons` held (bit 0 left, bit 1 right): an absolute place, no pointer lock.
+  void PointerAt(int x, int y, int buttons);
+  // Whether the page takes the mouse as such a pointer rather than under the pointer lock.
+  void SetDirectPointing(bool on);
 
  private:
   void Listen(bool on);     // to the canvas's and the page's events, or no more
@@ -53,6 +58,7 @@ class WebHost : public Host {
   void ShowChanges();       // hands what changed to the page, drawn at its next animation frame
   void ConvertToCanvas(PixelRect area);
   void WaitForInput(int timeoutMs, InputQueue& input);
+  void WaitingForKey(bool on);  // tells the page, which offers the device's keyboard
 
   Screen* screen_ = nullptr;
   ChangedArea changes_;                 // against what the page was last given
@@ -64,6 +70,11 @@ class WebHost : public Host {
   bool locked_ = false;
   double lockLostMs_ = -1e9;
   double lastYieldMs_ = 0;
+  bool directPointing_ = false;
+  bool pointed_ = false;        // a pointer position was passed on since the program started
+  int pointX_ = 0, pointY_ = 0;
+  int pointButtons_ = 0;
+  bool waitingForKey_ = false;
 };
 
 }  // namespace pc

@@ -13,6 +13,7 @@ namespace pc {
 namespace {
 
 WebHost* running = nullptr;
+bool directPointing = false;  // the page's choice, kept for every program started
 
 }  // namespace
 
@@ -22,6 +23,7 @@ int RunWithWebHost(std::string_view programName, const std::vector<std::string>&
   // from it: every file made would be unreadable. A desktop's usual one instead.
   ::umask(022);
   WebHost host;
+  host.SetDirectPointing(directPointing);
   running = &host;
   Machine machine(host);
   machine.programName() = std::string(programName);
@@ -40,6 +42,15 @@ int FittedScreenSize(int w, int h) {
 
 void CloseWebProgram() {
   if (running) running->RequestClose();
+}
+
+void WebPointerAt(int x, int y, int buttons) {
+  if (running) running->PointerAt(x, y, buttons);
+}
+
+void WebDirectPointing(bool on) {
+  directPointing = on;
+  if (running) running->SetDirectPointing(on);
 }
 
 }  // namespace pc

@@ -162,6 +162,15 @@ mergeInto(LibraryManager.library, {
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
   },
 
+  // The program blocks until a key comes (1) or no more (0).
+  zed_web_key_wait: function(on) {
+    if (Module.zedOnKeyWait) {
+      Module.zedOnKeyWait(!!on);
+    } else if (typeof ZedKeyBar != 'undefined') {
+      ZedKeyBar.keyWait(!!on);
+    }
+  },
+
   // Holds the program until the page's storage has the files the program just wrote
   // (Module.zedKeepFiles calls back with true) or refused them (false). A page without storage
   // of its own keeps nothing more than its memory: true at once.

@@ -63,6 +63,41 @@ TEST(MouseDriver, RangesClampThePositionAtOnceAndOnEveryMove) {
   });
 }
 
+TEST(MouseDriver, APlaceOnTheScreenBecomesUnitsByThePointerScaleWithinTheRange) {
+  InputScript script;
+  // Before a scale is set (and again after a reset) one unit a pixel from the origin.
+  script.PointAt(300, 200);
+  // 7 units every 3 pixels from (100, 50): rounded down on both sides of the origin.
+  script.PointAt(103, 53).PointAt(104, 52).PointAt(99, 49).PointAt(1000, 700);
+  script.PointAt(300, 200);
+  Rig rig(std::move(script));
+  rig.Run([] {
+    Mouse(0);
+    Registers r = Mouse(3);
+    EXPECT_EQ(r.CX, 300);
+    EXPECT_EQ(r.DX, 200);
+    Mouse(7, 0, 999);
+    Mouse(8, 0, 999);
+    SetPointerScale({100, 50, 3, 7});
+    r = Mouse(3);
+    EXPECT_EQ(r.CX, 7);
+    EXPECT_EQ(r.DX, 7);
+    r = Mouse(3);
+    EXPECT_EQ(r.CX, 9);  // 4 pixels: 9 1/3 units
+    EXPECT_EQ(r.DX, 4);
+    r = Mouse(3);        // left of and above the origin: held at the lower bounds
+    EXPECT_EQ(r.CX, 0);
+    EXPECT_EQ(r.DX, 0);
+    r = Mouse(3);        // far beyond: held at the upper bounds
+    EXPECT_EQ(r.CX, 999);
+    EXPECT_EQ(r.DX, 999);
+    Mouse(0);
+    r = Mouse(3);
+    EXPECT_EQ(r.CX, 300);
+    EXPECT_EQ(r.DX, 200);
+  });
+}
+
 TEST(MouseDriver, ReversedRangeBoundsAreSwapped) {
   Rig rig(InputScript().MoveTo(500, 500));
   rig.Run([] {

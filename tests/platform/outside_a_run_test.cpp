@@ -34,6 +34,7 @@ TEST(OutsideARun, EveryDeviceNamesTheCallThatHadNoMachine) {
       {"ReadKey", [] { ReadKey(); }},
       {"KeyPressed", [] { KeyPressed(); }},
       {"Int33", [] { Registers r; Int33(r); }},
+      {"SetPointerScale", [] { SetPointerScale({}); }},
       {"Sound", [] { Sound(500); }},
       {"Delay", [] { Delay(1); }},
       {"WriteLine", [] { WriteLine("x"); }},

@@ -17,11 +17,16 @@ const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 // The page at 1400 x 900 CSS pixels shows the screen at scale 1: one driver unit per pixel moved.
 export const VIEWPORT = {width: 1400, height: 900};
 
-export async function openBrowser({deviceScaleFactor = 1} = {}) {
-  if (!SITE || !fs.existsSync(path.join(SITE, 'zedcells.wasm'))) {
-    throw new Error(`no web build at ZED_WEB_SITE=${SITE}: run make web`);
+// A phone (390 x 844 at DPR 3) and a tablet (820 x 1180 at DPR 2), both with touch screens.
+export const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const TABLET = {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+// `device` (PHONE, TABLET) emulates one; `site` serves another copy of the site.
+export async function openBrowser({deviceScaleFactor = 1, device = null, site = SITE} = {}) {
+  if (!site || !fs.existsSync(path.join(site, 'zedcells.wasm'))) {
+    throw new Error(`no web build at ZED_WEB_SITE=${site}: run make web`);
   }
-  const server = await serve(SITE);
+  const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -30,7 +35,7 @@ export async function openBrowser({deviceScaleFactor = 1} = {}) {
   // Dates on the screen are local times: the same zone in the browser and the desktop dumps.
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM, headless: true, viewport: VIEWPORT, args, timezoneId: 'UTC',
-    acceptDownloads: true, deviceScaleFactor});
+    acceptDownloads: true, deviceScaleFactor, ...(device || {})});
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

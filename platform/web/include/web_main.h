@@ -19,4 +19,9 @@ int FittedScreenSize(int w, int h);
 // Asks the running program to end, as closing its window would. Nothing when none runs.
 void CloseWebProgram();
 
+// The page's absolute pointer (see WebHost::PointerAt) and its choice for the mouse, passed to
+// the running program's host. Nothing when none runs.
+void WebPointerAt(int x, int y, int buttons);
+void WebDirectPointing(bool on);
+
 }  // namespace pc

@@ -1,0 +1,69 @@
+// The page's layout for every screen: on a desk the side panel beside the screen; on a phone or a
+// tablet (a coarse pointer, or a small window) the key bar below the screen (beside it in
+// landscape) and the side panel as a drawer. The screen takes the largest 4:3 size its place
+// allows, in whole device pixels.
+'use strict';
+
+var ZedLayout = (function() {
+  var body = document.body;
+  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : {matches: false};
+  var keysWanted = null;  // the user's choice on a desk; null: as the layout has it
+
+  function compact() {
+    return coarse.matches || window.innerWidth < 700 || window.innerHeight < 500;
+  }
+
+  function arrange() {
+    var small = compact();
+    body.classList.toggle('compact', small);
+    body.classList.toggle('portrait', small && window.innerHeight >= window.innerWidth);
+    body.classList.toggle('landscape', small && window.innerHeight < window.innerWidth);
+    body.classList.toggle('keybar', keysWanted === null ? small : keysWanted);
+    if (!small) body.classList.remove('drawer');
+  }
+
+  // The screen's size in device pixels on a place of w x h device pixels. On a desk, as the
+  // desktop window has it: the largest whole multiple that fits (sharp), else the largest 4:3
+  // size. On a phone or a tablet every pixel of width counts: the largest 4:3 size, or the whole
+  // multiple just below it when that gives up little.
+  function screenSize(w, h) {
+    if (!compact() && window.Module && Module._zed_web_fit) {
+      var fit = Module._zed_web_fit(w, h);
+      return {w: Math.floor(fit / 65536), h: fit % 65536};
+    }
+    var scale = Math.min(w / 1024, h / 768);
+    var whole = Math.floor(scale);
+    if (whole >= 1 && whole >= scale * 15 / 16) scale = whole;
+    return {w: Math.max(1, Math.floor(1024 * scale)), h: Math.max(1, Math.floor(768 * scale))};
+  }
+
+  function fit(canvas) {
+    arrange();
+    var place = canvas.parentElement.getBoundingClientRect();
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.floor(place.width * dpr + 0.01), h = Math.floor(place.height * dpr + 0.01);
+    var size = screenSize(w, h);
+    canvas.style.width = (size.w / dpr) + 'px';
+    canvas.style.height = (size.h / dpr) + 'px';
+    // Centred on whole device pixels: a screen pixel off the device's grid would be blurred.
+    canvas.style.left = (Math.floor((w - size.w) / 2) / dpr) + 'px';
+    canvas.style.top = (Math.floor((h - size.h) / 2) / dpr) + 'px';
+  }
+
+  function showKeys(on) {
+    keysWanted = on;
+    window.dispatchEvent(new Event('resize'));
+  }
+
+  function toggleDrawer(open) {
+    body.classList.toggle('drawer', open === undefined ? !body.classList.contains('drawer') : open);
+  }
+
+  arrange();
+  if (coarse.addEventListener) coarse.addEventListener('change', function() {
+    window.dispatchEvent(new Event('resize'));
+  });
+
+  return {fit: fit, screenSize: screenSize, compact: compact, showKeys: showKeys,
+          toggleDrawer: toggleDrawer, keysShown: function() { return body.classList.contains('keybar'); }};
+})();

@@ -1,0 +1,18 @@
+# Writes the site's service worker: its cache is named after a digest of every file it keeps,
+# so each build that changes any of them is a new version.
+#   cmake -DSITE=dir -DTEMPLATE=file -DFILES=a,b,c -DRELEASE=1.0.0 -P make_service_worker.cmake
+string(REPLACE "," ";" FILES "${FILES}")
+set(all "")
+set(list "")
+foreach(f ${FILES})
+  file(SHA256 ${SITE}/${f} digest)
+  string(APPEND all "${f}:${digest}\n")
+  string(APPEND list "'${f}', ")
+endforeach()
+string(SHA256 ZED_SITE_VERSION "${all}")
+string(SUBSTRING ${ZED_SITE_VERSION} 0 16 ZED_SITE_VERSION)
+# The release first, so that a cache says which one it holds; the files' hash tells builds apart.
+set(ZED_SITE_VERSION "${RELEASE}-${ZED_SITE_VERSION}")
+string(APPEND list "'./'")
+set(ZED_SITE_FILES "${list}")
+configure_file(${TEMPLATE} ${SITE}/service_worker.js @ONLY)
