@@ -1,4 +1,5 @@
-# The two commands a user needs: `make run` and `make test`. Both install what is missing first.
+# The two commands a user needs: `make run` and `make test`; a contributor runs `make check` after
+# each change. Each installs what it needs and is missing first (scripts/bootstrap's groups).
 BUILD_DIR      ?= build
 SANITIZE_DIR   ?= build-sanitize
 WEB_DIR        ?= build-web
@@ -17,19 +18,26 @@ DIST_DIR       ?= dist
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: bench-check run view test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
+.PHONY: bench-check run view check test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
 .PHONY: package dist
 
 bootstrap:
 	@scripts/bootstrap
 
-$(BUILD_DIR)/build.ninja: | bootstrap
+# Configured once; the tests are in it when GoogleTest is there (check and test turn them on).
+$(BUILD_DIR)/build.ninja:
+	@scripts/bootstrap run
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
+# Every target of the native build: programs, tools, tests, benchmarks, fuzz replays.
 build: bootstrap $(BUILD_DIR)/build.ninja
+	@$(MAKE) --no-print-directory tests-configured
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program each runs.
+run: $(BUILD_DIR)/build.ninja
+	@scripts/bootstrap run
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ZEDcells
 	cd "$(CURDIR)" && $(BUILD_DIR)/editor/ZEDcells $(ARGS)
 
 # ZEDshow on one picture file, named as the viewer takes it (a DOS name, looked up in the
@@ -37,19 +45,33 @@ run: build
 # Without FILE it says how to use it, before building anything.
 view:
 	@[ -n "$(FILE)" ] || { echo "make view: name the picture to show, as in: make view FILE=PIC.ZED" >&2; exit 2; }
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory $(BUILD_DIR)/build.ninja
+	@scripts/bootstrap run
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ZEDshow
 	cd "$(CURDIR)" && $(BUILD_DIR)/viewer/ZEDshow "$(FILE)"
 
-# The tests include the browser tests, which load the web build in a headless Chromium.
+.PHONY: tests-configured
+tests-configured: $(BUILD_DIR)/build.ninja
+	@grep -q '^ZED_TESTS:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -DZED_TESTS=ON
+
+# The unit tests alone (label unit): no browser, no X server, no web toolchain.
+check: $(BUILD_DIR)/build.ninja
+	@scripts/bootstrap check
+	@$(MAKE) --no-print-directory tests-configured
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zed_unit_tests
+	@scripts/ctest_summary --test-dir $(BUILD_DIR) -j $(JOBS) -L unit --no-tests=error
+
+# The whole suite, the browser tests included (they load the web build in a headless Chromium).
+# Only what fails is shown in full, then the summary.
 test: build web
 	@scripts/bootstrap browser package
-	cmake -S . -B $(BUILD_DIR) -DZED_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) -DZED_TESTS=ON -DZED_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
+	@scripts/ctest_summary --test-dir $(BUILD_DIR) -j $(JOBS)
 
 test-sanitize: bootstrap
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZED_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE e2e
+	@scripts/ctest_summary --test-dir $(SANITIZE_DIR) -j $(JOBS) -LE e2e
 
 # The static site (page, script, WebAssembly) in $(WEB_DIR)/site, for any static web server.
 web:
@@ -63,7 +85,8 @@ web-serve: web
 	node scripts/serve_web.mjs $(WEB_DIR)/site $(WEB_PORT)
 
 # The libFuzzer targets in their own build directory (clang), each run for FUZZ_SECONDS.
-fuzz-build: bootstrap
+fuzz-build:
+	@scripts/bootstrap fuzz
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZED_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets

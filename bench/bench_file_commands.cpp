@@ -7,7 +7,8 @@
 #include <string>
 
 #include "editor_state.h"
-#include "file_commands.h"
+#include "load_picture.h"
+#include "save_picture.h"
 #include "graph.h"
 #include "graphics_start.h"
 #include "headless_host.h"

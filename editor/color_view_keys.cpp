@@ -20,8 +20,7 @@ void ReChangeCol(EditorState& s) {
       if (s.PictureGrid[x][y] == s.ScratchInt) s.PictureGrid[x][y] = s.CurrentColor;
     }
   }
-  DrawEditArea(s, 0);
-  DrawPreview(s);
+  RepaintCells(s);
 }
 
 void StepColor(EditorState& s, int step) {

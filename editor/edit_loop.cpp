@@ -1,25 +1,18 @@
 #include "edit_loop.h"
 
-#include <utility>
+#include <optional>
 
-#include "color_view_keys.h"
-#include "cut_to_clipboard.h"
-#include "file_commands.h"
 #include "graph.h"
+#include "key_bindings.h"
 #include "keyboard.h"
 #include "mouse_driver.h"
-#include "paste_clipboard.h"
-#include "rectangle_tools.h"
 #include "rendering.h"
-#include "startup.h"
 #include "textutil.h"
 #include "undo_redo.h"
 #include "view_geometry.h"
 
 namespace zed {
 namespace {
-
-constexpr std::uint8_t kEsc = 27;
 
 // Mouse driver function 3, then the cursor follows the cell under the mouse and the buttons
 // paint it. Nothing is drawn while the mouse stays inside one cell and no button is down.
@@ -42,36 +35,23 @@ void PollMouse(EditorState& s) {
   if (textutil::TestBit(buttons, 1)) PaintCursorCell(s, 0);
 }
 
-constexpr std::pair<std::uint8_t, PasteMode> kPasteKeys[] = {
-    {pc::scan::F5, PasteMode::Paste},
-    {pc::scan::F6, PasteMode::Paste90},
-    {pc::scan::F7, PasteMode::Paste180},
-    {pc::scan::F8, PasteMode::Paste270},
-};
-
-bool KeyIs(const EditorState& s, char a, char b) {
-  return s.LastKey == static_cast<std::uint8_t>(a) || s.LastKey == static_cast<std::uint8_t>(b);
-}
-
-// The tests on the scan code of a key without a character.
-DispatchEnd DispatchScanCode(EditorState& s) {
-  namespace scan = pc::scan;
-  if (s.LastKey == scan::Down) StepColor(s, +1);
-  if (s.LastKey == scan::PgDn) StepColor(s, +24);
-  if (s.LastKey == scan::Up) StepColor(s, -1);
-  if (s.LastKey == scan::PgUp) StepColor(s, -24);
-  if (s.LastKey == scan::Left) ChangeMouseStep(s, +1);
-  if (s.LastKey == scan::Right) ChangeMouseStep(s, -1);
-  // A key that cancels a selection runs no command of its own, even when its code is that of a
-  // later test: what the user pressed to get out must not start something else.
-  if (s.LastKey == scan::F9 && !CutToClipboard(s)) return FinishDispatch(s);
-  for (const auto& [key, mode] : kPasteKeys)
-    if (s.LastKey == key && !PasteClipboard(s, mode)) return DispatchEnd::TopOfEditLoop;
-  if (s.LastKey == scan::F3 && !LineAndBar(s)) return FinishDispatch(s);
-  if (s.LastKey == scan::F2) ReChangeCol(s);
-  if (s.LastKey == scan::F1) GetColor(s);
-  if (s.LastKey == scan::F4) FillBar(s);
-  return FinishDispatch(s);
+// Runs the tests of one kind in table order on LastKey as each finds it (a command may leave
+// another key there); the first command that does not go on ends the dispatch.
+std::optional<DispatchEnd> RunKeyTests(EditorState& s, KeyKind kind) {
+  for (const KeyBinding& binding : KeyBindings()) {
+    if (binding.kind != kind || !binding.Takes(s.LastKey)) continue;
+    switch (binding.run(s)) {
+      case KeyThen::NextTest:
+        break;
+      case KeyThen::FinishDispatch:
+        return FinishDispatch(s);
+      case KeyThen::TopOfEditLoop:
+        return DispatchEnd::TopOfEditLoop;
+      case KeyThen::NewPictureCycle:
+        return DispatchEnd::NewPictureCycle;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -103,28 +83,12 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
 
 DispatchEnd DispatchKey(EditorState& s) {
   BeginKeyStep(s);
-  // Load As always ends at the top of the loop; Save As and Save there after a cancel or a
-  // failure. Otherwise the tests go on, after Save As and Format with LastKey = Enter, which no
-  // later test takes.
-  if (KeyIs(s, 'l', 'L')) {
-    LoadAs(s);
-    return DispatchEnd::TopOfEditLoop;
-  }
-  if (KeyIs(s, 's', 'S') && !SaveAs(s)) return DispatchEnd::TopOfEditLoop;
-  if (KeyIs(s, 'r', 'R') && !s.FileName.empty() && !SaveWithBackup(s))
-    return DispatchEnd::TopOfEditLoop;
-  if (KeyIs(s, '-', '_')) ZoomPreview(s, -1);
-  if (KeyIs(s, '+', '=')) ZoomPreview(s, +1);
-  if (KeyIs(s, 'f', 'F')) FormatPicture(s);
-  if (KeyIs(s, 'n', 'N')) return DispatchEnd::NewPictureCycle;
-  if (KeyIs(s, 'e', 'E') || s.LastKey == kEsc) ExitSequence(s);
-  // With nothing to undo or redo, nothing at all happens.
-  if (s.LastKey == kUndoKey) return UndoStep(s) ? FinishDispatch(s) : DispatchEnd::TopOfEditLoop;
-  if (s.LastKey == kRedoKey) return RedoStep(s) ? FinishDispatch(s) : DispatchEnd::TopOfEditLoop;
+  if (const auto end = RunKeyTests(s, KeyKind::Character)) return *end;
   // A typed character never reaches the scan-code tests: "=" zooms, while F3 (0, 61) does not.
   if (s.LastKey != 0) return FinishDispatch(s);
   s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());
-  return DispatchScanCode(s);
+  if (const auto end = RunKeyTests(s, KeyKind::ScanCode)) return *end;
+  return FinishDispatch(s);
 }
 
 DispatchEnd FinishDispatch(EditorState& s) {

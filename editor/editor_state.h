@@ -41,10 +41,8 @@ struct EditorState : PictureModel {
   std::uint8_t LastKey = 0;  // the last key read; after a 0, the scan code read next
   std::uint8_t LoopStarted = 0;
   std::string WorkText;
-  std::uint8_t FileByte = 0;
   std::int16_t GraphDriver = 0;
   std::int16_t GraphMode = 0;
-  // The one file handle joins these with the file commands.
 
   PictureHistory History;    // the steps Ctrl+Z and Ctrl+Y go through
   SavedPicture Saved;

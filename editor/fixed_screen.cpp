@@ -1,6 +1,7 @@
 #include "fixed_screen.h"
 
 #include "graph.h"
+#include "key_bindings.h"
 #include "screen_layout.h"
 
 namespace zed {
@@ -16,14 +17,6 @@ void RecolourLogo() {
       if (pc::GetPixel(x, y) != 0) pc::PutPixel(x, y, color);
   }
 }
-
-constexpr const char* kLegend[] = {
-    "N  New Pichure", "L  Load As",     "S  Save As",    "R  Save",        "E  Exit",
-    "F  Format",      "F1 Get Color",   "F2 ReChangeCol", "F3 Line & Bar", "F4 Fill Bar",
-    "F5 Paste",       "F6 Paste 90",    "F7 Paste 180",  "F8 Paste 270",   "F9 Cut Pichure",
-    "-  Zoom (-)",    "+  Zoom (+)",    "Lk CurSpeed(-)", "Rk CurSpeed(+)", "Dk Color (-1)",
-    "Uk Color (+1)",  "PD Color (-24)", "PU Color (+24)",
-};
 
 }  // namespace
 
@@ -57,7 +50,7 @@ void DrawLegend() {
   pc::SetColor(kLegendColor);
   pc::SetTextStyle(pc::SmallFont, pc::HorizDir, 5);
   int y = 415;
-  for (const char* text : kLegend) {
+  for (const char* text : LegendLines()) {
     pc::OutTextXY(788, y, text);
     y += 15;
   }

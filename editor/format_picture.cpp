@@ -1,4 +1,4 @@
-#include "file_commands.h"
+#include "format_picture.h"
 
 #include "entry_fields.h"
 #include "file_command_steps.h"

@@ -9,7 +9,7 @@
 #include "dos_file.h"
 #include "entry_fields.h"
 #include "file_command_steps.h"
-#include "file_commands.h"
+#include "load_picture.h"
 #include "graph.h"
 #include "open_failure.h"
 #include "picture_file.h"

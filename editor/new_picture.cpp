@@ -2,7 +2,7 @@
 
 #include "edit_loop.h"
 #include "file_command_steps.h"
-#include "file_commands.h"
+#include "load_picture.h"
 #include "graph.h"
 #include "rendering.h"
 #include "screen_layout.h"

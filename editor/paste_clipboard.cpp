@@ -70,8 +70,7 @@ bool PasteClipboard(EditorState& s, PasteMode mode) {
     return false;
   }
   file.Close();
-  DrawEditArea(s, 0);
-  DrawPreview(s);
+  RepaintCells(s);
   return true;
 }
 

@@ -21,13 +21,6 @@ void PaintColumn(EditorState& s, int x) {
   for (int y = s.AnchorY; y <= s.CursorY; ++y) s.PictureGrid[x][y] = s.CurrentColor;
 }
 
-// Both views again; the frames lie on grid lines, which the interiors-only repaint leaves alone,
-// so drawing them in the grid colour afterwards restores the grid.
-void RepaintViews(EditorState& s) {
-  DrawEditArea(s, 0);
-  DrawPreview(s);
-}
-
 }  // namespace
 
 bool LineAndBar(EditorState& s) {
@@ -38,7 +31,9 @@ bool LineAndBar(EditorState& s) {
     PaintColumn(s, s.AnchorX);  // left edge
     PaintColumn(s, s.CursorX);  // right edge
   }
-  RepaintViews(s);
+  // The frames lie on grid lines, which repainting the cells leaves alone: drawn in the grid
+  // colour afterwards they restore the grid.
+  RepaintCells(s);
   DrawSelectionFrame(s, GridColor);
   DrawInnerFrame(s, GridColor);
   return confirmed;
@@ -48,7 +43,7 @@ bool FillBar(EditorState& s) {
   const bool confirmed = TrackSelection(s, kFillBarFrame, /*innerFrame=*/false, pc::scan::F4);
   if (confirmed)
     for (int x = s.AnchorX; x <= s.CursorX; ++x) PaintColumn(s, x);
-  RepaintViews(s);
+  RepaintCells(s);
   DrawSelectionFrame(s, GridColor);
   return confirmed;
 }

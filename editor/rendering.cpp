@@ -108,6 +108,11 @@ void DrawEditArea(EditorState& s, std::uint8_t mode) {
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
+void RepaintCells(EditorState& s) {
+  DrawEditArea(s, 0);
+  DrawPreview(s);
+}
+
 void DrawPreview(EditorState& s) {
   const int scale = s.PreviewScale;
   pc::SetFillStyle(pc::SolidFill, kBackground);

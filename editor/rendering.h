@@ -13,6 +13,9 @@ namespace zed {
 // any outline standing on it (cursor, selection frame) stay as they are.
 void DrawEditArea(EditorState& s, std::uint8_t mode);
 void DrawPreview(EditorState& s);
+// The cells in both views after a command changed them in place: the edit area in mode 0, then
+// the preview.
+void RepaintCells(EditorState& s);
 void DrawCursor(const EditorState& s);
 void EraseCursor(const EditorState& s);
 // The outline around the cells from the anchor to the cursor, on the grid lines.

@@ -15,7 +15,7 @@
 #include "entry_fields.h"
 #include "erase_rename.h"
 #include "file_command_steps.h"
-#include "file_commands.h"
+#include "save_picture.h"
 #include "picture_file.h"
 #include "safe_write.h"
 #include "unsaved_changes.h"

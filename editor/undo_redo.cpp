@@ -5,8 +5,8 @@
 
 #include "file_command_steps.h"
 #include "graph.h"
+#include "key_bindings.h"
 #include "rendering.h"
-#include "textutil.h"
 #include "view_geometry.h"
 
 namespace zed {
@@ -34,21 +34,9 @@ void PutBoxes(std::span<const std::uint8_t> pixels) {
                     pixels.subspan(static_cast<std::size_t>(row * kBandWidth), kBandWidth));
 }
 
-// The commands that replace the picture or change its size.
-bool ReplacesPicture(std::uint8_t key) {
-  const char k = textutil::UpCaseChar866(static_cast<char>(key));
-  return k == 'L' || k == 'N' || k == 'F';
-}
-
-bool IsSaveKey(std::uint8_t key) {
-  const char k = textutil::UpCaseChar866(static_cast<char>(key));
-  return k == 'S' || k == 'R';
-}
-
 void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
   if (restored.kind == StepKind::Cells) {
-    DrawEditArea(s, 0);
-    DrawPreview(s);
+    RepaintCells(s);
     return;
   }
   PutBoxes(restored.snapshot->boxPixels);
@@ -67,11 +55,17 @@ void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
 
 void BeginKeyStep(EditorState& s) {
   EndStep(s);
-  if (s.LastKey == kUndoKey || s.LastKey == kRedoKey || IsSaveKey(s.LastKey)) return;
-  if (ReplacesPicture(s.LastKey))
-    s.History.Open(s, StepKind::WholePicture, ReadBoxes());
-  else
-    s.History.Open(s, StepKind::Cells);
+  switch (UndoKindOfKey(s.LastKey)) {
+    case UndoKind::None:
+    case UndoKind::Save:
+      return;
+    case UndoKind::WholePicture:
+      s.History.Open(s, StepKind::WholePicture, ReadBoxes());
+      return;
+    case UndoKind::Cells:
+      s.History.Open(s, StepKind::Cells);
+      return;
+  }
 }
 
 void TrackStroke(EditorState& s, std::uint8_t buttons) {

@@ -8,8 +8,13 @@
 #include "graph_state.h"
 #include "machine.h"
 #include "raster.h"
+#include "stroked_font.h"
 
 namespace pc {
+
+GraphState::GraphState() = default;
+GraphState::~GraphState() = default;
+
 namespace {
 
 constexpr int kUserDriverNumber = 10;

@@ -7,6 +7,8 @@
 #include "input_sharing.h"
 #include "keyboard_state.h"
 #include "mouse_state.h"
+#include "files_kept.h"
+#include "working_directory.h"
 
 namespace pc {
 namespace {
@@ -51,12 +53,14 @@ Machine& Current(SourceLocation caller) {
   return *current;
 }
 
-bool HostKeepsFiles() { return current == nullptr || current->host().KeepFiles(); }
-
 void Halt(int exitCode) { throw ProgramHalt{exitCode}; }
 
 RunResult RunProgram(Machine& machine, const std::function<void()>& program) {
   Binding bind(machine);
+  // The program's DOS names are looked up where its machine says.
+  WorkingDirectoryScope directory(machine.workingDirectory());
+  // And whether what it writes is kept is its host's to say.
+  FilesKeptScope kept([&machine] { return machine.host().KeepFiles(); });
   RunResult result;
   try {
     program();

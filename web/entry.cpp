@@ -8,7 +8,6 @@
 
 #include "editor/startup.h"
 #include "viewer/startup.h"
-#include "frame_layout.h"
 #include "web_main.h"
 
 namespace {
@@ -60,11 +59,7 @@ EMSCRIPTEN_KEEPALIVE void zed_web_pointer(int x, int y, int buttons) {
 
 EMSCRIPTEN_KEEPALIVE void zed_web_direct_pointing(int on) { pc::WebDirectPointing(on != 0); }
 
-// The screen's size on an area of w x h device pixels, as width * 65536 + height: whole
-// multiples where one fits, as the desktop window does.
-EMSCRIPTEN_KEEPALIVE int zed_web_fit(int w, int h) {
-  const pc::ViewRect r = pc::FitScreen(w, h);
-  return r.w * 65536 + r.h;
-}
+// The screen's size on an area of w x h device pixels, as width * 65536 + height.
+EMSCRIPTEN_KEEPALIVE int zed_web_fit(int w, int h) { return pc::FittedScreenSize(w, h); }
 
 }  // extern "C"

@@ -11,7 +11,7 @@
 #include "dos_path.h"
 #include "file_stamp.h"
 #include "link_rule.h"
-#include "machine.h"
+#include "working_directory.h"
 
 namespace pc {
 
@@ -43,10 +43,10 @@ bool DosFile::Attach(int fd, Mode mode) {
 }
 
 bool DosFile::OpenForReading(std::string_view name) {
-  return OpenForReading(Current().workingDirectory(), name);
+  return OpenForReading(WorkingDirectory(), name);
 }
 
-bool DosFile::Create(std::string_view name) { return Create(Current().workingDirectory(), name); }
+bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), name); }
 
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codepage.h"
-#include "machine.h"
+#include "working_directory.h"
 #include "textutil.h"
 
 namespace pc {
@@ -66,7 +66,7 @@ std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::str
 }
 
 std::filesystem::path ResolveDosPath(std::string_view name) {
-  return ResolveDosPath(Current().workingDirectory(), name);
+  return ResolveDosPath(WorkingDirectory(), name);
 }
 
 std::string_view DosFileOwnName(std::string_view name) {

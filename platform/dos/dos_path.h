@@ -18,7 +18,7 @@ namespace pc {
 // `name` is a code-page-866 text; a relative name is resolved below `base`.
 std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::string_view name);
 
-// The same below the current machine's working directory.
+// The same below the working directory (working_directory.h).
 std::filesystem::path ResolveDosPath(std::string_view name);
 
 // The file's own name: what follows the last "\\" or "/" of `name` (all of it when there is none).

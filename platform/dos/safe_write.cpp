@@ -12,8 +12,9 @@
 #include <system_error>
 
 #include "dos_path.h"
+#include "files_kept.h"
 #include "link_rule.h"
-#include "machine.h"
+#include "working_directory.h"
 
 namespace pc {
 namespace {
@@ -90,7 +91,7 @@ std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFi
 FileReplacement::~FileReplacement() { Discard(); }
 
 bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
-  return Write(Current().workingDirectory(), name, write);
+  return Write(WorkingDirectory(), name, write);
 }
 
 // The DOS read-only attribute is a mode without any write bit: refused even where the system
@@ -157,7 +158,7 @@ bool FileReplacement::PutInPlace() {
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Refuse(WriteRefusal::Failed);
   temporary_.clear();
   SyncDirectory(target_.parent_path());
-  return HostKeepsFiles() || Refuse(WriteRefusal::Failed);
+  return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);
 }
 
 void FileReplacement::Discard() {
@@ -167,7 +168,7 @@ void FileReplacement::Discard() {
 }
 
 bool ReplaceFile(std::string_view name, const FileWriter& write) {
-  return ReplaceFile(Current().workingDirectory(), name, write);
+  return ReplaceFile(WorkingDirectory(), name, write);
 }
 
 bool ReplaceFile(const std::filesystem::path& base, std::string_view name,

@@ -146,7 +146,7 @@ void HeadlessHost::CollectInput(InputQueue& input, InputWait wait) {
     return;
   }
   if (wait == InputWait::Long) Exhausted("a key");
-  if (wait == InputWait::Brief && ++idlePolls_ >= idlePollLimit_) Exhausted("input");
+  if (wait == InputWait::Brief && ++idlePolls_ >= kIdlePollLimit) Exhausted("input");
 }
 
 void HeadlessHost::Exhausted(const char* waitingFor) const {

@@ -70,10 +70,6 @@ class HeadlessHost : public Host {
   // How often the program asked for its files to be kept.
   int keepRequests() const { return keepRequests_; }
 
-  // How many polls in a row may find nothing once the script is used up, before the run is
-  // stopped as waiting for input that will never come.
-  void SetIdlePollLimit(int polls) { idlePollLimit_ = polls; }
-
   // At every poll in graphics mode the screen is compared with the copy of what a window would
   // be showing (the last shown pixels, updated only inside the marked area); a pixel that
   // changed elsewhere stops the run with UnmarkedDrawing, naming the script step. On by default.
@@ -102,7 +98,9 @@ class HeadlessHost : public Host {
   int graphicsEntered_ = 0;
   std::string title_;
   int idlePolls_ = 0;
-  int idlePollLimit_ = 64;
+  // How many polls in a row may find nothing once the script is used up, before the run is
+  // stopped as waiting for input that will never come.
+  static constexpr int kIdlePollLimit = 64;
   std::string console_;
   std::string errors_;
   std::string windowTitle_;

@@ -72,10 +72,6 @@ class Machine {
 // std::logic_error naming `caller`, the platform function that needed the machine.
 Machine& Current(SourceLocation caller = SourceLocation::current());
 
-// After a file was written: whether the running program's host keeps it (Host::KeepFiles).
-// True outside a program run (zedconv), where files go straight to the disk.
-bool HostKeepsFiles();
-
 // Ends the program with an exit code (unwinds to RunProgram).
 [[noreturn]] void Halt(int exitCode);
 

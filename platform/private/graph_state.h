@@ -7,11 +7,17 @@
 #include <string>
 
 #include "graph.h"
-#include "stroked_font.h"
 
 namespace pc {
 
+class StrokedFont;  // fonts/stroked_font.h: the state holds the fonts, it does not draw them
+
 struct GraphState {
+  GraphState();
+  ~GraphState();
+  GraphState(const GraphState&) = delete;
+  GraphState& operator=(const GraphState&) = delete;
+
   bool initialized = false;
   int result = 0;  // GraphResult, cleared by reading it
 

@@ -62,7 +62,6 @@ class SdlHost : public Host {
   std::uint32_t MsUntilFrameDue() const;
   void PresentIfDue();
   void TakeChanges();
-  bool Present();
   bool TakeSurface();
   void LayOut();
   void PaintAll();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codepage.h"
+#include "frame_layout.h"
 #include "machine.h"
 #include "web_host.h"
 
@@ -32,6 +33,11 @@ int RunWithWebHost(std::string_view programName, const std::vector<std::string>&
   const int exitCode = RunProgram(machine, program).exitCode;
   running = nullptr;
   return exitCode;
+}
+
+int FittedScreenSize(int w, int h) {
+  const ViewRect r = FitScreen(w, h);
+  return r.w * 65536 + r.h;
 }
 
 void CloseWebProgram() {

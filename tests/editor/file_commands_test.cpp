@@ -1,5 +1,7 @@
 // The file commands on the scripted host, over real files in a scratch directory.
-#include "file_commands.h"
+#include "format_picture.h"
+#include "load_picture.h"
+#include "save_picture.h"
 
 #include "backup_name.h"
 
@@ -19,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_dir.h"
+#include "scratch_dir.h"
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "keyboard.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "codepage.h"
-#include "dos/scratch_dir.h"
+#include "scratch_dir.h"
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "picture_file_bytes.h"

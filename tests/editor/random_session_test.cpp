@@ -20,10 +20,12 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor_invariants.h"
 #include "editor_state.h"
+#include "key_bindings.h"
 #include "keyboard.h"
 #include "machine.h"
 #include "poll_hook_host.h"
@@ -32,6 +34,40 @@
 namespace {
 
 namespace scan = pc::scan;
+using zed::KeyGroup;
+using zed::KeyKind;
+
+// The codes of the editor's keys, as its key table has them.
+std::vector<std::uint8_t> CodesOf(KeyKind kind, KeyGroup group) {
+  std::vector<std::uint8_t> codes;
+  for (const zed::KeyBinding& b : zed::KeyBindings())
+    if (b.kind == kind && b.group == group)
+      for (std::uint8_t c : b.codes)
+        if (c != 0) codes.push_back(c);
+  if (codes.empty()) throw std::logic_error("no key in the table's group");
+  return codes;
+}
+
+// The codes of one command's key (a character key).
+std::vector<std::uint8_t> KeysOf(std::string_view command) {
+  for (const zed::KeyBinding& b : zed::KeyBindings()) {
+    if (command != b.command || b.kind != KeyKind::Character) continue;
+    std::vector<std::uint8_t> codes;
+    for (std::uint8_t c : b.codes)
+      if (c != 0) codes.push_back(c);
+    return codes;
+  }
+  throw std::logic_error("no such command in the key table: " + std::string(command));
+}
+
+// Those of `candidates` that no test of `kind` takes.
+template <std::size_t N>
+std::vector<std::uint8_t> Untaken(KeyKind kind, const std::uint8_t (&candidates)[N]) {
+  std::vector<std::uint8_t> codes;
+  for (std::uint8_t c : candidates)
+    if (zed::FindBinding(kind, c) == nullptr) codes.push_back(c);
+  return codes;
+}
 
 // What an action may change besides the cells of the picture it works on.
 enum class Reach {
@@ -65,6 +101,10 @@ class SessionBuilder {
   T Pick(const T (&items)[N]) {
     return items[static_cast<std::size_t>(Uniform(0, static_cast<int>(N) - 1))];
   }
+  std::uint8_t Pick(const std::vector<std::uint8_t>& items) {
+    return items.at(static_cast<std::size_t>(Uniform(0, static_cast<int>(items.size()) - 1)));
+  }
+  void KeyOf(std::string_view command) { script_.Key(static_cast<char>(Pick(KeysOf(command)))); }
 
   void End(Reach reach, std::string what) {
     boundaries_.push_back({script_.steps().size(), reach, std::move(what), held_ != 0});
@@ -100,7 +140,7 @@ class SessionBuilder {
     if (kind <= 92) return SizeEntry();
     if (kind <= 94) return Save();
     if (kind <= 97) return UndoRedo();
-    script_.Key(Pick({'n', 'N'}));
+    KeyOf("NewPicture");
     End(Reach::Anything, "new picture");
   }
 
@@ -116,12 +156,12 @@ class SessionBuilder {
     End(Reach::InsidePicture, "mouse");
   }
 
+  // The colour and view keys: they act at once and read nothing more.
   void LegendKey() {
-    static constexpr char chars[] = {'+', '=', '-', '_'};
-    static constexpr std::uint8_t codes[] = {scan::Down, scan::Up,   scan::PgDn, scan::PgUp,
-                                             scan::Left, scan::Right, scan::F1,  scan::F2};
+    static const std::vector<std::uint8_t> chars = CodesOf(KeyKind::Character, KeyGroup::ColorAndView);
+    static const std::vector<std::uint8_t> codes = CodesOf(KeyKind::ScanCode, KeyGroup::ColorAndView);
     if (Chance(25)) {
-      script_.Key(Pick(chars));
+      script_.Key(static_cast<char>(Pick(chars)));
     } else {
       script_.Extended(Pick(codes));
     }
@@ -130,11 +170,13 @@ class SessionBuilder {
 
   // Keys no test takes: they only put the cursor outline and the cell status back.
   void OtherKey() {
-    static constexpr char chars[] = {'p', 'P', 'x', '1', '9', ' ', '\t', '\r', 8, '#', 'z', 127};
-    static constexpr std::uint8_t codes[] = {scan::F10, scan::F11, scan::F12, scan::Home,
-                                             scan::End, scan::Insert, scan::Delete, 1, 200};
+    static constexpr std::uint8_t typed[] = {'p', 'P', 'x', '1', '9', ' ', '\t', '\r', 8, '#', 'z', 127};
+    static constexpr std::uint8_t extended[] = {scan::F10,    scan::F11,    scan::F12, scan::Home,
+                                                scan::End,    scan::Insert, scan::Delete, 1, 200};
+    static const std::vector<std::uint8_t> chars = Untaken(KeyKind::Character, typed);
+    static const std::vector<std::uint8_t> codes = Untaken(KeyKind::ScanCode, extended);
     if (Chance(50)) {
-      script_.Key(Pick(chars));
+      script_.Key(static_cast<char>(Pick(chars)));
     } else {
       script_.Extended(Pick(codes));
     }
@@ -144,7 +186,7 @@ class SessionBuilder {
   // F3, F4 or F9: the corner moved about (buttons do nothing meanwhile), then confirmed with the
   // same key or cancelled with any other one (the exit key included: it only cancels here).
   void Selection() {
-    static constexpr std::uint8_t tools[] = {scan::F3, scan::F4, scan::F9};
+    static const std::vector<std::uint8_t> tools = CodesOf(KeyKind::ScanCode, KeyGroup::Selection);
     const std::uint8_t tool = Pick(tools);
     script_.Extended(tool);
     const int moves = Uniform(0, 6);
@@ -168,7 +210,7 @@ class SessionBuilder {
   }
 
   void PasteKey() {
-    static constexpr std::uint8_t pastes[] = {scan::F5, scan::F6, scan::F7, scan::F8};
+    static const std::vector<std::uint8_t> pastes = CodesOf(KeyKind::ScanCode, KeyGroup::Paste);
     script_.Extended(Pick(pastes));
     End(Reach::InsidePicture, "paste");
   }
@@ -187,7 +229,7 @@ class SessionBuilder {
 
   void NameCommand() {
     const bool load = Chance(50);
-    script_.Key(load ? Pick({'l', 'L'}) : Pick({'s', 'S'}));
+    KeyOf(load ? "LoadAs" : "SaveAs");
     TypeName();
     const bool cancel = Chance(20);
     script_.Key(cancel ? 27 : 13);
@@ -213,7 +255,7 @@ class SessionBuilder {
   }
 
   void SizeEntry() {
-    script_.Key(Pick({'f', 'F'}));
+    KeyOf("FormatPicture");
     TypeSide();
     TypeSide();
     End(Reach::NoCell, "format");
@@ -222,12 +264,12 @@ class SessionBuilder {
   // Ctrl+Z and Ctrl+Y, a few in a row: the picture, its size and name as they were.
   void UndoRedo() {
     const int keys = Uniform(1, 4);
-    for (int i = 0; i < keys; ++i) script_.Key(Chance(60) ? 26 : 25);
+    for (int i = 0; i < keys; ++i) KeyOf(Chance(60) ? "Undo" : "Redo");
     End(Reach::Anything, "undo and redo");
   }
 
   void Save() {
-    script_.Key(Pick({'r', 'R'}));
+    KeyOf("SaveWithBackup");
     End(Reach::NoCell, "save");
   }
 

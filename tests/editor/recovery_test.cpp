@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_dir.h"
-#include "e2e/editor_banner.h"
+#include "scratch_dir.h"
+#include "editor_banner.h"
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "picture_file_bytes.h"

@@ -11,7 +11,7 @@
 
 #include "editor_run.h"
 #include "editor_test_support.h"
-#include "file_commands.h"
+#include "save_picture.h"
 #include "keyboard.h"
 #include "other_user.h"
 #include "picture_file_bytes.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_dir.h"
+#include "scratch_dir.h"
 #include "editor_run.h"
 #include "picture_file_bytes.h"
 

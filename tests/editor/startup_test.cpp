@@ -262,6 +262,4 @@ TEST(StartupFail, ReportsTheFirstDamagedImageAndStopsInTextMode) {
   }
 }
 
-TEST(DetectSvgaMode, AlwaysNamesThe1024x768Mode) { EXPECT_EQ(pc::DetectSvgaMode(), 4); }
-
 }  // namespace

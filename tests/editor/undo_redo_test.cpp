@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "clipboard_file.h"
-#include "dos/scratch_dir.h"
+#include "scratch_dir.h"
 #include "editor_run.h"
 #include "editor_test_support.h"
 #include "keyboard.h"
@@ -164,6 +164,44 @@ TEST(PictureHistory, DropsTheOldestBeyondSixteenMegabytes) {
   while (s->History.Undo(*s)) {
   }
   EXPECT_EQ(s->PictureGrid[1][1], static_cast<std::uint8_t>(400 - kept - 1 + 2));
+}
+
+// A whole 240 x 240 picture, different from the one before: every such step takes the same.
+void WholePictureStep(zed::EditorState& s, int pattern) {
+  s.History.Open(s, StepKind::WholePicture);
+  for (int x = 1; x <= 240; ++x)
+    for (int y = 1; y <= 240; ++y) s.PictureGrid[x][y] = static_cast<std::uint8_t>(pattern + x + y);
+  s.History.Close(s);
+}
+
+TEST(PictureHistory, UndoingThenANewStepNearTheLimitCountsOnlyTheStepsKept) {
+  auto one = StateOfSize(240, 240);
+  WholePictureStep(*one, 0);
+  const std::size_t step = one->History.MemoryBytes();
+  ASSERT_GT(step, sizeof(zed::CellGrid));
+
+  auto s = StateOfSize(240, 240);
+  const std::size_t fits = PictureHistory::kMaxBytes / step;
+  for (std::size_t i = 0; i < fits; ++i) WholePictureStep(*s, static_cast<int>(i));
+  ASSERT_EQ(s->History.DroppedCount(), 0u);
+  ASSERT_EQ(s->History.MemoryBytes(), fits * step);
+
+  // Three steps undone and one new: the three can no longer be redone and take nothing, so the
+  // new one fits without dropping the oldest.
+  for (int k = 0; k < 3; ++k) ASSERT_TRUE(s->History.Undo(*s));
+  WholePictureStep(*s, static_cast<int>(fits) + 100);
+  EXPECT_EQ(s->History.RedoCount(), 0u);
+  EXPECT_EQ(s->History.UndoCount(), fits - 2);
+  EXPECT_EQ(s->History.MemoryBytes(), (fits - 2) * step);
+  EXPECT_EQ(s->History.DroppedCount(), 0u);
+
+  // Filled up again, the limit is where it was: the step beyond it drops the oldest one.
+  WholePictureStep(*s, 1);
+  WholePictureStep(*s, 2);
+  EXPECT_EQ(s->History.DroppedCount(), 0u);
+  WholePictureStep(*s, 3);
+  EXPECT_EQ(s->History.DroppedCount(), 1u);
+  EXPECT_EQ(s->History.MemoryBytes(), fits * step);
 }
 
 // --- Ctrl+Z and Ctrl+Y in the editor ----------------------------------------------------------

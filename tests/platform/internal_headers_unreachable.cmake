@@ -1,5 +1,5 @@
-# Checks that a program cannot include the platform's internal headers: each is compiled as the
-# only line of a source file with the program's include path, and must not be found. A public
+# Checks that a program (or a host) cannot include headers it must not see: each is compiled as
+# the only line of a source file with the target's include path, and must not be found. A public
 # header compiled the same way must be, so that a broken command cannot pass for a sound boundary.
 #
 #   cmake -D COMPILER=... -D TARGET=... -D INCLUDES="dir|dir..." -D INTERNALS="x.h|y.h..."
@@ -35,7 +35,7 @@ foreach(header IN LISTS INTERNALS)
 endforeach()
 if(reached)
   list(JOIN reached ", " reached)
-  message(FATAL_ERROR "${TARGET} can include the platform's internal headers: ${reached}")
+  message(FATAL_ERROR "${TARGET} can include headers it must not see: ${reached}")
 endif()
 list(LENGTH INTERNALS count)
-message(STATUS "${TARGET}: none of the ${count} internal headers is reachable")
+message(STATUS "${TARGET}: none of the ${count} headers is reachable")

@@ -12,6 +12,10 @@ namespace pc {
 int RunWithWebHost(std::string_view programName, const std::vector<std::string>& arguments,
                    std::string_view folder, const std::function<void()>& program);
 
+// The screen's size on an area of `w` x `h` device pixels, as the desktop window fits it (whole
+// multiples where one fits), packed as width * 65536 + height for the page's script.
+int FittedScreenSize(int w, int h);
+
 // Asks the running program to end, as closing its window would. Nothing when none runs.
 void CloseWebProgram();
 

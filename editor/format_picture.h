@@ -1,0 +1,10 @@
+#pragma once
+// Format: a new picture size.
+#include "editor_state.h"
+
+namespace zed {
+
+// A new width and height typed into the size boxes; no cell changes. Cannot be cancelled.
+void FormatPicture(EditorState& s);
+
+}  // namespace zed
