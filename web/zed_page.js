@@ -453,7 +453,10 @@ var Module = {
     return {};
   },
   preInit: [function() { ZedPage.openStorage(); }],
-  onRuntimeInitialized: function() { ZedPage.runtimeInitialized(); },
+  onRuntimeInitialized: function() {
+    if (window.ZedStorage) ZedStorage.memoryReady();  // a page without it says so elsewhere
+    ZedPage.runtimeInitialized();
+  },
   onAbort: function(what) { ZedPage.failed('The programs could not run here: ' + what); },
   // A program's file was written: it goes on once the storage has it (false: refused).
   zedKeepFiles: function(done) { ZedPage.keepFiles(done); },

@@ -79,6 +79,20 @@ var ZedStorage = (function() {
     return opening[name];
   }
 
+  // The in-memory files live in the WebAssembly memory, which exists only once the module is
+  // instantiated; the storage is read while it compiles, and may answer first. Writing a kept
+  // file into the folder waits for the memory (in order, and the sync's answer after them).
+  var memoryWaiters = [];
+  function afterMemory(work) {
+    if (Module.HEAP8) return work();
+    memoryWaiters.push(work);
+  }
+  function memoryReady() {
+    var waiting = memoryWaiters;
+    memoryWaiters = [];
+    waiting.forEach(function(work) { work(); });
+  }
+
   // IDBFS's own reconcile loses the errors of IndexedDB (and then never calls back): this one
   // reports every refusal, and applies nothing once the page has given up on the storage.
   function reconcile(src, dst, callback) {
@@ -96,6 +110,7 @@ var ZedStorage = (function() {
     function finish(err) {
       if (finished) return;
       finished = true;
+      if (dst.type === 'local') return afterMemory(function() { callback(err); });
       callback(err);
     }
     var db = src.type === 'remote' ? src.db : dst.db;
@@ -125,7 +140,12 @@ var ZedStorage = (function() {
     create.forEach(function(path) {
       if (dst.type === 'local') {
         var req = store.get(path);
-        req.onsuccess = function() { IDBFS.storeLocalEntry(path, req.result, step); };
+        req.onsuccess = function() {
+          var entry = req.result;
+          // Gone since the listing (another page of this site removed it): nothing to copy.
+          if (!entry) return;
+          afterMemory(function() { IDBFS.storeLocalEntry(path, entry, step); });
+        };
       } else {
         IDBFS.loadLocalEntry(path, function(err, entry) {
           if (err) return step(err);
@@ -139,7 +159,7 @@ var ZedStorage = (function() {
     });
     remove.forEach(function(path) {
       if (dst.type === 'local') {
-        IDBFS.removeLocalEntry(path, step);
+        afterMemory(function() { IDBFS.removeLocalEntry(path, step); });
       } else {
         try {
           store.delete(path);
@@ -248,6 +268,7 @@ var ZedStorage = (function() {
   return {
     prepare: prepare,
     open: open,
+    memoryReady: memoryReady,
     keep: keep,
     // Whether a synchronisation is under way or waiting.
     pending: function() { return running !== null || queue.length > 0; },
