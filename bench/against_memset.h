@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace bench_support {
 

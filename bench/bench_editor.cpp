@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "against_memset.h"
-#include "editor_state.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "largest_picture.h"
-#include "machine.h"
-#include "rendering.h"
-#include "view_geometry.h"
+#include "bench/against_memset.h"
+#include "bench/largest_picture.h"
+#include "editor/editor_state.h"
+#include "editor/rendering.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 
 namespace {
 

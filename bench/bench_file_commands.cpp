@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "editor_state.h"
-#include "load_picture.h"
-#include "save_picture.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "linked_images.h"
-#include "machine.h"
-#include "recovery.h"
-#include "scratch_directory.h"
-#include "view_geometry.h"
+#include "editor/editor_state.h"
+#include "editor/load_picture.h"
+#include "editor/recovery.h"
+#include "editor/save_picture.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/linked_images.h"
+#include "platform/machine.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

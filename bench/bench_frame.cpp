@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "changed_area.h"
-#include "frame_convert.h"
-#include "palette.h"
-#include "screen.h"
+#include "platform/palette.h"
+#include "platform/screen.h"
+#include "platform/sdl/frame_convert.h"
+#include "platform/window/changed_area.h"
 
 namespace {
 

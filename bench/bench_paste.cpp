@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "editor_state.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "paste_clipboard.h"
-#include "picture_file.h"
-#include "scratch_directory.h"
-#include "view_geometry.h"
+#include "editor/editor_state.h"
+#include "editor/paste_clipboard.h"
+#include "picture/picture_file.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "dos_byte_stream.h"
-#include "picture_file.h"
-#include "safe_write.h"
-#include "scratch_directory.h"
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_file.h"
+#include "platform/dos/safe_write.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "against_memset.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "machine.h"
+#include "bench/against_memset.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 
 #include <memory>
 
-#include "edit_loop.h"
-#include "editor_state.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "largest_picture.h"
-#include "machine.h"
-#include "new_picture.h"
-#include "undo_redo.h"
-#include "view_geometry.h"
+#include "bench/largest_picture.h"
+#include "editor/edit_loop.h"
+#include "editor/editor_state.h"
+#include "editor/new_picture.h"
+#include "editor/undo_redo.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "headless_host.h"
-#include "machine.h"
-#include "scratch_directory.h"
-#include "startup.h"
-#include "viewer_state.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "tests/support/scratch_directory.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "conversions.h"
-#include "picture_file.h"
-#include "scratch_directory.h"
-#include "zedconv.h"
+#include "picture/picture_file.h"
+#include "tests/support/scratch_directory.h"
+#include "zedconv/conversions.h"
+#include "zedconv/zedconv.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor_state.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "view_geometry.h"
+#include "editor/editor_state.h"
+#include "picture/view_geometry.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 
 namespace bench_support {
 

@@ -1,10 +1,10 @@
-#include "backup_name.h"
+#include "editor/backup_name.h"
 
 #include <array>
 
-#include "codepage.h"
-#include "dos_path.h"
-#include "textutil.h"
+#include "platform/codepage.h"
+#include "platform/dos/dos_path.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

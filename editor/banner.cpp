@@ -1,10 +1,10 @@
-#include "banner.h"
+#include "editor/banner.h"
 
 #include <string>
 
-#include "console.h"
-#include "graph.h"
-#include "machine.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/machine.h"
 
 namespace zed {
 namespace {

@@ -1,4 +1,4 @@
-#include "cell_rows.h"
+#include "editor/cell_rows.h"
 
 #include <array>
 #include <cstring>

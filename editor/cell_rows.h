@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "picture_model.h"
+#include "picture/picture_model.h"
 
 namespace zed {
 

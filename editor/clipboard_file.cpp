@@ -1,6 +1,6 @@
-#include "clipboard_file.h"
+#include "editor/clipboard_file.h"
 
-#include "speaker.h"
+#include "platform/speaker.h"
 
 namespace zed {
 

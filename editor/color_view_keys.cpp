@@ -1,7 +1,7 @@
-#include "color_view_keys.h"
+#include "editor/color_view_keys.h"
 
-#include "rendering.h"
-#include "view_geometry.h"
+#include "editor/rendering.h"
+#include "picture/view_geometry.h"
 
 namespace zed {
 

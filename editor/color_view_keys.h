@@ -1,7 +1,7 @@
 #pragma once
 // Single-key commands that act at once: take, replace and step the current colour, change how
 // far the mouse moves per cell, and zoom the preview.
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -1,15 +1,15 @@
-#include "cut_to_clipboard.h"
+#include "editor/cut_to_clipboard.h"
 
 #include <cstdint>
 
-#include "clipboard_file.h"
-#include "dos_byte_stream.h"
-#include "keyboard.h"
-#include "picture_file.h"
-#include "rectangle_selection.h"
-#include "rendering.h"
-#include "safe_write.h"
-#include "screen_layout.h"
+#include "editor/clipboard_file.h"
+#include "editor/rectangle_selection.h"
+#include "editor/rendering.h"
+#include "editor/screen_layout.h"
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_file.h"
+#include "platform/dos/safe_write.h"
+#include "platform/keyboard.h"
 
 namespace zed {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // F9: a spanned rectangle of cells copied into the clipboard file. The picture keeps its cells.
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -1,15 +1,15 @@
-#include "edit_loop.h"
+#include "editor/edit_loop.h"
 
 #include <optional>
 
-#include "graph.h"
-#include "key_bindings.h"
-#include "keyboard.h"
-#include "mouse_driver.h"
-#include "rendering.h"
-#include "textutil.h"
-#include "undo_redo.h"
-#include "view_geometry.h"
+#include "editor/key_bindings.h"
+#include "editor/rendering.h"
+#include "editor/undo_redo.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

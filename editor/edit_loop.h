@@ -3,7 +3,7 @@
 // key tests that hand each key to its command.
 #include <cstdint>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "mouse_driver.h"
-#include "picture_history.h"
-#include "picture_model.h"
+#include "editor/picture_history.h"
+#include "picture/picture_model.h"
+#include "platform/mouse_driver.h"
 
 namespace zed {
 

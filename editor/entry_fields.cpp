@@ -1,10 +1,10 @@
-#include "entry_fields.h"
+#include "editor/entry_fields.h"
 
-#include "graph.h"
-#include "keyboard.h"
-#include "name_box.h"
-#include "rendering.h"
-#include "textutil.h"
+#include "editor/name_box.h"
+#include "editor/rendering.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

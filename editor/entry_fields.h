@@ -3,8 +3,8 @@
 // size box. Both wait for keys in a loop of their own; the mouse is not polled meanwhile.
 #include <cstdint>
 
-#include "editor_state.h"
-#include "screen_layout.h"
+#include "editor/editor_state.h"
+#include "editor/screen_layout.h"
 
 namespace zed {
 

@@ -1,16 +1,16 @@
-#include "file_command_steps.h"
+#include "editor/file_command_steps.h"
 
 #include <string>
 
-#include "codepage.h"
-#include "desktop.h"
-#include "graph.h"
-#include "name_box.h"
-#include "rendering.h"
-#include "screen_layout.h"
-#include "speaker.h"
-#include "textutil.h"
-#include "view_geometry.h"
+#include "editor/name_box.h"
+#include "editor/rendering.h"
+#include "editor/screen_layout.h"
+#include "picture/view_geometry.h"
+#include "platform/codepage.h"
+#include "platform/desktop.h"
+#include "platform/graph.h"
+#include "platform/speaker.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 

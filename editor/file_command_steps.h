@@ -3,7 +3,7 @@
 // picture whose size may have changed.
 #include <string_view>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

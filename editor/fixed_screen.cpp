@@ -1,8 +1,8 @@
-#include "fixed_screen.h"
+#include "editor/fixed_screen.h"
 
-#include "graph.h"
-#include "key_bindings.h"
-#include "screen_layout.h"
+#include "editor/key_bindings.h"
+#include "editor/screen_layout.h"
+#include "platform/graph.h"
 
 namespace zed {
 namespace {

@@ -1,11 +1,11 @@
-#include "format_picture.h"
+#include "editor/format_picture.h"
 
-#include "entry_fields.h"
-#include "file_command_steps.h"
-#include "graph.h"
-#include "screen_layout.h"
-#include "textutil.h"
-#include "view_geometry.h"
+#include "editor/entry_fields.h"
+#include "editor/file_command_steps.h"
+#include "editor/screen_layout.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Format: a new picture size.
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <span>
 
-#include "editor_state.h"
-#include "key_commands.h"
-#include "keyboard.h"
-#include "undo_redo.h"
+#include "editor/editor_state.h"
+#include "editor/key_commands.h"
+#include "editor/undo_redo.h"
+#include "platform/keyboard.h"
 
 namespace zed {
 

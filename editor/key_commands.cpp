@@ -1,14 +1,14 @@
-#include "key_commands.h"
+#include "editor/key_commands.h"
 
-#include "color_view_keys.h"
-#include "cut_to_clipboard.h"
-#include "format_picture.h"
-#include "load_picture.h"
-#include "paste_clipboard.h"
-#include "rectangle_tools.h"
-#include "save_picture.h"
-#include "startup.h"
-#include "undo_redo.h"
+#include "editor/color_view_keys.h"
+#include "editor/cut_to_clipboard.h"
+#include "editor/format_picture.h"
+#include "editor/load_picture.h"
+#include "editor/paste_clipboard.h"
+#include "editor/rectangle_tools.h"
+#include "editor/save_picture.h"
+#include "editor/startup.h"
+#include "editor/undo_redo.h"
 
 namespace zed {
 namespace {

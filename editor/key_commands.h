@@ -3,7 +3,7 @@
 // asks, conditions included, and says how the key tests go on afterwards.
 #include <cstdint>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

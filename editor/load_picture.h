@@ -2,7 +2,7 @@
 // Loading a picture: Load As and the load of a picture named on the command line. A failure
 // shows only as the 500 Hz tone; the picture in memory, its size and FileName then stay as they
 // were.
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -1,5 +1,5 @@
 // ZEDcells on the real window.
-#include "sdl_main.h"
-#include "startup.h"
+#include "editor/startup.h"
+#include "platform/sdl/sdl_main.h"
 
 int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDcells", argc, argv, zed::ZEDcellsMain); }

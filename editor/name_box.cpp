@@ -1,10 +1,10 @@
-#include "name_box.h"
+#include "editor/name_box.h"
 
-#include "codepage.h"
-#include "dos_path.h"
-#include "graph.h"
-#include "screen_layout.h"
-#include "textutil.h"
+#include "editor/screen_layout.h"
+#include "platform/codepage.h"
+#include "platform/dos/dos_path.h"
+#include "platform/graph.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

@@ -1,13 +1,13 @@
-#include "new_picture.h"
+#include "editor/new_picture.h"
 
-#include "edit_loop.h"
-#include "file_command_steps.h"
-#include "load_picture.h"
-#include "graph.h"
-#include "rendering.h"
-#include "screen_layout.h"
-#include "textutil.h"
-#include "view_geometry.h"
+#include "editor/edit_loop.h"
+#include "editor/file_command_steps.h"
+#include "editor/load_picture.h"
+#include "editor/rendering.h"
+#include "editor/screen_layout.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 

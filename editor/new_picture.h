@@ -1,6 +1,6 @@
 #pragma once
 // The start of every picture: at start-up and for each New.
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -1,10 +1,10 @@
-#include "paste_clipboard.h"
+#include "editor/paste_clipboard.h"
 
-#include "clipboard_file.h"
-#include "dos_byte_stream.h"
-#include "dos_file.h"
-#include "picture_file.h"
-#include "rendering.h"
+#include "editor/clipboard_file.h"
+#include "editor/rendering.h"
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_file.h"
+#include "platform/dos/dos_file.h"
 
 namespace zed {
 namespace {

@@ -4,8 +4,8 @@
 // and whatever falls beyond the picture's right or bottom edge after turning is dropped.
 #include <cstdint>
 
-#include "byte_stream.h"
-#include "editor_state.h"
+#include "editor/editor_state.h"
+#include "picture/byte_stream.h"
 
 namespace zed {
 

@@ -1,11 +1,11 @@
-#include "picture_history.h"
+#include "editor/picture_history.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "editor_state.h"
-#include "view_geometry.h"
+#include "editor/editor_state.h"
+#include "picture/view_geometry.h"
 
 namespace zed {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "picture_model.h"
+#include "picture/picture_model.h"
 
 namespace zed {
 

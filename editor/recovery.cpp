@@ -1,4 +1,4 @@
-#include "recovery.h"
+#include "editor/recovery.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,14 +12,14 @@
 #include <ctime>
 #include <system_error>
 
-#include "codepage.h"
-#include "desktop.h"
-#include "dos_byte_stream.h"
-#include "dos_path.h"
-#include "picture_file.h"
-#include "safe_write.h"
-#include "textutil.h"
-#include "unsaved_changes.h"
+#include "editor/unsaved_changes.h"
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_file.h"
+#include "platform/codepage.h"
+#include "platform/desktop.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/safe_write.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -1,11 +1,11 @@
-#include "rectangle_selection.h"
+#include "editor/rectangle_selection.h"
 
-#include "graph.h"
-#include "keyboard.h"
-#include "mouse_driver.h"
-#include "rendering.h"
-#include "screen_layout.h"
-#include "view_geometry.h"
+#include "editor/rendering.h"
+#include "editor/screen_layout.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 
 namespace zed {
 namespace {

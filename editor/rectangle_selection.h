@@ -5,7 +5,7 @@
 // next key ends the selection.
 #include <cstdint>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

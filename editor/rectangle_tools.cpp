@@ -1,11 +1,11 @@
-#include "rectangle_tools.h"
+#include "editor/rectangle_tools.h"
 
 #include <cstdint>
 
-#include "keyboard.h"
-#include "rectangle_selection.h"
-#include "rendering.h"
-#include "screen_layout.h"
+#include "editor/rectangle_selection.h"
+#include "editor/rendering.h"
+#include "editor/screen_layout.h"
+#include "platform/keyboard.h"
 
 namespace zed {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The two tools that paint a spanned rectangle in the current colour (0 included: nothing is
 // transparent here).
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -1,4 +1,4 @@
-#include "rendering.h"
+#include "editor/rendering.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <span>
 
-#include "cell_rows.h"
-#include "graph.h"
-#include "screen_layout.h"
-#include "textutil.h"
-#include "view_geometry.h"
+#include "editor/cell_rows.h"
+#include "editor/screen_layout.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

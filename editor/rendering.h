@@ -4,8 +4,8 @@
 // changes the editor's state beyond the shared loop counters; the callers decide when to redraw.
 #include <cstdint>
 
-#include "editor_state.h"
-#include "screen_layout.h"
+#include "editor/editor_state.h"
+#include "editor/screen_layout.h"
 
 namespace zed {
 

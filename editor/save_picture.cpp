@@ -8,17 +8,17 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "backup_name.h"
-#include "dos_byte_stream.h"
-#include "dos_file.h"
-#include "dos_path.h"
-#include "entry_fields.h"
-#include "erase_rename.h"
-#include "file_command_steps.h"
-#include "save_picture.h"
-#include "picture_file.h"
-#include "safe_write.h"
-#include "unsaved_changes.h"
+#include "editor/backup_name.h"
+#include "editor/entry_fields.h"
+#include "editor/file_command_steps.h"
+#include "editor/save_picture.h"
+#include "editor/unsaved_changes.h"
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_file.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/erase_rename.h"
+#include "platform/dos/safe_write.h"
 
 namespace zed {
 namespace {

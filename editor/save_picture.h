@@ -1,7 +1,7 @@
 #pragma once
 // Save As and Save with a backup. A failure shows only as the 500 Hz tone; the picture in memory,
 // its size and FileName then stay as they were.
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "editor_state.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "png_dump.h"
-#include "startup.h"
+#include "editor/editor_state.h"
+#include "editor/startup.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/png_dump.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The editor's screen map: fixed colours, the boxes of the info panel and where their text goes.
 #include <cstdint>
 
-#include "pixel_rect.h"
+#include "platform/pixel_rect.h"
 
 namespace zed {
 

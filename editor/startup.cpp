@@ -1,21 +1,21 @@
-#include "startup.h"
+#include "editor/startup.h"
 
 #include <memory>
 
-#include "banner.h"
-#include "command_line.h"
-#include "desktop.h"
-#include "dos_path.h"
-#include "fixed_screen.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "linked_images.h"
-#include "machine.h"
-#include "mouse_driver.h"
-#include "new_picture.h"
-#include "recovery.h"
-#include "rendering.h"
-#include "screen_layout.h"
+#include "editor/banner.h"
+#include "editor/fixed_screen.h"
+#include "editor/new_picture.h"
+#include "editor/recovery.h"
+#include "editor/rendering.h"
+#include "editor/screen_layout.h"
+#include "platform/command_line.h"
+#include "platform/desktop.h"
+#include "platform/dos/dos_path.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/linked_images.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
 
 namespace zed {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

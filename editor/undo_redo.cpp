@@ -1,13 +1,13 @@
-#include "undo_redo.h"
+#include "editor/undo_redo.h"
 
 #include <span>
 #include <vector>
 
-#include "file_command_steps.h"
-#include "graph.h"
-#include "key_bindings.h"
-#include "rendering.h"
-#include "view_geometry.h"
+#include "editor/file_command_steps.h"
+#include "editor/key_bindings.h"
+#include "editor/rendering.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
 
 namespace zed {
 namespace {

@@ -3,7 +3,7 @@
 // dispatch make each change one step of the history, and the two commands.
 #include <cstdint>
 
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

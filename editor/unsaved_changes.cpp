@@ -1,4 +1,4 @@
-#include "unsaved_changes.h"
+#include "editor/unsaved_changes.h"
 
 #include <algorithm>
 

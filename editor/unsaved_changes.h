@@ -2,7 +2,7 @@
 // Whether exiting now would lose something painted: the picture differs from what the last load
 // or save put on the disk (an undo back to that state loses nothing), and it is not a blank
 // untitled picture (a start, a New).
-#include "editor_state.h"
+#include "editor/editor_state.h"
 
 namespace zed {
 

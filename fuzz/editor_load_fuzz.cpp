@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "editor_invariants.h"
-#include "editor_state.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "poll_hook_host.h"
-#include "reference_reader.h"
-#include "scratch_directory.h"
-#include "startup.h"
+#include "editor/editor_state.h"
+#include "editor/startup.h"
+#include "fuzz/reference_reader.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "tests/editor/editor_invariants.h"
+#include "tests/editor/poll_hook_host.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

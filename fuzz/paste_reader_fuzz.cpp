@@ -8,10 +8,10 @@
 #include <memory>
 #include <span>
 
-#include "byte_stream.h"
-#include "editor_state.h"
-#include "paste_clipboard.h"
-#include "reference_reader.h"
+#include "editor/editor_state.h"
+#include "editor/paste_clipboard.h"
+#include "fuzz/reference_reader.h"
+#include "picture/byte_stream.h"
 
 namespace {
 

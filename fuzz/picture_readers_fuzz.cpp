@@ -8,9 +8,9 @@
 #include <memory>
 #include <span>
 
-#include "byte_stream.h"
-#include "picture_file.h"
-#include "reference_reader.h"
+#include "fuzz/reference_reader.h"
+#include "picture/byte_stream.h"
+#include "picture/picture_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "picture_model.h"
-#include "text_to_number_reference.h"
+#include "picture/picture_model.h"
+#include "tests/textutil/text_to_number_reference.h"
 
 namespace reference {
 

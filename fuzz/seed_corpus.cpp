@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_stream.h"
-#include "picture_file.h"
+#include "picture/byte_stream.h"
+#include "picture/picture_file.h"
 
 namespace fs = std::filesystem;
 

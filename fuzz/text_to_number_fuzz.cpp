@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "text_to_number_reference.h"
-#include "textutil.h"
+#include "tests/textutil/text_to_number_reference.h"
+#include "textutil/textutil.h"
 
 using namespace textutil;
 

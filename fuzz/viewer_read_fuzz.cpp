@@ -15,14 +15,14 @@
 #include <span>
 #include <string>
 
-#include "headless_host.h"
-#include "machine.h"
-#include "poll_hook_host.h"
-#include "reference_reader.h"
-#include "scratch_directory.h"
-#include "screen.h"
-#include "startup.h"
-#include "viewer_state.h"
+#include "fuzz/reference_reader.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "tests/editor/poll_hook_host.h"
+#include "tests/support/scratch_directory.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "picture_file.h"
+#include "picture/picture_file.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
-#include "textutil.h"
+#include "textutil/textutil.h"
 
 namespace zed {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "byte_stream.h"
-#include "picture_model.h"
+#include "picture/byte_stream.h"
+#include "picture/picture_model.h"
 
 namespace zed {
 

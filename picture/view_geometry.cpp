@@ -1,4 +1,4 @@
-#include "view_geometry.h"
+#include "picture/view_geometry.h"
 
 #include <algorithm>
 

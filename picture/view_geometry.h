@@ -3,9 +3,9 @@
 // and the screen pixels map onto each other.
 #include <cstdint>
 
-#include "mouse_driver.h"
-#include "pixel_rect.h"
-#include "picture_model.h"
+#include "picture/picture_model.h"
+#include "platform/mouse_driver.h"
+#include "platform/pixel_rect.h"
 
 namespace zed {
 

@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "platform/command_line.h"
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace pc {
 

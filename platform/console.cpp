@@ -1,9 +1,9 @@
-#include "console.h"
+#include "platform/console.h"
 
 #include <string>
 
-#include "codepage.h"
-#include "machine.h"
+#include "platform/codepage.h"
+#include "platform/machine.h"
 
 namespace pc {
 

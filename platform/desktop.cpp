@@ -1,8 +1,8 @@
-#include "desktop.h"
+#include "platform/desktop.h"
 
 #include <string>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace pc {
 

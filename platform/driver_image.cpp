@@ -1,11 +1,11 @@
-#include "driver_image.h"
+#include "platform/private/driver_image.h"
 
 #include <array>
 #include <cstring>
 
-#include "checksum.h"
-#include "linked_images.h"
-#include "little_endian.h"
+#include "platform/image_format/checksum.h"
+#include "platform/image_format/little_endian.h"
+#include "platform/linked_images.h"
 
 namespace pc {
 namespace {

@@ -1,14 +1,14 @@
-#include "graph.h"
+#include "platform/graph.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "console.h"
-#include "driver_image.h"
-#include "graph_state.h"
-#include "machine.h"
-#include "raster.h"
-#include "stroked_font.h"
+#include "platform/console.h"
+#include "platform/fonts/stroked_font.h"
+#include "platform/machine.h"
+#include "platform/private/driver_image.h"
+#include "platform/private/graph_state.h"
+#include "platform/private/raster.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pixel_rect.h"
+#include "platform/pixel_rect.h"
 
 namespace pc {
 

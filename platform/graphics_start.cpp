@@ -1,6 +1,6 @@
-#include "graphics_start.h"
+#include "platform/graphics_start.h"
 
-#include "graph.h"
+#include "platform/graph.h"
 
 namespace pc {
 

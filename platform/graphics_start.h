@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "linked_images.h"
+#include "platform/linked_images.h"
 
 namespace pc {
 

@@ -4,8 +4,8 @@
 // into programs.
 #include <string_view>
 
-#include "input_queue.h"
-#include "screen.h"
+#include "platform/input_queue.h"
+#include "platform/screen.h"
 
 namespace pc {
 

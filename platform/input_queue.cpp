@@ -1,4 +1,4 @@
-#include "input_queue.h"
+#include "platform/input_queue.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
-#include "input_watch.h"
+#include "platform/input_watch.h"
 
-#include "input_sharing.h"
-#include "machine.h"
+#include "platform/machine.h"
+#include "platform/private/input_sharing.h"
 
 namespace pc {
 

@@ -1,8 +1,8 @@
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
-#include "input_sharing.h"
-#include "keyboard_state.h"
-#include "machine.h"
+#include "platform/machine.h"
+#include "platform/private/input_sharing.h"
+#include "platform/private/keyboard_state.h"
 
 namespace pc {
 

@@ -1,14 +1,14 @@
-#include "machine.h"
+#include "platform/machine.h"
 
 #include <stdexcept>
 
-#include "graph.h"
-#include "graph_state.h"
-#include "input_sharing.h"
-#include "keyboard_state.h"
-#include "mouse_state.h"
-#include "files_kept.h"
-#include "working_directory.h"
+#include "platform/dos/files_kept.h"
+#include "platform/dos/working_directory.h"
+#include "platform/graph.h"
+#include "platform/private/graph_state.h"
+#include "platform/private/input_sharing.h"
+#include "platform/private/keyboard_state.h"
+#include "platform/private/mouse_state.h"
 
 namespace pc {
 namespace {

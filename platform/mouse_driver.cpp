@@ -1,8 +1,8 @@
-#include "mouse_driver.h"
+#include "platform/mouse_driver.h"
 
-#include "input_sharing.h"
-#include "machine.h"
-#include "mouse_state.h"
+#include "platform/machine.h"
+#include "platform/private/input_sharing.h"
+#include "platform/private/mouse_state.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "mouse_state.h"
+#include "platform/private/mouse_state.h"
 
 #include <algorithm>
 

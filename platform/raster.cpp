@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "platform/private/raster.h"
 
 #include <algorithm>
 #include <cstdlib>

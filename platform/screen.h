@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pixel_rect.h"
+#include "platform/pixel_rect.h"
 
 namespace pc {
 

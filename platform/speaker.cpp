@@ -1,6 +1,6 @@
-#include "speaker.h"
+#include "platform/speaker.h"
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "textutil.h"
+#include "textutil/textutil.h"
 
 namespace textutil {
 

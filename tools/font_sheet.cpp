@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "codepage.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "png_dump.h"
+#include "platform/codepage.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/png_dump.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "file_statistics.h"
+#include "viewer/file_statistics.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "dos_file.h"
+#include "platform/dos/dos_file.h"
 
 namespace zedshow {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The file's length and the date and time it was last written, for the panel.
-#include "viewer_state.h"
+#include "viewer/viewer_state.h"
 
 namespace zedshow {
 

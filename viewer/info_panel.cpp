@@ -1,10 +1,10 @@
-#include "info_panel.h"
+#include "viewer/info_panel.h"
 
 #include <climits>
 
-#include "dos_path.h"
-#include "graph.h"
-#include "textutil.h"
+#include "platform/dos/dos_path.h"
+#include "platform/graph.h"
+#include "textutil/textutil.h"
 
 namespace zedshow {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "viewer_state.h"
+#include "viewer/viewer_state.h"
 
 namespace zedshow {
 

@@ -1,5 +1,5 @@
 // ZEDshow on the real window.
-#include "sdl_main.h"
-#include "startup.h"
+#include "platform/sdl/sdl_main.h"
+#include "viewer/startup.h"
 
 int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDshow", argc, argv, zedshow::ZEDshowMain); }

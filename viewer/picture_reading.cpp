@@ -1,9 +1,9 @@
-#include "picture_reading.h"
+#include "viewer/picture_reading.h"
 
-#include "dos_byte_stream.h"
-#include "dos_file.h"
-#include "input_watch.h"
-#include "picture_file.h"
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_file.h"
+#include "platform/dos/dos_file.h"
+#include "platform/input_watch.h"
 
 namespace zedshow {
 namespace {

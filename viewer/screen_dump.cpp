@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "headless_host.h"
-#include "machine.h"
-#include "png_dump.h"
-#include "startup.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/png_dump.h"
+#include "platform/machine.h"
+#include "viewer/startup.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

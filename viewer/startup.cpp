@@ -1,23 +1,23 @@
-#include "startup.h"
+#include "viewer/startup.h"
 
 #include <memory>
 #include <string>
 
-#include "codepage.h"
-#include "command_line.h"
-#include "console.h"
-#include "desktop.h"
-#include "file_statistics.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "info_panel.h"
-#include "keyboard.h"
-#include "linked_images.h"
-#include "machine.h"
-#include "open_failure.h"
-#include "picture_reading.h"
-#include "speaker.h"
-#include "view_screen.h"
+#include "platform/codepage.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/desktop.h"
+#include "platform/dos/open_failure.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/keyboard.h"
+#include "platform/linked_images.h"
+#include "platform/machine.h"
+#include "platform/speaker.h"
+#include "viewer/file_statistics.h"
+#include "viewer/info_panel.h"
+#include "viewer/picture_reading.h"
+#include "viewer/view_screen.h"
 
 namespace zedshow {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "viewer_state.h"
+#include "viewer/viewer_state.h"
 
 namespace zedshow {
 

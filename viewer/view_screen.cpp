@@ -1,10 +1,10 @@
-#include "view_screen.h"
+#include "viewer/view_screen.h"
 
 #include <algorithm>
 #include <array>
 
-#include "graph.h"
-#include "screen.h"
+#include "platform/graph.h"
+#include "platform/screen.h"
 
 namespace zedshow {
 

@@ -3,7 +3,7 @@
 // picture sits in, the divider before the panel, and the picture at one pixel per cell.
 #include <cstdint>
 
-#include "viewer_state.h"
+#include "viewer/viewer_state.h"
 
 namespace zedshow {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture_model.h"
+#include "picture/picture_model.h"
 
 namespace zedshow {
 

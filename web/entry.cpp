@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/startup.h"
+#include "platform/web/web_main.h"
 #include "viewer/startup.h"
-#include "web_main.h"
 
 namespace {
 

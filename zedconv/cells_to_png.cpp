@@ -1,7 +1,7 @@
-#include "cells_to_png.h"
+#include "zedconv/cells_to_png.h"
 
-#include "palette.h"
-#include "png_writer.h"
+#include "platform/palette.h"
+#include "platform/png/png_writer.h"
 
 namespace zed {
 

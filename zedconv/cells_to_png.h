@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture_model.h"
+#include "picture/picture_model.h"
 
 namespace zed {
 

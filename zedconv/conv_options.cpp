@@ -1,4 +1,4 @@
-#include "conv_options.h"
+#include "zedconv/conv_options.h"
 
 #include <charconv>
 #include <vector>

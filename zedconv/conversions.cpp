@@ -1,16 +1,16 @@
-#include "conversions.h"
+#include "zedconv/conversions.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 
-#include "byte_stream.h"
-#include "cells_to_png.h"
-#include "conv_options.h"
-#include "picture_file.h"
-#include "picture_model.h"
-#include "png_reader.h"
-#include "png_to_cells.h"
+#include "picture/byte_stream.h"
+#include "picture/picture_file.h"
+#include "picture/picture_model.h"
+#include "platform/png/png_reader.h"
+#include "zedconv/cells_to_png.h"
+#include "zedconv/conv_options.h"
+#include "zedconv/png_to_cells.h"
 
 namespace zed {
 namespace {

@@ -1,4 +1,4 @@
-#include "input_file.h"
+#include "zedconv/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "link_rule.h"
+#include "platform/dos/link_rule.h"
 
 namespace zed {
 namespace {

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "zedconv.h"
+#include "zedconv/zedconv.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -1,4 +1,4 @@
-#include "nearest_color.h"
+#include "zedconv/nearest_color.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "palette.h"
+#include "platform/palette.h"
 
 namespace zed {
 

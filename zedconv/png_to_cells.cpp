@@ -1,9 +1,9 @@
-#include "png_to_cells.h"
+#include "zedconv/png_to_cells.h"
 
 #include <algorithm>
 #include <array>
 
-#include "nearest_color.h"
+#include "zedconv/nearest_color.h"
 
 namespace zed {
 namespace {

@@ -2,8 +2,8 @@
 // A decoded PNG as picture cells.
 #include <optional>
 
-#include "picture_model.h"
-#include "png_reader.h"
+#include "picture/picture_model.h"
+#include "platform/png/png_reader.h"
 
 namespace zed {
 

@@ -1,18 +1,18 @@
-#include "zedconv.h"
+#include "zedconv/zedconv.h"
 
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include "codepage.h"
-#include "conv_options.h"
-#include "conversions.h"
-#include "dos_file.h"
-#include "dos_path.h"
-#include "input_file.h"
-#include "link_rule.h"
-#include "safe_write.h"
-#include "zed_version.h"
+#include "generated/zed_version.h"
+#include "platform/codepage.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/link_rule.h"
+#include "platform/dos/safe_write.h"
+#include "zedconv/conv_options.h"
+#include "zedconv/conversions.h"
+#include "zedconv/input_file.h"
 
 namespace zed {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos_file.h"
+#include "platform/dos/dos_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dos_path.h"
-#include "file_stamp.h"
-#include "link_rule.h"
-#include "working_directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/file_stamp.h"
+#include "platform/dos/link_rule.h"
+#include "platform/dos/working_directory.h"
 
 namespace pc {
 

@@ -1,12 +1,12 @@
-#include "dos_path.h"
+#include "platform/dos/dos_path.h"
 
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "codepage.h"
-#include "working_directory.h"
-#include "textutil.h"
+#include "platform/codepage.h"
+#include "platform/dos/working_directory.h"
+#include "textutil/textutil.h"
 
 namespace pc {
 namespace {

@@ -1,9 +1,9 @@
-#include "erase_rename.h"
+#include "platform/dos/erase_rename.h"
 
 #include <unistd.h>
 
-#include "dos_path.h"
-#include "no_replace_rename.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/no_replace_rename.h"
 
 namespace pc {
 

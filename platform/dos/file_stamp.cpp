@@ -1,4 +1,4 @@
-#include "file_stamp.h"
+#include "platform/dos/file_stamp.h"
 
 #include <algorithm>
 

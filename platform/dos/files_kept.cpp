@@ -1,4 +1,4 @@
-#include "files_kept.h"
+#include "platform/dos/files_kept.h"
 
 #include <utility>
 

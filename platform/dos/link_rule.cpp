@@ -1,4 +1,4 @@
-#include "link_rule.h"
+#include "platform/dos/link_rule.h"
 
 #include <unistd.h>
 

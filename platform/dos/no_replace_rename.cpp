@@ -1,4 +1,4 @@
-#include "no_replace_rename.h"
+#include "platform/dos/no_replace_rename.h"
 
 #include <fcntl.h>
 #include <stdio.h>

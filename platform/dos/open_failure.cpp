@@ -1,4 +1,4 @@
-#include "open_failure.h"
+#include "platform/dos/open_failure.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "dos_path.h"
+#include "platform/dos/dos_path.h"
 
 namespace pc {
 namespace {

@@ -1,4 +1,4 @@
-#include "safe_write.h"
+#include "platform/dos/safe_write.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <system_error>
 
-#include "dos_path.h"
-#include "files_kept.h"
-#include "link_rule.h"
-#include "working_directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/files_kept.h"
+#include "platform/dos/link_rule.h"
+#include "platform/dos/working_directory.h"
 
 namespace pc {
 namespace {

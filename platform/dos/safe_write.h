@@ -16,7 +16,7 @@
 #include <functional>
 #include <string_view>
 
-#include "dos_file.h"
+#include "platform/dos/dos_file.h"
 
 namespace pc {
 

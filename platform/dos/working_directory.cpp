@@ -1,4 +1,4 @@
-#include "working_directory.h"
+#include "platform/dos/working_directory.h"
 
 #include <stdexcept>
 #include <string>

@@ -5,7 +5,7 @@
 // here.
 #include <filesystem>
 
-#include "source_location.h"
+#include "platform/source_location.h"
 
 namespace pc {
 

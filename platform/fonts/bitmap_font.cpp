@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "raster.h"
-#include "stroked_font.h"
+#include "platform/fonts/stroked_font.h"
+#include "platform/private/raster.h"
 
 namespace pc {
 namespace {

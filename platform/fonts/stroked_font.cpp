@@ -1,12 +1,12 @@
-#include "stroked_font.h"
+#include "platform/fonts/stroked_font.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "checksum.h"
-#include "font_image_format.h"
-#include "little_endian.h"
-#include "raster.h"
+#include "platform/image_format/checksum.h"
+#include "platform/image_format/font_image_format.h"
+#include "platform/image_format/little_endian.h"
+#include "platform/private/raster.h"
 
 namespace pc {
 namespace {

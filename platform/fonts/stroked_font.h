@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pixel_rect.h"
-#include "screen.h"
+#include "platform/pixel_rect.h"
+#include "platform/screen.h"
 
 namespace pc {
 

@@ -1,8 +1,8 @@
-#include "headless_host.h"
+#include "platform/headless/headless_host.h"
 
 #include <cstring>
 
-#include "machine.h"
+#include "platform/machine.h"
 
 namespace pc {
 

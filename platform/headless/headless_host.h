@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host.h"
-#include "input_queue.h"
-#include "screen.h"
+#include "platform/host.h"
+#include "platform/input_queue.h"
+#include "platform/screen.h"
 
 namespace pc {
 

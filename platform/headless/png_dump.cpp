@@ -1,7 +1,7 @@
-#include "png_dump.h"
+#include "platform/headless/png_dump.h"
 
-#include "palette.h"
-#include "png_writer.h"
+#include "platform/palette.h"
+#include "platform/png/png_writer.h"
 
 namespace pc {
 

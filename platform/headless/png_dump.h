@@ -2,7 +2,7 @@
 // The screen as an 8-bit indexed PNG with the default palette, for people to look at.
 #include <string>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 namespace pc {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "palette.h"
+#include "platform/palette.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "graph.h"
+#include "platform/graph.h"
 
 namespace pc {
 

@@ -12,8 +12,8 @@
 // anything behind it is looked at.
 #include <functional>
 
-#include "host.h"
-#include "input_queue.h"
+#include "platform/host.h"
+#include "platform/input_queue.h"
 
 namespace pc {
 

@@ -3,8 +3,8 @@
 // ranges set, and the buttons.
 #include <cstdint>
 
-#include "input_queue.h"
-#include "mouse_driver.h"
+#include "platform/input_queue.h"
+#include "platform/mouse_driver.h"
 
 namespace pc {
 

@@ -2,7 +2,7 @@
 // Clipped drawing into video memory; the graphics library and the font renderer both use it.
 #include <cstdint>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 namespace pc {
 

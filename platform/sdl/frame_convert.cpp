@@ -1,4 +1,4 @@
-#include "frame_convert.h"
+#include "platform/sdl/frame_convert.h"
 
 #include <cstring>
 #include <vector>

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "frame_layout.h"
-#include "screen.h"
+#include "platform/screen.h"
+#include "platform/window/frame_layout.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
-#include "key_mapping.h"
+#include "platform/sdl/key_mapping.h"
 
-#include "codepage.h"
-#include "keyboard.h"
+#include "platform/codepage.h"
+#include "platform/keyboard.h"
 
 namespace pc {
 namespace {

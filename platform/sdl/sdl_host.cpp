@@ -1,5 +1,5 @@
 #define SDL_MAIN_HANDLED
-#include "sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 #include <poll.h>
@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "codepage.h"
-#include "frame_convert.h"
-#include "palette.h"
-#include "sound_library_messages.h"
-#include "stop_signals.h"
-#include "wayland_frames.h"
-#include "window_system.h"
+#include "platform/codepage.h"
+#include "platform/palette.h"
+#include "platform/sdl/frame_convert.h"
+#include "platform/sdl/sound_library_messages.h"
+#include "platform/sdl/stop_signals.h"
+#include "platform/sdl/wayland_frames.h"
+#include "platform/sdl/window_system.h"
 
 namespace pc {
 namespace {

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "changed_area.h"
-#include "frame_convert.h"
-#include "frame_layout.h"
-#include "host.h"
-#include "key_mapping.h"
-#include "mouse_capture.h"
-#include "wayland_frames.h"
+#include "platform/host.h"
+#include "platform/sdl/frame_convert.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/wayland_frames.h"
+#include "platform/window/changed_area.h"
+#include "platform/window/frame_layout.h"
+#include "platform/window/mouse_capture.h"
 
 struct SDL_Window;
 struct SDL_Surface;

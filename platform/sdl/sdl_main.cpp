@@ -1,10 +1,10 @@
-#include "sdl_main.h"
+#include "platform/sdl/sdl_main.h"
 
 #include <string>
 
-#include "codepage.h"
-#include "machine.h"
-#include "sdl_host.h"
+#include "platform/codepage.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace pc {
 

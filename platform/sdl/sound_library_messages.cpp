@@ -1,4 +1,4 @@
-#include "sound_library_messages.h"
+#include "platform/sdl/sound_library_messages.h"
 
 #include <dlfcn.h>
 

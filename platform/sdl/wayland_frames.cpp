@@ -1,4 +1,4 @@
-#include "wayland_frames.h"
+#include "platform/sdl/wayland_frames.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,6 +1,6 @@
 // Kept apart: the window system's headers define macros (None, Status, ...) that clash with
 // ordinary names elsewhere.
-#include "window_system.h"
+#include "platform/sdl/window_system.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

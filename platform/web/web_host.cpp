@@ -1,4 +1,4 @@
-#include "web_host.h"
+#include "platform/web/web_host.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "palette.h"
-#include "web_keys.h"
+#include "platform/palette.h"
+#include "platform/web/web_keys.h"
 
 // The page's side of the host (zed_web_library.js).
 extern "C" {

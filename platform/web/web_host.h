@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "changed_area.h"
-#include "host.h"
-#include "mouse_capture.h"
+#include "platform/host.h"
+#include "platform/window/changed_area.h"
+#include "platform/window/mouse_capture.h"
 
 namespace pc {
 

@@ -1,10 +1,10 @@
-#include "web_keys.h"
+#include "platform/web/web_keys.h"
 
 #include <string>
 #include <utility>
 
-#include "codepage.h"
-#include "keyboard.h"
+#include "platform/codepage.h"
+#include "platform/keyboard.h"
 
 namespace pc {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "input_queue.h"
+#include "platform/input_queue.h"
 
 namespace pc {
 

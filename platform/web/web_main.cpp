@@ -1,13 +1,13 @@
-#include "web_main.h"
+#include "platform/web/web_main.h"
 
 #include <sys/stat.h>
 
 #include <string>
 
-#include "codepage.h"
-#include "frame_layout.h"
-#include "machine.h"
-#include "web_host.h"
+#include "platform/codepage.h"
+#include "platform/machine.h"
+#include "platform/web/web_host.h"
+#include "platform/window/frame_layout.h"
 
 namespace pc {
 namespace {

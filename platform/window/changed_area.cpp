@@ -1,4 +1,4 @@
-#include "changed_area.h"
+#include "platform/window/changed_area.h"
 
 #include <algorithm>
 #include <cstring>

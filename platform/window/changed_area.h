@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 namespace pc {
 

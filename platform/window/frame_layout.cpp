@@ -1,9 +1,9 @@
-#include "frame_layout.h"
+#include "platform/window/frame_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "screen.h"
+#include "platform/screen.h"
 
 namespace pc {
 

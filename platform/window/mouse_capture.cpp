@@ -1,4 +1,4 @@
-#include "mouse_capture.h"
+#include "platform/window/mouse_capture.h"
 
 namespace pc {
 

@@ -12,8 +12,8 @@
 // then the pointer stays the desktop's (a viewer that reads only keys never takes it).
 #include <cstdint>
 
-#include "frame_layout.h"
-#include "input_queue.h"
+#include "platform/input_queue.h"
+#include "platform/window/frame_layout.h"
 
 namespace pc {
 

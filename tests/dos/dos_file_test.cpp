@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "dos_file.h"
-#include "hostile_files.h"
-#include "scratch_dir.h"
+#include "platform/dos/dos_file.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

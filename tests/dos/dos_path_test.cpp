@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "dos_file.h"
-#include "dos_path.h"
-#include "scratch_dir.h"
-#include "textutil.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/dos_path.h"
+#include "tests/support/scratch_dir.h"
+#include "textutil/textutil.h"
 
 namespace {
 

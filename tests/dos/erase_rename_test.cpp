@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "dos_file.h"
-#include "erase_rename.h"
-#include "no_replace_rename.h"
-#include "scratch_dir.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/erase_rename.h"
+#include "platform/dos/no_replace_rename.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

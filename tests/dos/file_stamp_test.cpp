@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "dos_file.h"
-#include "file_stamp.h"
-#include "scratch_dir.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/file_stamp.h"
+#include "tests/support/scratch_dir.h"
 
 namespace pc {
 // Found by the test framework's printer next to the type.

@@ -1,13 +1,13 @@
-#include "link_rule.h"
+#include "platform/dos/link_rule.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos_file.h"
-#include "other_user.h"
-#include "safe_write.h"
-#include "scratch_dir.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/safe_write.h"
+#include "tests/support/other_user.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "safe_write.h"
+#include "platform/dos/safe_write.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e_support.h"
-#include "picture_file_bytes.h"
-#include "scratch_directory.h"
-#include "editor/editor_test_support.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "e2e_support.h"
-#include "host_contract.h"
-#include "probe_layout.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/host_contract/host_contract.h"
+#include "tests/host_contract/probe_layout.h"
 
 namespace {
 

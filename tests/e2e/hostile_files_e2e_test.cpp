@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "hostile_files.h"
-#include "scratch_directory.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

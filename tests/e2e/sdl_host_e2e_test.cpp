@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "probe_layout.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/host_contract/probe_layout.h"
 
 namespace {
 

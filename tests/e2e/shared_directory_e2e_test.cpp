@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "other_user.h"
-#include "picture_file_bytes.h"
-#include "scratch_directory.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/other_user.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "e2e_support.h"
-#include "editor_banner.h"
-#include "scratch_directory.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/editor_banner.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

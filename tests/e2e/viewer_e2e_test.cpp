@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "e2e_support.h"
-#include "scratch_directory.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

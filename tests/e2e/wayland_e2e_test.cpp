@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "editor_banner.h"
-#include "headless_host.h"
-#include "keyboard.h"
-#include "machine.h"
-#include "scratch_directory.h"
-#include "screen.h"
-#include "startup.h"
+#include "editor/startup.h"
+#include "platform/headless/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/editor_banner.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

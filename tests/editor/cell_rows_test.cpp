@@ -1,7 +1,7 @@
 // The wide composition of the edit area's rows against the plain definition, cell by cell. Built
 // twice: with the vector code this processor runs, and with the portable code other builds (the
 // browser's) run.
-#include "cell_rows.h"
+#include "editor/cell_rows.h"
 
 #include <gtest/gtest.h>
 

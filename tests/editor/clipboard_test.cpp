@@ -4,13 +4,13 @@
 #include <set>
 #include <string>
 
-#include "cut_to_clipboard.h"
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "paste_clipboard.h"
-#include "scratch_directory.h"
-#include "tool_run.h"
+#include "editor/cut_to_clipboard.h"
+#include "editor/paste_clipboard.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/editor/tool_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "color_view_keys.h"
+#include "editor/color_view_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "rendering.h"
+#include "editor/rendering.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <pthread.h>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "view_geometry.h"
+#include "picture/view_geometry.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "editor_state.h"
-#include "screen.h"
-#include "screen_layout.h"
-#include "view_geometry.h"
+#include "editor/editor_state.h"
+#include "editor/screen_layout.h"
+#include "picture/view_geometry.h"
+#include "platform/screen.h"
 
 namespace editor_test {
 

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "editor_state.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "screen.h"
-#include "startup.h"
+#include "editor/editor_state.h"
+#include "editor/startup.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
 
 namespace editor_test {
 

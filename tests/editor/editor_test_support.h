@@ -9,14 +9,14 @@
 #include <tuple>
 #include <vector>
 
-#include "editor_state.h"
-#include "graph.h"
-#include "linked_images.h"
-#include "machine.h"
-#include "pixel_rect.h"
-#include "run_helpers.h"
-#include "screen.h"
-#include "view_geometry.h"
+#include "editor/editor_state.h"
+#include "picture/view_geometry.h"
+#include "platform/graph.h"
+#include "platform/linked_images.h"
+#include "platform/machine.h"
+#include "platform/pixel_rect.h"
+#include "platform/screen.h"
+#include "tests/support/run_helpers.h"
 
 namespace editor_test {
 

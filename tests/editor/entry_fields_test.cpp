@@ -1,12 +1,12 @@
-#include "entry_fields.h"
+#include "editor/entry_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 

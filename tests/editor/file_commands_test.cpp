@@ -1,9 +1,9 @@
 // The file commands on the scripted host, over real files in a scratch directory.
-#include "format_picture.h"
-#include "load_picture.h"
-#include "save_picture.h"
+#include "editor/format_picture.h"
+#include "editor/load_picture.h"
+#include "editor/save_picture.h"
 
-#include "backup_name.h"
+#include "editor/backup_name.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "picture_file_bytes.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

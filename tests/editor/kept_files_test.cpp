@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "picture_file_bytes.h"
-#include "scratch_directory.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "codepage.h"
-#include "scratch_dir.h"
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "picture_file_bytes.h"
-#include "textutil.h"
+#include "platform/codepage.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_dir.h"
+#include "textutil/textutil.h"
 
 namespace {
 

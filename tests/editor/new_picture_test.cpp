@@ -1,10 +1,10 @@
-#include "new_picture.h"
+#include "editor/new_picture.h"
 
 #include <gtest/gtest.h>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 

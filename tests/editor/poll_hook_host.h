@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "headless_host.h"
+#include "platform/headless/headless_host.h"
 
 namespace editor_test {
 

@@ -23,13 +23,13 @@
 #include <string_view>
 #include <vector>
 
-#include "editor_invariants.h"
-#include "editor_state.h"
-#include "key_bindings.h"
-#include "keyboard.h"
-#include "machine.h"
-#include "poll_hook_host.h"
-#include "startup.h"
+#include "editor/editor_state.h"
+#include "editor/key_bindings.h"
+#include "editor/startup.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "tests/editor/editor_invariants.h"
+#include "tests/editor/poll_hook_host.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Nothing painted is lost at exit: the recovery file the exit leaves when changes were not
 // saved, what counts as nothing to keep, the newest 20 kept, --recover and --recover --list, and
 // a state directory that cannot be written.
-#include "recovery.h"
+#include "editor/recovery.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
-#include "editor_banner.h"
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "picture_file_bytes.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/editor_banner.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

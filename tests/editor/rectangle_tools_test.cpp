@@ -1,11 +1,11 @@
-#include "rectangle_tools.h"
+#include "editor/rectangle_tools.h"
 
 #include <gtest/gtest.h>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "tool_run.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/editor/tool_run.h"
 
 namespace {
 

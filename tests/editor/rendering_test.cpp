@@ -1,12 +1,12 @@
-#include "rendering.h"
+#include "editor/rendering.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "editor_test_support.h"
-#include "graph.h"
-#include "screen_layout.h"
+#include "editor/screen_layout.h"
+#include "platform/graph.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "editor_run.h"
-#include "keyboard.h"
-#include "picture_file.h"
-#include "scratch_directory.h"
+#include "picture/picture_file.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "save_picture.h"
-#include "keyboard.h"
-#include "other_user.h"
-#include "picture_file_bytes.h"
-#include "scratch_directory.h"
+#include "editor/save_picture.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/other_user.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
-#include "editor_run.h"
-#include "picture_file_bytes.h"
+#include "tests/editor/editor_run.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

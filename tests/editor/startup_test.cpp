@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "graph.h"
-#include "png_dump.h"
+#include "platform/graph.h"
+#include "platform/headless/png_dump.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace {
 

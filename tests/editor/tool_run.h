@@ -4,11 +4,11 @@
 // the mouse driver reset with the picture's range and the mouse resting on the cursor cell.
 #include <functional>
 
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "mouse_driver.h"
-#include "rendering.h"
-#include "view_geometry.h"
+#include "editor/rendering.h"
+#include "picture/view_geometry.h"
+#include "platform/mouse_driver.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
 
 namespace editor_test {
 

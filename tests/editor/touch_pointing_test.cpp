@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor_run.h"
-#include "keyboard.h"
-#include "view_geometry.h"
+#include "picture/view_geometry.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
 
 namespace {
 

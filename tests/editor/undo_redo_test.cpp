@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "clipboard_file.h"
-#include "scratch_dir.h"
-#include "editor_run.h"
-#include "editor_test_support.h"
-#include "keyboard.h"
-#include "picture_file_bytes.h"
-#include "picture_history.h"
-#include "undo_redo.h"
+#include "editor/clipboard_file.h"
+#include "editor/picture_history.h"
+#include "editor/undo_redo.h"
+#include "platform/keyboard.h"
+#include "tests/editor/editor_run.h"
+#include "tests/editor/editor_test_support.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

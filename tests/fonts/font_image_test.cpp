@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "checksum.h"
-#include "font_image_format.h"
-#include "graph.h"
-#include "ink.h"
-#include "linked_images.h"
-#include "little_endian.h"
-#include "run_helpers.h"
+#include "platform/graph.h"
+#include "platform/image_format/checksum.h"
+#include "platform/image_format/font_image_format.h"
+#include "platform/image_format/little_endian.h"
+#include "platform/linked_images.h"
+#include "tests/fonts/ink.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "graph.h"
-#include "linked_images.h"
-#include "machine.h"
-#include "run_helpers.h"
-#include "screen.h"
+#include "platform/graph.h"
+#include "platform/linked_images.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "tests/support/run_helpers.h"
 
 namespace pc {
 // For failure messages (found by argument-dependent lookup, hence in the rectangle's namespace).

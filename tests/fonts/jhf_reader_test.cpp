@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "jhf_reader.h"
+#include "platform/fonts/fontgen/jhf_reader.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "graph.h"
-#include "ink.h"
-#include "run_helpers.h"
+#include "platform/graph.h"
+#include "tests/fonts/ink.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "codepage.h"
-#include "font_builder.h"
-#include "graph.h"
-#include "ink.h"
-#include "raster.h"
-#include "run_helpers.h"
+#include "platform/codepage.h"
+#include "platform/fonts/fontgen/font_builder.h"
+#include "platform/graph.h"
+#include "platform/private/raster.h"
+#include "tests/fonts/ink.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

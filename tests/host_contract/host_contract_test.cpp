@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "headless_host.h"
-#include "host_contract.h"
-#include "machine.h"
-#include "probe_layout.h"
-#include "probe_program.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "tests/host_contract/host_contract.h"
+#include "tests/host_contract/probe_layout.h"
+#include "tests/host_contract/probe_program.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pixel_rect.h"
+#include "platform/pixel_rect.h"
 
 namespace probe {
 

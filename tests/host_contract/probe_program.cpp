@@ -12,21 +12,21 @@
 //   beep MS                      after "B": a 500 Hz tone held the program MS milliseconds
 //   close                        the window was closed (exit code 5)
 //   bye                          after "Q" (exit code 3)
-#include "probe_program.h"
+#include "tests/host_contract/probe_program.h"
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "command_line.h"
-#include "console.h"
-#include "graph.h"
-#include "graphics_start.h"
-#include "keyboard.h"
-#include "machine.h"
-#include "mouse_driver.h"
-#include "probe_layout.h"
-#include "speaker.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/speaker.h"
+#include "tests/host_contract/probe_layout.h"
 
 namespace probe {
 

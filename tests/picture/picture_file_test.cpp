@@ -1,4 +1,4 @@
-#include "picture_file.h"
+#include "picture/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dos_byte_stream.h"
-#include "hostile_files.h"
-#include "scratch_directory.h"
+#include "picture/dos_byte_stream.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "view_geometry.h"
+#include "picture/view_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "machine.h"
-#include "run_helpers.h"
+#include "platform/machine.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "codepage.h"
-#include "command_line.h"
-#include "console.h"
-#include "run_helpers.h"
+#include "platform/codepage.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

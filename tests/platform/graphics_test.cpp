@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "graph.h"
-#include "graphics_start.h"
-#include "linked_images.h"
-#include "palette.h"
-#include "run_helpers.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/linked_images.h"
+#include "platform/palette.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

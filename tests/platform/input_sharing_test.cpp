@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "input_sharing.h"
-#include "machine.h"
-#include "mouse_state.h"
+#include "platform/machine.h"
+#include "platform/private/input_sharing.h"
+#include "platform/private/mouse_state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "keyboard.h"
-#include "mouse_driver.h"
-#include "run_helpers.h"
-#include "speaker.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/speaker.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Long work that watches the input: once its quiet time is over it sees a key or a closed window
 // the user gave meanwhile, and leaves the input as it found it for the program to read.
-#include "input_watch.h"
+#include "platform/input_watch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-#include "headless_host.h"
-#include "keyboard.h"
-#include "machine.h"
+#include "platform/headless/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "command_line.h"
-#include "console.h"
-#include "graph.h"
-#include "keyboard.h"
-#include "linked_images.h"
-#include "mouse_driver.h"
-#include "run_helpers.h"
-#include "speaker.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/linked_images.h"
+#include "platform/mouse_driver.h"
+#include "platform/speaker.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "graph.h"
-#include "keyboard.h"
-#include "graphics_start.h"
-#include "linked_images.h"
-#include "run_helpers.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/keyboard.h"
+#include "platform/linked_images.h"
+#include "tests/support/run_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "make_png.h"
+#include "tests/png/make_png.h"
 
 #include <png.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "palette.h"
+#include "platform/palette.h"
 
 namespace testing_support {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "make_png.h"
-#include "palette.h"
-#include "png_reader.h"
-#include "png_writer.h"
+#include "platform/palette.h"
+#include "platform/png/png_reader.h"
+#include "platform/png/png_writer.h"
+#include "tests/png/make_png.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "changed_area.h"
-#include "frame_convert.h"
-#include "frame_layout.h"
-#include "palette.h"
+#include "platform/palette.h"
+#include "platform/sdl/frame_convert.h"
+#include "platform/window/changed_area.h"
+#include "platform/window/frame_layout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "key_mapping.h"
+#include "platform/sdl/key_mapping.h"
 
 namespace {
 

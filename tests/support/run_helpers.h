@@ -2,12 +2,12 @@
 // Running a piece of program code on an emulated PC with a scripted host.
 #include <functional>
 
-#include "graph.h"
-#include "graph_state.h"  // tests look into the devices' state through the machine
-#include "graphics_start.h"
-#include "headless_host.h"
-#include "machine.h"
-#include "mouse_state.h"
+#include "platform/graph.h"
+#include "platform/graphics_start.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/private/graph_state.h"  // tests look into the devices' state through the machine
+#include "platform/private/mouse_state.h"
 
 namespace testing_support {
 

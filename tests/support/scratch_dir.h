@@ -3,8 +3,8 @@
 // ScratchDirectory to put files there and look at what the code under test left behind.
 #include <gtest/gtest.h>
 
-#include "run_helpers.h"
-#include "scratch_directory.h"
+#include "tests/support/run_helpers.h"
+#include "tests/support/scratch_directory.h"
 
 namespace testing_support {
 

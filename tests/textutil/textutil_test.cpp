@@ -1,10 +1,10 @@
-#include "textutil.h"
+#include "textutil/textutil.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "text_to_number_reference.h"
+#include "tests/textutil/text_to_number_reference.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "hostile_files.h"
-#include "info_panel.h"
-#include "panel_mask.h"
-#include "viewer_run.h"
+#include "tests/support/hostile_files.h"
+#include "tests/viewer/panel_mask.h"
+#include "tests/viewer/viewer_run.h"
+#include "viewer/info_panel.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "graph.h"
-#include "run_helpers.h"
-#include "screen.h"
+#include "platform/graph.h"
+#include "platform/screen.h"
+#include "tests/support/run_helpers.h"
 
 namespace viewer_test {
 

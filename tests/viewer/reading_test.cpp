@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "byte_stream.h"
-#include "info_panel.h"
-#include "picture_file.h"
-#include "panel_mask.h"
-#include "viewer_run.h"
+#include "picture/byte_stream.h"
+#include "picture/picture_file.h"
+#include "tests/viewer/panel_mask.h"
+#include "tests/viewer/viewer_run.h"
+#include "viewer/info_panel.h"
 
 namespace {
 

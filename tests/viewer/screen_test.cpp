@@ -8,10 +8,10 @@
 #include <ctime>
 #include <string>
 
-#include "info_panel.h"
-#include "panel_mask.h"
-#include "png_dump.h"
-#include "viewer_run.h"
+#include "platform/headless/png_dump.h"
+#include "tests/viewer/panel_mask.h"
+#include "tests/viewer/viewer_run.h"
+#include "viewer/info_panel.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "graph.h"
-#include "run_helpers.h"
-#include "keyboard.h"
-#include "other_user.h"
-#include "viewer_run.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "tests/support/other_user.h"
+#include "tests/support/run_helpers.h"
+#include "tests/viewer/viewer_run.h"
 
 namespace {
 

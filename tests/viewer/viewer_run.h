@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "headless_host.h"
-#include "machine.h"
-#include "picture_file_bytes.h"
-#include "scratch_directory.h"
-#include "screen.h"
-#include "startup.h"
-#include "viewer_state.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_directory.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_state.h"
 
 namespace viewer_test {
 

@@ -1,10 +1,10 @@
-#include "web_keys.h"
+#include "platform/web/web_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "keyboard.h"
+#include "platform/keyboard.h"
 
 namespace pc {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame_layout.h"
+#include "platform/window/frame_layout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mouse_capture.h"
+#include "platform/window/mouse_capture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "picture_file.h"
-#include "picture_file_bytes.h"
-#include "scratch_directory.h"
-#include "zedconv.h"
+#include "picture/picture_file.h"
+#include "tests/support/picture_file_bytes.h"
+#include "tests/support/scratch_directory.h"
+#include "zedconv/zedconv.h"
 
 namespace testing_support {
 

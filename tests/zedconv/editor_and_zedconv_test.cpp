@@ -2,9 +2,9 @@
 // cells.
 #include <gtest/gtest.h>
 
-#include "editor_run.h"
-#include "png_reader.h"
-#include "with_the_programs.h"
+#include "platform/png/png_reader.h"
+#include "tests/editor/editor_run.h"
+#include "tests/zedconv/with_the_programs.h"
 
 namespace {
 

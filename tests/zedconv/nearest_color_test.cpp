@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "nearest_color.h"
-#include "palette.h"
+#include "platform/palette.h"
+#include "zedconv/nearest_color.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // What zedconv writes, the viewer shows.
 #include <gtest/gtest.h>
 
-#include "view_screen.h"
-#include "viewer_run.h"
-#include "with_the_programs.h"
+#include "tests/viewer/viewer_run.h"
+#include "tests/zedconv/with_the_programs.h"
+#include "viewer/view_screen.h"
 
 namespace {
 

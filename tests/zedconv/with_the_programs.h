@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "conv_dir.h"
-#include "palette.h"
-#include "png_writer.h"
+#include "platform/palette.h"
+#include "platform/png/png_writer.h"
+#include "tests/zedconv/conv_dir.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "conv_dir.h"
+#include "tests/zedconv/conv_dir.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "conv_dir.h"
-#include "conv_options.h"
-#include "make_png.h"
-#include "palette.h"
-#include "png_reader.h"
+#include "platform/palette.h"
+#include "platform/png/png_reader.h"
+#include "tests/png/make_png.h"
+#include "tests/zedconv/conv_dir.h"
+#include "zedconv/conv_options.h"
 
 namespace {
 

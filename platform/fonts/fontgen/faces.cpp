@@ -1,4 +1,4 @@
-#include "faces.h"
+#include "platform/fonts/fontgen/faces.h"
 
 namespace fontgen {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "font_builder.h"
+#include "platform/fonts/fontgen/font_builder.h"
 
 namespace fontgen {
 

@@ -1,10 +1,10 @@
-#include "font_builder.h"
+#include "platform/fonts/fontgen/font_builder.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "checksum.h"
-#include "little_endian.h"
+#include "platform/image_format/checksum.h"
+#include "platform/image_format/little_endian.h"
 
 namespace fontgen {
 namespace {

@@ -1,4 +1,4 @@
-#include "jhf_reader.h"
+#include "platform/fonts/fontgen/jhf_reader.h"
 
 #include <cctype>
 #include <fstream>
