@@ -1,0 +1,183 @@
+// The boundaries between the layers, checked on the sources' own include lines: with one include
+// root every header can be reached by its path, so what keeps a layer out of another is what its
+// files include.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/include_rules/layer_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using include_rules::Allows;
+using include_rules::LayerTable;
+using include_rules::RowOf;
+
+struct Include {
+  int line;
+  std::string path;
+};
+
+struct SourceFile {
+  std::string path;  // from the source root
+  std::vector<Include> includes;
+};
+
+// Build trees, archives, packages and the browser tests' npm modules hold no sources of ours.
+bool Skipped(const fs::path& name, bool topLevel) {
+  const std::string n = name.string();
+  if (n.starts_with(".") || n == "node_modules") return true;
+  return topLevel && (n.starts_with("build") || n == "dist");
+}
+
+std::vector<Include> QuotedIncludes(const fs::path& file) {
+  static const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
+  std::vector<Include> found;
+  std::ifstream in(file);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::smatch m;
+    if (std::regex_search(text, m, include)) found.push_back({line, m[1].str()});
+  }
+  return found;
+}
+
+std::vector<SourceFile> ScanSources() {
+  const fs::path root = ZED_SOURCE_ROOT;
+  std::vector<SourceFile> files;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    if (Skipped(it->path().filename(), it.depth() == 0)) {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    const fs::path ext = it->path().extension();
+    if (!it->is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    files.push_back({fs::relative(it->path(), root).generic_string(), QuotedIncludes(it->path())});
+  }
+  return files;
+}
+
+const std::vector<SourceFile>& Sources() {
+  static const std::vector<SourceFile> files = ScanSources();
+  return files;
+}
+
+std::string Where(const SourceFile& f, const Include& inc) {
+  return f.path + ":" + std::to_string(inc.line) + " includes \"" + inc.path + "\"";
+}
+
+bool NamesAFileFromTheRoot(const std::string& include) {
+  const fs::path p(include);
+  for (const fs::path& part : p)
+    if (part == "." || part == "..") return false;
+  if (include.starts_with("generated/")) return fs::is_regular_file(fs::path(ZED_BINARY_ROOT) / p);
+  return fs::is_regular_file(fs::path(ZED_SOURCE_ROOT) / p);
+}
+
+TEST(IncludeRules, EveryProjectIncludeIsItsPathFromTheRoot) {
+  ASSERT_FALSE(Sources().empty());
+  for (const SourceFile& f : Sources())
+    for (const Include& inc : f.includes)
+      EXPECT_TRUE(NamesAFileFromTheRoot(inc.path))
+          << Where(f, inc) << ": not a path from the source root (or generated/ in the build tree)";
+}
+
+TEST(IncludeRules, EachLayerIncludesOnlyWhatItsRowAllows) {
+  for (const SourceFile& f : Sources()) {
+    const include_rules::Row* row = RowOf(f.path, LayerTable());
+    if (!row) continue;  // reported by the next test
+    for (const Include& inc : f.includes)
+      EXPECT_TRUE(Allows(*row, inc.path))
+          << Where(f, inc) << ", which files of " << row->files << " may not include";
+  }
+}
+
+// A new directory of sources gets a row of its own, and a row whose files are gone goes, so the
+// table stays the tree's.
+TEST(IncludeRules, EveryFileHasARowAndEveryRowFiles) {
+  std::vector<int> filesOfRow(LayerTable().size());
+  for (const SourceFile& f : Sources()) {
+    const include_rules::Row* row = RowOf(f.path, LayerTable());
+    EXPECT_NE(row, nullptr) << f.path << " is in no row of the layer table";
+    if (row) ++filesOfRow[row - LayerTable().data()];
+  }
+  for (std::size_t i = 0; i < LayerTable().size(); ++i)
+    EXPECT_GT(filesOfRow[i], 0) << "no file is in the row " << LayerTable()[i].files;
+}
+
+// The boundaries themselves, as a successor would break them.
+TEST(IncludeRules, TheTableKeepsTheBoundaries) {
+  struct Case {
+    const char* file;
+    const char* include;
+    bool allowed;
+  } const cases[] = {
+      // programs: the PC's public headers, never its internals, a host's parts or another program
+      {"editor/edit_loop.cpp", "platform/graph.h", true},
+      {"editor/edit_loop.cpp", "platform/dos/dos_file.h", true},
+      {"editor/edit_loop.cpp", "picture/view_geometry.h", true},
+      {"editor/edit_loop.cpp", "platform/private/graph_state.h", false},
+      {"editor/edit_loop.cpp", "platform/fonts/stroked_font.h", false},
+      {"editor/edit_loop.cpp", "platform/image_format/checksum.h", false},
+      {"editor/edit_loop.cpp", "platform/window/frame_layout.h", false},
+      {"editor/edit_loop.cpp", "platform/host.h", false},
+      {"editor/edit_loop.cpp", "platform/sdl/sdl_main.h", false},
+      {"editor/edit_loop.cpp", "platform/headless/headless_host.h", false},
+      {"editor/edit_loop.cpp", "viewer/startup.h", false},
+      {"viewer/info_panel.cpp", "editor/editor_state.h", false},
+      {"editor/main.cpp", "platform/sdl/sdl_main.h", true},
+      {"editor/main.cpp", "platform/sdl/sdl_host.h", false},
+      {"viewer/screen_dump.cpp", "platform/headless/png_dump.h", true},
+      {"web/entry.cpp", "platform/web/web_main.h", true},
+      {"web/entry.cpp", "platform/web/web_host.h", false},
+      {"web/entry.cpp", "platform/window/frame_layout.h", false},
+      {"tools/font_sheet.cpp", "platform/fonts/stroked_font.h", false},
+      {"editor/rendering.cpp", "tests/support/scratch_dir.h", false},
+      // no host includes another host's files; the window parts include no host
+      {"platform/web/web_main.cpp", "platform/window/frame_layout.h", true},
+      {"platform/web/web_main.cpp", "platform/sdl/frame_convert.h", false},
+      {"platform/sdl/sdl_host.h", "platform/web/web_keys.h", false},
+      {"platform/sdl/sdl_host.h", "platform/headless/headless_host.h", false},
+      {"platform/headless/headless_host.cpp", "platform/sdl/sdl_host.h", false},
+      {"platform/window/frame_layout.cpp", "platform/sdl/sdl_host.h", false},
+      {"platform/window/frame_layout.cpp", "platform/private/graph_state.h", false},
+      // the emulated PC includes no host and no program
+      {"platform/graph.cpp", "platform/private/graph_state.h", true},
+      {"platform/graph.cpp", "platform/headless/png_dump.h", false},
+      {"platform/machine.cpp", "platform/window/changed_area.h", false},
+      {"platform/private/graph_state.h", "editor/editor_state.h", false},
+      {"platform/fonts/stroked_font.cpp", "platform/fonts/fontgen/font_builder.h", false},
+      // the DOS files know nothing of the machine or the graphics
+      {"platform/dos/dos_file.cpp", "platform/codepage.h", true},
+      {"platform/dos/dos_file.cpp", "platform/machine.h", false},
+      {"platform/dos/dos_file.cpp", "platform/graph.h", false},
+      {"platform/dos/erase_rename.cpp", "platform/private/input_sharing.h", false},
+      // zedconv: the file format, the DOS files, PNG, the palette and the code page only
+      {"zedconv/conversions.cpp", "picture/picture_file.h", true},
+      {"zedconv/conversions.cpp", "platform/png/png_writer.h", true},
+      {"zedconv/conversions.cpp", "platform/palette.h", true},
+      {"zedconv/conversions.cpp", "picture/view_geometry.h", false},
+      {"zedconv/conversions.cpp", "platform/machine.h", false},
+      {"zedconv/conversions.cpp", "platform/graph.h", false},
+      {"zedconv/conversions.cpp", "platform/headless/png_dump.h", false},
+      // the format over byte streams runs without a machine
+      {"picture/picture_file.cpp", "platform/dos/dos_file.h", false},
+      {"picture/picture_file.h", "platform/mouse_driver.h", false},
+      {"picture/view_geometry.cpp", "platform/mouse_driver.h", true},
+      // the font generator sees the image layout only
+      {"platform/fonts/fontgen/font_builder.cpp", "platform/image_format/checksum.h", true},
+      {"platform/fonts/fontgen/font_builder.cpp", "platform/private/raster.h", false},
+  };
+  for (const Case& c : cases) {
+    const include_rules::Row* row = RowOf(c.file, LayerTable());
+    ASSERT_NE(row, nullptr) << c.file;
+    EXPECT_EQ(Allows(*row, c.include), c.allowed) << c.file << " including " << c.include;
+  }
+}
+
+}  // namespace
