@@ -26,23 +26,23 @@ constexpr std::size_t kEditAreaBytes = 768 * 768;
 // Times `draw` and a memset of the edit area alternately and reports both and their ratio.
 template <typename Draw>
 void AgainstMemset(benchmark::State& state, Draw draw) {
-  OnLargestPicture([&](pc::Machine& m, zed::EditorState& s) {
+  OnLargestPicture([&](pc::Machine& m, zed::editor::EditorState& s) {
     bench_support::TimeAgainstMemset(state, m, kEditAreaBytes, "draw", [&](std::uint8_t) { draw(s); });
   });
 }
 
 void BM_DrawEditAreaFull240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::EditorState& s) { zed::DrawEditArea(s, 1); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 1); });
 }
 BENCHMARK(BM_DrawEditAreaFull240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawEditAreaInteriors240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::EditorState& s) { zed::DrawEditArea(s, 0); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 0); });
 }
 BENCHMARK(BM_DrawEditAreaInteriors240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawPreview240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::EditorState& s) { zed::DrawPreview(s); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawPreview(s); });
 }
 BENCHMARK(BM_DrawPreview240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 

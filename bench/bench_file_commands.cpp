@@ -38,21 +38,21 @@ void InEditor(const PictureDir& dir, F body) {
   auto machine = std::make_unique<pc::Machine>(host);
   machine->workingDirectory() = dir.dir;
   machine->args() = {"PIC.ZED"};
-  auto s = std::make_unique<zed::EditorState>();
+  auto s = std::make_unique<zed::editor::EditorState>();
   pc::RunProgram(*machine, [&] {
     pc::RegisterBGIfont(pc::GothicFontImage());
     pc::StartSvgaGraphics();
     pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
-    zed::RecomputeGeometry(*s);
+    zed::picture::RecomputeGeometry(*s);
     body(*machine, *s);
   });
 }
 
 void BM_LoadStartupFile240(benchmark::State& state) {
   PictureDir dir;
-  InEditor(dir, [&](pc::Machine& m, zed::EditorState& s) {
+  InEditor(dir, [&](pc::Machine& m, zed::editor::EditorState& s) {
     for (auto _ : state) {
-      zed::LoadStartupFile(s);
+      zed::editor::LoadStartupFile(s);
       m.screen().TakeDrawn();
     }
     if (s.PicWidth != 240 || s.FileName != "PIC.ZED") state.SkipWithError("the picture did not load");
@@ -64,10 +64,10 @@ BENCHMARK(BM_LoadStartupFile240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 // depends on the disk far more than on the program.
 void BM_SaveWithBackup240(benchmark::State& state) {
   PictureDir dir;
-  InEditor(dir, [&](pc::Machine&, zed::EditorState& s) {
-    zed::LoadStartupFile(s);
+  InEditor(dir, [&](pc::Machine&, zed::editor::EditorState& s) {
+    zed::editor::LoadStartupFile(s);
     for (auto _ : state)
-      if (!zed::SaveWithBackup(s)) state.SkipWithError("the picture was not saved");
+      if (!zed::editor::SaveWithBackup(s)) state.SkipWithError("the picture was not saved");
   });
 }
 BENCHMARK(BM_SaveWithBackup240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
@@ -76,10 +76,10 @@ BENCHMARK(BM_SaveWithBackup240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 // safe replacement (flushed to the disk), then the listing that keeps the newest 20.
 void BM_KeepRecoveryFile240(benchmark::State& state) {
   PictureDir dir;
-  InEditor(dir, [&](pc::Machine&, zed::EditorState& s) {
-    zed::LoadStartupFile(s);
+  InEditor(dir, [&](pc::Machine&, zed::editor::EditorState& s) {
+    zed::editor::LoadStartupFile(s);
     for (auto _ : state)
-      if (zed::KeepRecoveryFile(s, dir.dir / "state" / "zedcells").kept.empty())
+      if (zed::editor::KeepRecoveryFile(s, dir.dir / "state" / "zedcells").kept.empty())
         state.SkipWithError("the picture was not kept");
   });
 }

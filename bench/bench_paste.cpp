@@ -22,26 +22,26 @@ namespace {
 // byte is stored).
 struct ClipboardDir : testing_support::ScratchDirectory {
   ClipboardDir() : ScratchDirectory("zed-bench") {
-    std::string bytes = std::string(zed::ClipboardFileHeader) + "\r\n240\r\n240\r\n";
+    std::string bytes = std::string(zed::picture::ClipboardFileHeader) + "\r\n240\r\n240\r\n";
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 240; ++x) bytes += static_cast<char>(1 + (x * 5 + y * 11) % 255);
     Put("ZEDCELLS.TMP", bytes);
   }
 };
 
-void PasteBlock240(benchmark::State& state, zed::PasteMode mode) {
+void PasteBlock240(benchmark::State& state, zed::editor::PasteMode mode) {
   ClipboardDir dir;
   pc::HeadlessHost host;
   auto machine = std::make_unique<pc::Machine>(host);
   machine->workingDirectory() = dir.dir;
-  auto s = std::make_unique<zed::EditorState>();
+  auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;
-  zed::RecomputeGeometry(*s);
+  zed::picture::RecomputeGeometry(*s);
   pc::RunProgram(*machine, [&] {
     pc::StartSvgaGraphics();
     for (auto _ : state) {
-      if (!zed::PasteClipboard(*s, mode)) {
+      if (!zed::editor::PasteClipboard(*s, mode)) {
         state.SkipWithError("the clipboard file could not be opened");
         break;
       }
@@ -50,10 +50,10 @@ void PasteBlock240(benchmark::State& state, zed::PasteMode mode) {
   });
 }
 
-void BM_Paste240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste); }
-void BM_Paste90_240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste90); }
-void BM_Paste180_240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste180); }
-void BM_Paste270_240(benchmark::State& state) { PasteBlock240(state, zed::PasteMode::Paste270); }
+void BM_Paste240(benchmark::State& state) { PasteBlock240(state, zed::editor::PasteMode::Paste); }
+void BM_Paste90_240(benchmark::State& state) { PasteBlock240(state, zed::editor::PasteMode::Paste90); }
+void BM_Paste180_240(benchmark::State& state) { PasteBlock240(state, zed::editor::PasteMode::Paste180); }
+void BM_Paste270_240(benchmark::State& state) { PasteBlock240(state, zed::editor::PasteMode::Paste270); }
 BENCHMARK(BM_Paste240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Paste90_240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Paste180_240)->Unit(benchmark::kMicrosecond)->MinTime(0.5);

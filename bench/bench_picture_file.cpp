@@ -19,13 +19,13 @@ struct Fixture {
   bool Write(std::string_view name = "PIC.ZED") {
     pc::DosFile file;
     if (!file.Create(dir, name)) return false;
-    zed::DosFileSink sink(file);
-    zed::WritePictureFile(sink, grid, 240, 240);
+    zed::picture::DosFileSink sink(file);
+    zed::picture::WritePictureFile(sink, grid, 240, 240);
     return file.Close();
   }
   const testing_support::ScratchDirectory scratch{"zed-bench"};
   const std::filesystem::path& dir = scratch.dir;
-  zed::CellGrid grid{};
+  zed::picture::CellGrid grid{};
 };
 
 void BM_WritePictureFile(benchmark::State& state) {
@@ -51,8 +51,8 @@ BENCHMARK(BM_WriteNewPictureFile)->Unit(benchmark::kMicrosecond);
 void BM_WritePictureToMemory(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {
-    zed::MemorySink sink;
-    zed::WritePictureFile(sink, f.grid, 240, 240);
+    zed::picture::MemorySink sink;
+    zed::picture::WritePictureFile(sink, f.grid, 240, 240);
     benchmark::DoNotOptimize(sink.bytes().data());
   }
 }
@@ -61,13 +61,13 @@ BENCHMARK(BM_WritePictureToMemory)->Unit(benchmark::kMicrosecond);
 void BM_ReadPictureFile(benchmark::State& state) {
   Fixture f;
   if (!f.Write()) state.SkipWithError("write failed");
-  zed::CellGrid back{};
+  zed::picture::CellGrid back{};
   for (auto _ : state) {
     pc::DosFile file;
     if (!file.OpenForReading(f.dir, "PIC.ZED")) state.SkipWithError("open failed");
-    zed::DosFileSource source(file);
-    const zed::PictureHeader header = zed::ReadPictureHeader(source);
-    benchmark::DoNotOptimize(zed::ReadPictureCells(source, header.width, header.height, back));
+    zed::picture::DosFileSource source(file);
+    const zed::picture::PictureHeader header = zed::picture::ReadPictureHeader(source);
+    benchmark::DoNotOptimize(zed::picture::ReadPictureCells(source, header.width, header.height, back));
     file.Close();
     benchmark::ClobberMemory();
   }
@@ -78,8 +78,8 @@ BENCHMARK(BM_ReadPictureFile)->Unit(benchmark::kMicrosecond);
 void BM_ReplacePictureFile(benchmark::State& state) {
   Fixture f;
   const auto write = [&](pc::DosFile& file) {
-    zed::DosFileSink sink(file);
-    zed::WritePictureFile(sink, f.grid, 240, 240);
+    zed::picture::DosFileSink sink(file);
+    zed::picture::WritePictureFile(sink, f.grid, 240, 240);
   };
   for (auto _ : state) {
     if (!pc::ReplaceFile(f.dir, "PIC.ZED", write)) state.SkipWithError("replace failed");

@@ -24,17 +24,17 @@ using bench_support::OnLargestPicture;
 // New on the 240 x 240 picture is the step: each iteration undoes it (the picture back, both
 // views and the boxes redrawn, the cursor and its status) and redoes it.
 void BM_UndoRedoWholePicture240(benchmark::State& state) {
-  OnLargestPicture([&](pc::Machine& m, zed::EditorState& s) {
+  OnLargestPicture([&](pc::Machine& m, zed::editor::EditorState& s) {
     s.LastKey = 'n';
-    zed::BeginKeyStep(s);
-    zed::NewPicture(s);
-    zed::EndStep(s);
+    zed::editor::BeginKeyStep(s);
+    zed::editor::NewPicture(s);
+    zed::editor::EndStep(s);
     for (auto _ : state) {
-      if (!zed::UndoStep(s) || !zed::RedoStep(s)) {
+      if (!zed::editor::UndoStep(s) || !zed::editor::RedoStep(s)) {
         state.SkipWithError("the step was not kept");
         break;
       }
-      zed::FinishDispatch(s);
+      zed::editor::FinishDispatch(s);
       m.screen().TakeDrawn();
     }
     state.SetItemsProcessed(2 * state.iterations());  // items/s: undos and redos
@@ -45,12 +45,12 @@ BENCHMARK(BM_UndoRedoWholePicture240)->Unit(benchmark::kMicrosecond)->MinTime(0.
 // A click on one cell of the largest picture, as the editing loop records it: the picture
 // noted at the press, the changed cell found at the release.
 void BM_RecordOneCellStroke240(benchmark::State& state) {
-  OnLargestPicture([&](pc::Machine&, zed::EditorState& s) {
+  OnLargestPicture([&](pc::Machine&, zed::editor::EditorState& s) {
     std::uint8_t color = 0;
     for (auto _ : state) {
-      zed::TrackStroke(s, 1);
+      zed::editor::TrackStroke(s, 1);
       s.PictureGrid[120][120] = ++color;
-      zed::TrackStroke(s, 0);
+      zed::editor::TrackStroke(s, 0);
     }
   });
 }
@@ -60,10 +60,10 @@ BENCHMARK(BM_RecordOneCellStroke240)->Unit(benchmark::kMicrosecond);
 // grew by.
 void BM_MemoryOf1000OneCellStrokes(benchmark::State& state) {
   for (auto _ : state) {
-    auto s = std::make_unique<zed::EditorState>();
+    auto s = std::make_unique<zed::editor::EditorState>();
     const std::size_t heapBefore = ::mallinfo2().uordblks;
     for (int i = 0; i < 1000; ++i) {
-      s->History.Open(*s, zed::StepKind::Cells);
+      s->History.Open(*s, zed::editor::StepKind::Cells);
       s->PictureGrid[1 + i % 240][1 + i / 240] = 1;
       s->History.Close(*s);
     }

@@ -37,9 +37,9 @@ void ShowFile(benchmark::State& state, const std::string& bytes, std::uint64_t l
     auto machine = std::make_unique<pc::Machine>(host);
     machine->workingDirectory() = file.dir;
     machine->args() = {"PIC.ZED"};
-    auto viewer = std::make_unique<zedshow::ViewerState>();
+    auto viewer = std::make_unique<zed::viewer::ViewerState>();
     state.ResumeTiming();
-    const pc::RunResult r = pc::RunProgram(*machine, [&] { zedshow::RunViewer(*viewer, zedshow::LinkedStartupImages()); });
+    const pc::RunResult r = pc::RunProgram(*machine, [&] { zed::viewer::RunViewer(*viewer, zed::viewer::LinkedStartupImages()); });
     benchmark::DoNotOptimize(r.exitCode);
     if (r.exitCode != 0 || viewer->UsedColors == 0) state.SkipWithError("the viewer did not show the file");
   }

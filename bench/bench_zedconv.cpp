@@ -22,7 +22,7 @@ constexpr int kSide = 240;
 // a picture can hold.
 std::vector<std::uint8_t> PictureFile(int kinds) {
   std::mt19937 rng(7);
-  std::string s(zed::PictureFileHeader);
+  std::string s(zed::picture::PictureFileHeader);
   s += "\r\n240\r\n240\r\n";
   for (int i = 0; i < kSide * kSide; ++i) s.push_back(static_cast<char>(rng() % kinds * (256 / kinds)));
   return {s.begin(), s.end()};
@@ -55,16 +55,16 @@ std::vector<std::uint8_t> RgbPng(int kinds) {
 void BM_PictureToPng(benchmark::State& state) {
   const auto picture = PictureFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto c = zed::PictureFileToPng(picture, 1);
+    auto c = zed::conv::PictureFileToPng(picture, 1);
     benchmark::DoNotOptimize(c.bytes.data());
   }
 }
 BENCHMARK(BM_PictureToPng)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
 
 void BM_IndexedPngToPicture(benchmark::State& state) {
-  const auto png = zed::PictureFileToPng(PictureFile(static_cast<int>(state.range(0))), 1).bytes;
+  const auto png = zed::conv::PictureFileToPng(PictureFile(static_cast<int>(state.range(0))), 1).bytes;
   for (auto _ : state) {
-    auto c = zed::PngToPictureFile(png);
+    auto c = zed::conv::PngToPictureFile(png);
     benchmark::DoNotOptimize(c.bytes.data());
   }
 }
@@ -73,7 +73,7 @@ BENCHMARK(BM_IndexedPngToPicture)->Arg(16)->Arg(256)->Unit(benchmark::kMilliseco
 void BM_RgbPngToPicture(benchmark::State& state) {
   const auto png = RgbPng(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto c = zed::PngToPictureFile(png);
+    auto c = zed::conv::PngToPictureFile(png);
     benchmark::DoNotOptimize(c.bytes.data());
   }
 }
@@ -89,7 +89,7 @@ void BM_WholeRun(benchmark::State& state) {
   const std::vector<std::string_view> args = {"in", toPng ? "out.png" : "OUT.ZED"};
   std::ostringstream out, err;
   for (auto _ : state) {
-    if (zed::RunZedconv(args, dir, out, err) != 0) state.SkipWithError(err.str().c_str());
+    if (zed::conv::RunZedconv(args, dir, out, err) != 0) state.SkipWithError(err.str().c_str());
   }
 }
 BENCHMARK(BM_WholeRun)->ArgName("to_zed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

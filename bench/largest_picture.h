@@ -17,10 +17,10 @@ template <typename F>
 void OnLargestPicture(F body) {
   pc::HeadlessHost host;
   auto machine = std::make_unique<pc::Machine>(host);
-  auto s = std::make_unique<zed::EditorState>();
+  auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;
-  zed::RecomputeGeometry(*s);
+  zed::picture::RecomputeGeometry(*s);
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
   pc::RunProgram(*machine, [&] {

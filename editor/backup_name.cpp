@@ -6,7 +6,7 @@
 #include "platform/dos/dos_path.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 // The capitals of code page 866 are what its small letters become when upper-cased.
@@ -55,4 +55,4 @@ std::filesystem::path BackupFileName(const std::filesystem::path& file) {
   return pc::ResolveDosPath(dir, dosLeaf);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zed {
+namespace zed::editor {
 
 // The backup's name for a file named `leaf` (UTF-8, as on the disk, no directory): the part
 // before the last dot, or the whole name when it has no dot, followed by ".BAK", or by ".bak"
@@ -17,4 +17,4 @@ std::string BackupLeafName(std::string_view leaf);
 // matches it as DOS names match.
 std::filesystem::path BackupFileName(const std::filesystem::path& file);
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -6,7 +6,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 // Box-drawing bytes of the DOS console code page.
@@ -49,4 +49,4 @@ void StartupFail(std::string_view message) {
   pc::Halt(0);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

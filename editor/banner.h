@@ -2,7 +2,7 @@
 // The console text of the editor: its banner and the one line of a failed graphics start.
 #include <string_view>
 
-namespace zed {
+namespace zed::editor {
 
 // An empty line, the six lines of the framed banner, another empty line.
 void PrintBanner();
@@ -11,4 +11,4 @@ void PrintBanner();
 // program ends with exit code 0, still in text mode.
 [[noreturn]] void StartupFail(std::string_view message);
 
-}  // namespace zed
+}  // namespace zed::editor

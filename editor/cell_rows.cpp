@@ -10,7 +10,7 @@
 #define ZED_CELL_ROWS_X86 1  // SSE2 always, SSSE3 where the processor has it
 #endif
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 // One store per cell: the grid byte and seven of the cell's colour, the part beyond the cell
@@ -80,7 +80,7 @@ bool HasShuffles() { return false; }
 #ifdef ZED_CELL_ROWS_X86
 // Interleaving the first eight vectors with the last eight, four times over, turns a 16 x 16
 // block: vector c holding column c's cells comes out as vector r holding row r's.
-void TurnBlock(const CellGrid& grid, int i, int j0, CellBand& band) {
+void TurnBlock(const picture::CellGrid& grid, int i, int j0, CellBand& band) {
   __m128i a[16], t[16];
   for (int c = 0; c < 16; ++c) a[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&grid[i + c + 1][j0 + 1]));
   for (int stage = 0; stage < 4; ++stage) {
@@ -103,7 +103,7 @@ inline void SwapBlocks(std::uint64_t& a, std::uint64_t& b, int shift, std::uint6
 
 // The same in 64-bit words, an 8 x 8 block at a time: swapping ever smaller blocks across the
 // diagonal.
-void TurnBlock(const CellGrid& grid, int i, int j0, CellBand& band) {
+void TurnBlock(const picture::CellGrid& grid, int i, int j0, CellBand& band) {
   for (int di = 0; di < 16; di += 8) {
     for (int dj = 0; dj < 16; dj += 8) {
       std::uint64_t w[8];
@@ -121,7 +121,7 @@ void TurnBlock(const CellGrid& grid, int i, int j0, CellBand& band) {
 
 // Columns and rows are read in whole blocks up to the next multiple of 16, which for the largest
 // picture is still inside the grid (its spare last row and column take the rest).
-void TurnCellBand(const CellGrid& grid, int j0, int width, CellBand& band) {
+void TurnCellBand(const picture::CellGrid& grid, int j0, int width, CellBand& band) {
   for (int i = 0; i < width; i += 16) TurnBlock(grid, i, j0, band);
 }
 
@@ -153,4 +153,4 @@ void CellRowExpander::Expand(const std::uint8_t* cells, int count, std::uint8_t*
   out[size_ * count] = grid_;
 }
 
-}  // namespace zed
+}  // namespace zed::editor

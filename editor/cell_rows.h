@@ -7,7 +7,7 @@
 
 #include "picture/picture_model.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Cell rows turned at a time: blocks of 16 x 16 cells, turned in vector registers.
 inline constexpr int kCellBand = 16;
@@ -17,8 +17,8 @@ inline constexpr int kRowSlack = 32;
 // Cells j0 + 1 .. j0 + kCellBand of columns 1 .. width, one row after the other: row r holds
 // cell (i + 1, j0 + r + 1) at index i. Rows (and cells) beyond the picture hold whatever the
 // grid has there; only the grid's own bytes are read.
-using CellBand = std::array<std::array<std::uint8_t, kMaxSide + kRowSlack>, kCellBand>;
-void TurnCellBand(const CellGrid& grid, int j0, int width, CellBand& band);
+using CellBand = std::array<std::array<std::uint8_t, picture::kMaxSide + kRowSlack>, kCellBand>;
+void TurnCellBand(const picture::CellGrid& grid, int j0, int width, CellBand& band);
 
 // Pixel rows through cells of `size` pixels: out[size * i] is `grid`, the next size - 1 pixels
 // cell i's colour, and out[size * count] is `grid` again. Made once per redraw: what it
@@ -40,4 +40,4 @@ class CellRowExpander {
   alignas(16) std::uint8_t gridPixels_[16][16]{};
 };
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -2,7 +2,7 @@
 
 #include "platform/speaker.h"
 
-namespace zed {
+namespace zed::editor {
 
 void ClipboardBeep() {
   pc::Sound(2000);
@@ -10,4 +10,4 @@ void ClipboardBeep() {
   pc::NoSound();
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -4,11 +4,11 @@
 // every run started in the same directory.
 #include <string_view>
 
-namespace zed {
+namespace zed::editor {
 
 inline constexpr std::string_view ClipboardFile = "ZEDCELLS.TMP";
 
 // 2000 Hz for 200 ms: the clipboard file could not be written or opened.
 void ClipboardBeep();
 
-}  // namespace zed
+}  // namespace zed::editor

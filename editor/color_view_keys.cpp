@@ -3,7 +3,7 @@
 #include "editor/rendering.h"
 #include "picture/view_geometry.h"
 
-namespace zed {
+namespace zed::editor {
 
 void GetColor(EditorState& s) {
   s.CurrentColor = s.PictureGrid[s.CursorX][s.CursorY];
@@ -33,7 +33,7 @@ void ChangeMouseStep(EditorState& s, int delta) {
                                  : s.MouseStep > 2;
   if (!allowed) return;
   s.MouseStep = static_cast<std::uint8_t>(s.MouseStep + delta);
-  SetMouseRange(s, s.MouseRegs);
+  picture::SetMouseRange(s, s.MouseRegs);
 }
 
 void ZoomPreview(EditorState& s, int delta) {
@@ -43,4 +43,4 @@ void ZoomPreview(EditorState& s, int delta) {
   DrawPreview(s);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -3,7 +3,7 @@
 // far the mouse moves per cell, and zoom the preview.
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // The cursor cell's colour becomes the current colour.
 void GetColor(EditorState& s);
@@ -17,4 +17,4 @@ void ChangeMouseStep(EditorState& s, int delta);
 // PreviewScale + 1 up to PreviewMaxScale, - 1 down to 1; the preview is redrawn on a change.
 void ZoomPreview(EditorState& s, int delta);
 
-}  // namespace zed
+}  // namespace zed::editor

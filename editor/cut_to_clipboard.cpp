@@ -11,7 +11,7 @@
 #include "platform/dos/safe_write.h"
 #include "platform/keyboard.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 constexpr std::uint8_t kCutFrame = 10;
@@ -20,8 +20,8 @@ constexpr std::uint8_t kCutFrame = 10;
 // the disk, so a failed or interrupted cut never leaves half a clipboard for the pastes to read.
 bool WriteClipboard(const EditorState& s) {
   return pc::ReplaceFile(ClipboardFile, [&s](pc::DosFile& file) {
-    DosFileSink sink(file);
-    WriteCellBlock(sink, ClipboardFileHeader, s.PictureGrid, s.AnchorX, s.AnchorY,
+    picture::DosFileSink sink(file);
+    picture::WriteCellBlock(sink, picture::ClipboardFileHeader, s.PictureGrid, s.AnchorX, s.AnchorY,
                    s.CursorX - s.AnchorX + 1, s.CursorY - s.AnchorY + 1);
   });
 }
@@ -36,4 +36,4 @@ bool CutToClipboard(EditorState& s) {
   return confirmed;
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Where the handling of one key leaves the loop. A command that ends "at the top of the loop"
 // or in "a new picture cycle" says so by this result instead of jumping there, so that a long
@@ -30,4 +30,4 @@ DispatchEnd DispatchKey(EditorState& s);
 // over it) and refreshes the cell status.
 DispatchEnd FinishDispatch(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

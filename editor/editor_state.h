@@ -11,7 +11,7 @@
 #include "picture/picture_model.h"
 #include "platform/mouse_driver.h"
 
-namespace zed {
+namespace zed::editor {
 
 // The picture as the last load or save left it on the disk: exiting with anything else would
 // lose work, which the exit then keeps in a recovery file. Width 0: nothing loaded or saved yet.
@@ -27,7 +27,7 @@ struct StartupPicture {
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
 };
 
-struct EditorState : PictureModel {
+struct EditorState : picture::PictureModel {
   std::uint8_t CurrentColor = 1;
   std::uint8_t AnchorX = 0;  // fixed corner of a rectangle selection
   std::uint8_t AnchorY = 0;
@@ -49,4 +49,4 @@ struct EditorState : PictureModel {
   StartupPicture Startup;
 };
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -6,7 +6,7 @@
 #include "platform/keyboard.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 constexpr std::uint8_t kBackspace = 8;
@@ -88,8 +88,8 @@ std::uint8_t ReadSizeField(EditorState& s, int x, const pc::PixelRect& inner,
     }
     if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, inner, at);
     const auto v = static_cast<std::int16_t>(textutil::TextToNumber(s.WorkText).value);
-    if (s.LastKey == kEnter && v >= 1 && v <= kMaxSide) return static_cast<std::uint8_t>(v);
+    if (s.LastKey == kEnter && v >= 1 && v <= picture::kMaxSide) return static_cast<std::uint8_t>(v);
   }
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -6,7 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/screen_layout.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Up to 8 name characters, echoed in colour 10 at the name box. True when ended by Enter, with
 // the upper-cased text (possibly empty) in WorkText and the echo still standing; false when Esc
@@ -19,4 +19,4 @@ bool ReadNameField(EditorState& s);
 std::uint8_t ReadSizeField(EditorState& s, int x, const pc::PixelRect& inner,
                            std::uint8_t current);
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -12,7 +12,7 @@
 #include "platform/speaker.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 
 void FailureBeep() {
   pc::Sound(500);
@@ -56,10 +56,10 @@ void ShowPictureSize(const EditorState& s) {
 void ShowResizedPicture(EditorState& s) {
   DrawEditArea(s, 1);
   DrawPreview(s);
-  ClampCursor(s);
-  SetMouseRange(s, s.MouseRegs);
+  picture::ClampCursor(s);
+  picture::SetMouseRange(s, s.MouseRegs);
   DrawCursor(s);
   ShowCellStatus(s);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

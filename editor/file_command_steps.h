@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // 500 Hz for 300 ms: a picture or backup file could not be opened, created, renamed or erased.
 void FailureBeep();
@@ -35,4 +35,4 @@ void ShowPictureSize(const EditorState& s);
 // range, the cursor outline and the cell status. The geometry must be recomputed first.
 void ShowResizedPicture(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -4,7 +4,7 @@
 #include "editor/screen_layout.h"
 #include "platform/graph.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 void Frame(const pc::PixelRect& b) { pc::Rectangle(b.x1, b.y1, b.x2, b.y2); }
@@ -63,4 +63,4 @@ void DrawPaletteStrip() {
   }
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -1,6 +1,6 @@
 #pragma once
 // The parts of the editor screen drawn once at start-up and never again.
-namespace zed {
+namespace zed::editor {
 
 // The logo in colour 16, then every stroke recoloured by its row into a vertical gradient.
 void DrawLogo();
@@ -11,4 +11,4 @@ void DrawLegend();
 // One line per colour index, colour c on row 508 + c.
 void DrawPaletteStrip();
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -7,7 +7,7 @@
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 
 void FormatPicture(EditorState& s) {
   // Each value is drawn again in colour 2 over its echo, without clearing: typed with leading
@@ -19,8 +19,8 @@ void FormatPicture(EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   // No cell changes: cells outside a smaller picture come back when it is made larger again.
-  RecomputeGeometry(s);
+  picture::RecomputeGeometry(s);
   ShowResizedPicture(s);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -17,7 +17,7 @@
 #include "editor/undo_redo.h"
 #include "platform/keyboard.h"
 
-namespace zed {
+namespace zed::editor {
 
 enum class KeyKind : std::uint8_t {
   Character,  // the character ReadKey returns
@@ -199,4 +199,4 @@ static_assert(CharactersFirst(), "the character tests run before the scan-code t
 
 }  // namespace key_table_checks
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -10,7 +10,7 @@
 #include "editor/startup.h"
 #include "editor/undo_redo.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 // A paste whose clipboard file cannot be opened has beeped: nothing more is drawn.
@@ -125,4 +125,4 @@ KeyThen RunFillBar(EditorState& s) {
   return KeyThen::NextTest;
 }
 
-}  // namespace zed
+}  // namespace zed::editor

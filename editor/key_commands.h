@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // How the key tests go on after a command.
 enum class KeyThen : std::uint8_t {
@@ -42,4 +42,4 @@ KeyThen RunReChangeCol(EditorState& s);
 KeyThen RunGetColor(EditorState& s);
 KeyThen RunFillBar(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

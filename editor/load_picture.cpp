@@ -20,14 +20,14 @@
 #include "platform/speaker.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 // A side read from a file: above 240 it becomes 240, with its own short tone. Nothing when the
 // picture could not be shown with it.
 std::optional<std::uint8_t> SettleSide(std::int32_t side) {
-  const std::optional<std::uint8_t> settled = SettleFileSide(side);
-  if (settled && side > kMaxSide) {
+  const std::optional<std::uint8_t> settled = picture::SettleFileSide(side);
+  if (settled && side > picture::kMaxSide) {
     pc::Sound(1000);
     pc::Delay(100);
     pc::NoSound();
@@ -38,7 +38,7 @@ std::optional<std::uint8_t> SettleSide(std::int32_t side) {
 // Everything a load takes from a file, read in full before the picture changes.
 struct LoadedPicture {
   std::uint8_t width = 0, height = 0;
-  std::unique_ptr<CellGrid> grid;
+  std::unique_ptr<picture::CellGrid> grid;
 };
 
 // Reads the open file into a copy of the grid whose cells `clearWidth` x `clearHeight` were set
@@ -47,11 +47,11 @@ struct LoadedPicture {
 // memory is then left as it was. No more cells are read than the picture keeps.
 std::optional<LoadedPicture> ReadPicture(EditorState& s, pc::DosFile& file, int clearWidth,
                                          int clearHeight) {
-  DosFileSource source(file);
+  picture::DosFileSource source(file);
   bool tooLong = false;
-  SkipTextLine(source, &tooLong);  // any identification text is accepted
-  const std::int32_t fileWidth = ReadNumberLine(source, &tooLong);
-  const std::int32_t fileHeight = ReadNumberLine(source, &tooLong);
+  picture::SkipTextLine(source, &tooLong);  // any identification text is accepted
+  const std::int32_t fileWidth = picture::ReadNumberLine(source, &tooLong);
+  const std::int32_t fileHeight = picture::ReadNumberLine(source, &tooLong);
   // A line longer than any picture's is no picture file, however it goes on: refused before a
   // size tone, and before any more of it is read.
   if (tooLong) {
@@ -64,10 +64,10 @@ std::optional<LoadedPicture> ReadPicture(EditorState& s, pc::DosFile& file, int 
     file.Close();
     return std::nullopt;
   }
-  LoadedPicture loaded{*width, *height, std::make_unique<CellGrid>(s.PictureGrid)};
+  LoadedPicture loaded{*width, *height, std::make_unique<picture::CellGrid>(s.PictureGrid)};
   for (int y = 1; y <= clearHeight; ++y)
     for (int x = 1; x <= clearWidth; ++x) (*loaded.grid)[x][y] = 0;
-  ReadPictureCells(source, loaded.width, loaded.height, *loaded.grid);
+  picture::ReadPictureCells(source, loaded.width, loaded.height, *loaded.grid);
   if (!file.Close()) return std::nullopt;
   return loaded;
 }
@@ -79,7 +79,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   s.PicHeight = loaded.height;
   DrawFileName(s);
   ShowPictureSize(s);
-  RecomputeGeometry(s);
+  picture::RecomputeGeometry(s);
   s.PictureGrid = *loaded.grid;
   ShowResizedPicture(s);
 }
@@ -157,4 +157,4 @@ void LoadAs(EditorState& s) {
   NoteSavedPicture(s);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

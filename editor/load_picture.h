@@ -4,7 +4,7 @@
 // were.
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // In the first picture cycle of a run started with an argument: loads the picture it names
 // (upper-cased, no extension added). Ends at the top of the editing loop.
@@ -13,4 +13,4 @@ void LoadStartupFile(EditorState& s);
 // A typed name + ".ZED" replaces the picture. Ends at the top of the editing loop in every case.
 void LoadAs(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

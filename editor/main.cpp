@@ -2,4 +2,4 @@
 #include "editor/startup.h"
 #include "platform/sdl/sdl_main.h"
 
-int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDcells", argc, argv, zed::ZEDcellsMain); }
+int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDcells", argc, argv, zed::editor::ZEDcellsMain); }

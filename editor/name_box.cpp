@@ -6,7 +6,7 @@
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 bool InsideNameBox(const pc::PixelRect& ink) {
@@ -38,4 +38,4 @@ std::string PictureTitle(std::string_view fileName, std::string_view givenName) 
   return "ZEDcells - " + pc::Cp866ToUtf8(name);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zed {
+namespace zed::editor {
 
 // The longest beginning of the file's own name whose ink, drawn at the name text position in the
 // current font and size, stays inside the name box's interior. Needs the graphics mode.
@@ -16,4 +16,4 @@ std::string NameBoxText(std::string_view fileName);
 // UTF-8; the program alone for an untitled picture.
 std::string PictureTitle(std::string_view fileName, std::string_view givenName);
 
-}  // namespace zed
+}  // namespace zed::editor

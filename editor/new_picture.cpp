@@ -9,7 +9,7 @@
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 
 void NewPicture(EditorState& s) {
   s.FileName.clear();
@@ -19,24 +19,24 @@ void NewPicture(EditorState& s) {
   FillBox(kNameInterior);
   // The whole grid, whatever the size: cells outside the picture must not come back when it is
   // made larger.
-  for (int x = 1; x <= kMaxSide; ++x)
-    for (int y = 1; y <= kMaxSide; ++y) s.PictureGrid[x][y] = 0;
+  for (int x = 1; x <= picture::kMaxSide; ++x)
+    for (int y = 1; y <= picture::kMaxSide; ++y) s.PictureGrid[x][y] = 0;
   pc::SetColor(kStatusColor);
   pc::SetTextStyle(pc::GothicFont, pc::HorizDir, kStatusTextSize);
   pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
   ShowTitle(s);
   pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
-  RecomputeGeometry(s);
+  picture::RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
   const bool loadsStartupFile = s.LoopStarted == 0 && s.Startup.kind != StartupPicture::Kind::None;
   if (!loadsStartupFile) DrawEditArea(s, 1);
-  ClampCursor(s);
+  picture::ClampCursor(s);
   DrawCursor(s);
   DrawPreview(s);
   ShowCellStatus(s);
-  SetMouseRange(s, s.MouseRegs);
+  picture::SetMouseRange(s, s.MouseRegs);
   // Ends at the top of the editing loop like this cycle does.
   if (loadsStartupFile) LoadStartupFile(s);
 }
@@ -48,4 +48,4 @@ void RunPictureCycles(EditorState& s) {
   }
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -2,7 +2,7 @@
 // The start of every picture: at start-up and for each New.
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Empties the file name and the whole grid, shows "(Untitled)" and the size, recomputes the
 // geometry and draws the picture and the cell status. Size, current colour, MouseStep and the
@@ -13,4 +13,4 @@ void NewPicture(EditorState& s);
 // next cycle. Never returns; the exit key ends the program.
 [[noreturn]] void RunPictureCycles(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

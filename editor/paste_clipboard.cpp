@@ -6,7 +6,7 @@
 #include "picture/picture_file.h"
 #include "platform/dos/dos_file.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 struct Target {
@@ -27,13 +27,13 @@ Target PasteTarget(PasteMode mode, int x, int y, int w, int h) {
 
 // Every byte of the block is read, stored or not, so the rows stay in step with the file; bytes
 // missing at its end read as 26.
-void PasteBlock(EditorState& s, ByteSource& source, PasteMode mode) {
+void PasteBlock(EditorState& s, picture::ByteSource& source, PasteMode mode) {
   const int w = s.AnchorX, h = s.AnchorY;
   const int left = s.CursorX, top = s.CursorY, right = s.PicWidth, bottom = s.PicHeight;
-  CellGrid& grid = s.PictureGrid;
+  picture::CellGrid& grid = s.PictureGrid;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const std::uint8_t c = ReadDataByte(source);
+      const std::uint8_t c = picture::ReadDataByte(source);
       const Target t = PasteTarget(mode, x, y, w, h);
       const int column = left + t.column, row = top + t.row;
       if (column <= right && row <= bottom && c != 0) grid[column][row] = c;
@@ -42,11 +42,11 @@ void PasteBlock(EditorState& s, ByteSource& source, PasteMode mode) {
 
 }  // namespace
 
-bool ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode) {
+bool ReadClipboardBlock(EditorState& s, picture::ByteSource& source, PasteMode mode) {
   bool tooLong = false;
-  SkipTextLine(source, &tooLong);
-  const std::int32_t width = ReadNumberLine(source, &tooLong);
-  const std::int32_t height = ReadNumberLine(source, &tooLong);
+  picture::SkipTextLine(source, &tooLong);
+  const std::int32_t width = picture::ReadNumberLine(source, &tooLong);
+  const std::int32_t height = picture::ReadNumberLine(source, &tooLong);
   if (tooLong) return false;
   // The block's size, held where no selection needs it now. Only the low 8 bits count: a size
   // no cut writes (above 240) wraps, a line that is not a number gives 0 and nothing is pasted.
@@ -62,7 +62,7 @@ bool PasteClipboard(EditorState& s, PasteMode mode) {
     ClipboardBeep();
     return false;
   }
-  DosFileSource source(file);
+  picture::DosFileSource source(file);
   if (!ReadClipboardBlock(s, source, mode)) {
     // Not a clipboard file any cut wrote: refused like a missing one, nothing redrawn.
     file.Close();
@@ -74,4 +74,4 @@ bool PasteClipboard(EditorState& s, PasteMode mode) {
   return true;
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -7,7 +7,7 @@
 #include "editor/editor_state.h"
 #include "picture/byte_stream.h"
 
-namespace zed {
+namespace zed::editor {
 
 enum class PasteMode : std::uint8_t {
   Paste,     // as cut
@@ -25,6 +25,6 @@ bool PasteClipboard(EditorState& s, PasteMode mode);
 // The reading half of a paste, on a clipboard file opened at its start: the block's size from
 // lines 2 and 3 (kept in AnchorX and AnchorY) and its cells into the picture. Draws nothing.
 // False, with nothing changed, when a line runs past kMaxLineLength.
-bool ReadClipboardBlock(EditorState& s, ByteSource& source, PasteMode mode);
+bool ReadClipboardBlock(EditorState& s, picture::ByteSource& source, PasteMode mode);
 
-}  // namespace zed
+}  // namespace zed::editor

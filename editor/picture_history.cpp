@@ -7,15 +7,15 @@
 #include "editor/editor_state.h"
 #include "picture/view_geometry.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
-bool ColumnsEqual(const CellGrid& a, const CellGrid& b, int x) {
-  return std::memcmp(&a[x][1], &b[x][1], kMaxSide) == 0;
+bool ColumnsEqual(const picture::CellGrid& a, const picture::CellGrid& b, int x) {
+  return std::memcmp(&a[x][1], &b[x][1], picture::kMaxSide) == 0;
 }
 
-bool GridsEqual(const CellGrid& a, const CellGrid& b) {
-  for (int x = 1; x <= kMaxSide; ++x)
+bool GridsEqual(const picture::CellGrid& a, const picture::CellGrid& b) {
+  for (int x = 1; x <= picture::kMaxSide; ++x)
     if (!ColumnsEqual(a, b, x)) return false;
   return true;
 }
@@ -53,12 +53,12 @@ void PictureHistory::Close(const EditorState& s, std::vector<std::uint8_t> boxPi
   if (step) Keep(std::move(*step));
 }
 
-std::optional<PictureHistory::Step> PictureHistory::CellStep(const CellGrid& now) const {
-  const CellGrid& before = pending_->grid;
+std::optional<PictureHistory::Step> PictureHistory::CellStep(const picture::CellGrid& now) const {
+  const picture::CellGrid& before = pending_->grid;
   Step step{StepKind::Cells, {}, nullptr};
-  for (int x = 1; x <= kMaxSide; ++x) {
+  for (int x = 1; x <= picture::kMaxSide; ++x) {
     if (ColumnsEqual(before, now, x)) continue;
-    for (int y = 1; y <= kMaxSide; ++y)
+    for (int y = 1; y <= picture::kMaxSide; ++y)
       if (before[x][y] != now[x][y])
         step.cells.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                               before[x][y], now[x][y]});
@@ -76,12 +76,12 @@ std::optional<PictureHistory::Step> PictureHistory::WholeStep(const EditorState&
   if (cellsEqual && p.width == s.PicWidth && p.height == s.PicHeight && p.fileName == s.FileName)
     return std::nullopt;
   auto whole = std::make_unique<WholeChange>();
-  whole->before = {std::make_shared<const CellGrid>(p.grid), p.width, p.height, p.previewScale,
+  whole->before = {std::make_shared<const picture::CellGrid>(p.grid), p.width, p.height, p.previewScale,
                    p.fileName, p.boxPixels};
-  whole->after = {cellsEqual ? whole->before.grid : std::make_shared<const CellGrid>(s.PictureGrid),
+  whole->after = {cellsEqual ? whole->before.grid : std::make_shared<const picture::CellGrid>(s.PictureGrid),
                   s.PicWidth, s.PicHeight, s.PreviewScale, s.FileName, std::move(boxPixels)};
   const std::size_t grids = cellsEqual ? 1 : 2;
-  const std::size_t bytes = sizeof(Step) + sizeof(WholeChange) + grids * sizeof(CellGrid) +
+  const std::size_t bytes = sizeof(Step) + sizeof(WholeChange) + grids * sizeof(picture::CellGrid) +
                             SnapshotBytes(whole->before) + SnapshotBytes(whole->after);
   return Step{StepKind::WholePicture, {}, std::move(whole), bytes};
 }
@@ -106,7 +106,7 @@ void PictureHistory::Apply(EditorState& s, const PictureSnapshot& side) {
   s.PicWidth = side.width;
   s.PicHeight = side.height;
   s.FileName = side.fileName;
-  RecomputeGeometry(s);
+  picture::RecomputeGeometry(s);
   // The zoom as it was then, not the largest one a new geometry starts with.
   s.PreviewScale = std::clamp<std::uint8_t>(side.previewScale, 1, s.PreviewMaxScale);
 }
@@ -133,4 +133,4 @@ std::optional<PictureHistory::Restored> PictureHistory::Redo(EditorState& s) {
   return Restored{StepKind::WholePicture, &step.whole->after};
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -13,7 +13,7 @@
 
 #include "picture/picture_model.h"
 
-namespace zed {
+namespace zed::editor {
 
 struct EditorState;
 
@@ -30,7 +30,7 @@ struct CellChange {
 // The picture as a whole-picture step puts it back. Steps that change no cell (Format) share
 // one grid between their two sides.
 struct PictureSnapshot {
-  std::shared_ptr<const CellGrid> grid;
+  std::shared_ptr<const picture::CellGrid> grid;
   std::uint8_t width = 0, height = 0, previewScale = 0;
   std::string fileName;
   std::vector<std::uint8_t> boxPixels;  // the name and size boxes as they stood on the screen
@@ -86,13 +86,13 @@ class PictureHistory {
   };
   struct Pending {
     StepKind kind;
-    CellGrid grid;
+    picture::CellGrid grid;
     std::uint8_t width, height, previewScale;
     std::string fileName;
     std::vector<std::uint8_t> boxPixels;
   };
 
-  std::optional<Step> CellStep(const CellGrid& now) const;
+  std::optional<Step> CellStep(const picture::CellGrid& now) const;
   std::optional<Step> WholeStep(const EditorState& s, std::vector<std::uint8_t> boxPixels);
   void Keep(Step step);
   static void Apply(EditorState& s, const PictureSnapshot& side);
@@ -106,4 +106,4 @@ class PictureHistory {
   bool open_ = false;
 };
 
-}  // namespace zed
+}  // namespace zed::editor

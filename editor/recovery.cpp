@@ -21,7 +21,7 @@
 #include "platform/dos/safe_write.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -149,8 +149,8 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
   const std::string name = RecoveryFileName(s.FileName, std::time(nullptr), ::getpid());
   pc::FileReplacement replacement;
   const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {
-    DosFileSink sink(file);
-    WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
+    picture::DosFileSink sink(file);
+    picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
   });
   if (!written || !replacement.PutInPlace()) {
     result.why = (dir / pc::Cp866ToUtf8(name)).string() + ": the file could not be written";
@@ -177,4 +177,4 @@ void ListRecoveredPictures() {
     pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string());
 }
 
-}  // namespace zed
+}  // namespace zed::editor

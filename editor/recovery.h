@@ -11,7 +11,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 inline constexpr std::size_t kRecoveryKept = 20;
 
@@ -49,4 +49,4 @@ void KeepUnsavedPicture(const EditorState& s);
 // `ZEDcells --recover --list`: one line per recovery file, newest first, with its date.
 void ListRecoveredPictures();
 
-}  // namespace zed
+}  // namespace zed::editor

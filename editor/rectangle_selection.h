@@ -7,7 +7,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Tracks the moving corner until a key is pressed; true when that key was the extended key
 // `ownScanCode` (the command's own), false for any other key, which cancels. On return the
@@ -21,4 +21,4 @@ bool TrackSelection(EditorState& s, std::uint8_t frameColor, bool innerFrame, st
 // own edges or its middle line.
 void DrawInnerFrame(const EditorState& s, std::uint8_t color);
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -7,7 +7,7 @@
 #include "editor/screen_layout.h"
 #include "platform/keyboard.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 constexpr std::uint8_t kLineAndBarFrame = 62;
@@ -48,4 +48,4 @@ bool FillBar(EditorState& s) {
   return confirmed;
 }
 
-}  // namespace zed
+}  // namespace zed::editor

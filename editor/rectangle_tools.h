@@ -3,7 +3,7 @@
 // transparent here).
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // F3: the border of the rectangle, one cell wide (a line for one row or column, a solid bar for
 // two). Returns whether the selection was confirmed; confirmed or not, both views are repainted
@@ -13,4 +13,4 @@ bool LineAndBar(EditorState& s);
 // F4: every cell of the rectangle; otherwise as LineAndBar.
 bool FillBar(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

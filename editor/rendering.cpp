@@ -12,19 +12,19 @@
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, textutil::NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
-  const pc::PixelRect r = EditOutline(s, s.CursorX, s.CursorY);
+  const pc::PixelRect r = picture::EditOutline(s, s.CursorX, s.CursorY);
   pc::SetColor(color);
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
 // A composed pixel row and the slack its whole-vector stores run into.
-using RowBuffer = std::array<std::uint8_t, kEditAreaLast + 1 + kRowSlack>;
+using RowBuffer = std::array<std::uint8_t, picture::kEditAreaLast + 1 + kRowSlack>;
 
 // Calls `row(j, composed)` for every cell row of the picture, top to bottom, with the row's
 // pixels through the cell interiors (see CellRowExpander).
@@ -53,7 +53,7 @@ void DrawGridAndCells(const EditorState& s) {
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
   // Each row goes on to the right edge of the area: the margin a narrower picture leaves is
   // part of it, in the background colour a bar beside the picture would give it.
-  const std::size_t width = std::max<std::size_t>(length, kEditAreaLast + 1);
+  const std::size_t width = std::max<std::size_t>(length, picture::kEditAreaLast + 1);
   RowBuffer gridRow;
   std::fill(gridRow.begin(), gridRow.begin() + static_cast<std::ptrdiff_t>(length), GridColor);
   std::fill(gridRow.begin() + static_cast<std::ptrdiff_t>(length), gridRow.end(), kBackground);
@@ -94,7 +94,7 @@ void DrawEditArea(EditorState& s, std::uint8_t mode) {
     // corners swapped, so it must not be asked to.
     pc::SetFillStyle(pc::SolidFill, kBackground);
     const int below = size * s.PicHeight + 1;
-    if (below <= kEditAreaLast) pc::Bar(0, below, kEditAreaLast, kEditAreaLast);
+    if (below <= picture::kEditAreaLast) pc::Bar(0, below, picture::kEditAreaLast, picture::kEditAreaLast);
   }
   pc::SetColor(GridColor);
   if (mode == 1) {
@@ -117,14 +117,14 @@ void DrawPreview(EditorState& s) {
   const int scale = s.PreviewScale;
   pc::SetFillStyle(pc::SolidFill, kBackground);
   // Each bar starts on the picture's last pixel column (row); the cells below paint it again.
-  pc::Bar(kPreviewLeft - 1 + scale * s.PicWidth, kPreviewTop, kPreviewRight, kPreviewBottom);
-  pc::Bar(kPreviewLeft, kPreviewTop - 1 + scale * s.PicHeight, kPreviewRight, kPreviewBottom);
+  pc::Bar(picture::kPreviewLeft - 1 + scale * s.PicWidth, picture::kPreviewTop, picture::kPreviewRight, picture::kPreviewBottom);
+  pc::Bar(picture::kPreviewLeft, picture::kPreviewTop - 1 + scale * s.PicHeight, picture::kPreviewRight, picture::kPreviewBottom);
   // Each cell is a solid square of scale x scale pixels: a row of squares is composed once and
   // put on the screen `scale` times, the same pixels as a bar per cell. The cells come turned
   // into row order a band at a time, as for the edit area; at one pixel a cell a turned row is
   // the pixel row itself.
   CellBand band{};
-  std::array<std::uint8_t, kPreviewSide> row;
+  std::array<std::uint8_t, picture::kPreviewSide> row;
   const auto length = static_cast<std::size_t>(scale * s.PicWidth);
   for (int j0 = 0; j0 < s.PicHeight; j0 += kCellBand) {
     TurnCellBand(s.PictureGrid, j0, s.PicWidth, band);
@@ -137,8 +137,8 @@ void DrawPreview(EditorState& s) {
         cells = row.data();
       }
       const std::span<const std::uint8_t> squares(cells, length);
-      const int top = kPreviewTop + scale * (j0 + r);
-      for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squares);
+      const int top = picture::kPreviewTop + scale * (j0 + r);
+      for (int k = 0; k < scale; ++k) pc::PutImageRow(picture::kPreviewLeft, top + k, squares);
     }
   }
   s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
@@ -201,4 +201,4 @@ void ShowColorStatus(const EditorState& s) {
   OutNumber(kColorText, c);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

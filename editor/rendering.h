@@ -7,7 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/screen_layout.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Mode 1: the margins, the grid and every cell; mode 0: only the cell interiors, so the grid and
 // any outline standing on it (cursor, selection frame) stay as they are.
@@ -27,4 +27,4 @@ void ShowColorStatus(const EditorState& s);
 // A bar over one box of the screen map in the standing fill.
 void FillBox(const pc::PixelRect& b);
 
-}  // namespace zed
+}  // namespace zed::editor

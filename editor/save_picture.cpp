@@ -20,13 +20,13 @@
 #include "platform/dos/erase_rename.h"
 #include "platform/dos/safe_write.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 pc::FileWriter PictureWriter(const EditorState& s) {
   return [&s](pc::DosFile& file) {
-    DosFileSink sink(file);
-    WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
+    picture::DosFileSink sink(file);
+    picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
   };
 }
 
@@ -106,4 +106,4 @@ bool SaveWithBackup(EditorState& s) {
   return true;
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -3,7 +3,7 @@
 // its size and FileName then stay as they were.
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // True when the picture was written and the key tests go on (with LastKey = Enter); false after
 // a cancel or a failure, for the top of the editing loop.
@@ -14,4 +14,4 @@ bool SaveAs(EditorState& s);
 // True when the tests go on; false after a failure.
 bool SaveWithBackup(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

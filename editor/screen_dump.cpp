@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   pc::Machine machine(host);
   machine.programName() = "ZEDcells";
   machine.args() = args;
-  const pc::RunResult r = pc::RunProgram(machine, zed::ZEDcellsMain);
+  const pc::RunResult r = pc::RunProgram(machine, zed::editor::ZEDcellsMain);
   if (!r.inputExhausted) {
     std::fprintf(stderr, "zedcells_screen_dump: the editor ended (exit code %d) before the steps ran out\n",
                  r.exitCode);

@@ -4,7 +4,7 @@
 
 #include "platform/pixel_rect.h"
 
-namespace zed {
+namespace zed::editor {
 
 // Colour roles.
 inline constexpr std::uint8_t kBackground = 0;
@@ -65,4 +65,4 @@ inline constexpr int kPaletteTop = 508;
 // The status text style.
 inline constexpr int kStatusTextSize = 3;
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -17,7 +17,7 @@
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 
-namespace zed {
+namespace zed::editor {
 
 StartupImages LinkedStartupImages() {
   return {pc::GothicFontImage(), pc::SmallFontImage(), pc::ScriptFontImage(),
@@ -99,4 +99,4 @@ void ExitSequence(const EditorState& s) {
   pc::Halt(0);
 }
 
-}  // namespace zed
+}  // namespace zed::editor

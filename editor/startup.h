@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // The font and driver images the start-up registers; the linked ones in the program.
 struct StartupImages {
@@ -24,4 +24,4 @@ void ZEDcellsMain();
 // picture with unsaved changes is kept in a recovery file, named on standard error.
 [[noreturn]] void ExitSequence(const EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -9,7 +9,7 @@
 #include "picture/view_geometry.h"
 #include "platform/graph.h"
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 // The name and size boxes with whatever their texts reach beyond the frames: the band between
@@ -44,9 +44,9 @@ void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
   // The position of the last poll: the range for the new size pulls the driver's position
   // inside, and the cell under it is where the next poll would put the cursor anyway.
   const std::uint16_t mouseX = s.MouseRegs.CX, mouseY = s.MouseRegs.DX;
-  SetMouseRange(s, s.MouseRegs);
-  s.CursorX = MouseToCell(mouseX, s.MouseStep, s.PicWidth);
-  s.CursorY = MouseToCell(mouseY, s.MouseStep, s.PicHeight);
+  picture::SetMouseRange(s, s.MouseRegs);
+  s.CursorX = picture::MouseToCell(mouseX, s.MouseStep, s.PicWidth);
+  s.CursorY = picture::MouseToCell(mouseY, s.MouseStep, s.PicHeight);
   DrawEditArea(s, 1);
   DrawPreview(s);
 }
@@ -96,4 +96,4 @@ bool RedoStep(EditorState& s) {
   return restored.has_value();
 }
 
-}  // namespace zed
+}  // namespace zed::editor

@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 inline constexpr std::uint8_t kUndoKey = 26;  // Ctrl+Z
 inline constexpr std::uint8_t kRedoKey = 25;  // Ctrl+Y
@@ -27,4 +27,4 @@ void EndStep(EditorState& s);
 bool UndoStep(EditorState& s);
 bool RedoStep(EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

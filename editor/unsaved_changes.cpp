@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zed {
+namespace zed::editor {
 namespace {
 
 std::vector<std::uint8_t> CellsInFileOrder(const EditorState& s) {
@@ -29,4 +29,4 @@ bool HasUnsavedChanges(const EditorState& s) {
   return !(blank && s.FileName.empty());
 }
 
-}  // namespace zed
+}  // namespace zed::editor

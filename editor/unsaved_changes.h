@@ -4,11 +4,11 @@
 // untitled picture (a start, a New).
 #include "editor/editor_state.h"
 
-namespace zed {
+namespace zed::editor {
 
 // The picture as it now stands is what its file holds: after a load or a save.
 void NoteSavedPicture(EditorState& s);
 
 bool HasUnsavedChanges(const EditorState& s);
 
-}  // namespace zed
+}  // namespace zed::editor

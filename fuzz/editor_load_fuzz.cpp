@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t w = in.NumberLine(), h = in.NumberLine();
   const bool accepted = !in.tooLong && w >= 1 && w <= 32767 && h >= 1 && h <= 32767;
   const int width = accepted ? std::min(w, 240) : 40, height = accepted ? std::min(h, 240) : 40;
-  auto want = std::make_unique<zed::CellGrid>();
+  auto want = std::make_unique<zed::picture::CellGrid>();
   if (accepted) reference::ReadCells(in, width, height, *want);
   std::vector<pc::ToneRecord> tones;
   if (w > 240 && w <= 32767 && !in.tooLong) tones.push_back({1000, 100});
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.programName() = "ZEDcells";
   machine.args() = {"pic.zed"};
   machine.workingDirectory() = Scratch().dir;
-  auto state = std::make_unique<zed::EditorState>();
+  auto state = std::make_unique<zed::editor::EditorState>();
   bool checked = false;
   host.OnPoll([&](std::size_t steps) {
     if (steps != 0 || state->LoopStarted != 1 || checked) return;
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(fault.empty(), fault);
   });
   const pc::RunResult r =
-      pc::RunProgram(machine, [&] { zed::RunEditor(*state, zed::LinkedStartupImages()); });
+      pc::RunProgram(machine, [&] { zed::editor::RunEditor(*state, zed::editor::LinkedStartupImages()); });
   Check(!r.inputExhausted && r.exitCode == 0, "the run did not end with the exit key: " + r.error);
   Check(checked, "the editor never reached its loop");
   Check(state->PicWidth == width && state->PicHeight == height, "size");

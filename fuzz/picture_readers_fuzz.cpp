@@ -20,11 +20,11 @@ void Check(bool ok) {
 
 // A grid whose every cell, the spare border included, holds a colour a reader would not write by
 // chance in the same place.
-const zed::CellGrid& Pattern() {
+const zed::picture::CellGrid& Pattern() {
   static const auto pattern = [] {
-    auto grid = std::make_unique<zed::CellGrid>();
-    for (int x = 0; x < zed::kGridSide; ++x)
-      for (int y = 0; y < zed::kGridSide; ++y)
+    auto grid = std::make_unique<zed::picture::CellGrid>();
+    for (int x = 0; x < zed::picture::kGridSide; ++x)
+      for (int y = 0; y < zed::picture::kGridSide; ++y)
         (*grid)[x][y] = static_cast<std::uint8_t>(x * 7 + y * 13 + 1);
     return grid;
   }();
@@ -32,16 +32,16 @@ const zed::CellGrid& Pattern() {
 }
 
 // Reads the cells with the given sizes both ways, from where each reader stands.
-void CompareCells(zed::MemorySource& real, reference::ByteReader& plain, std::int64_t width,
+void CompareCells(zed::picture::MemorySource& real, reference::ByteReader& plain, std::int64_t width,
                   std::int64_t height) {
-  static auto got = std::make_unique<zed::CellGrid>();
-  static auto want = std::make_unique<zed::CellGrid>();
+  static auto got = std::make_unique<zed::picture::CellGrid>();
+  static auto want = std::make_unique<zed::picture::CellGrid>();
   *got = Pattern();
   *want = Pattern();
-  const zed::CellsRead read = zed::ReadPictureCells(real, static_cast<std::int32_t>(width),
+  const zed::picture::CellsRead read = zed::picture::ReadPictureCells(real, static_cast<std::int32_t>(width),
                                                     static_cast<std::int32_t>(height), *got);
   const reference::CellReading ref = reference::ReadCells(plain, width, height, *want);
-  Check(std::memcmp(got->data(), want->data(), sizeof(zed::CellGrid)) == 0);
+  Check(std::memcmp(got->data(), want->data(), sizeof(zed::picture::CellGrid)) == 0);
   for (int c = 0; c < 256; ++c) Check(read.colorsSeen[c] == ref.seen[c]);
   if (read.skippedOnceAllSeen) {
     // Only once there was nothing left to learn: every colour, 26 included, was among them.
@@ -52,7 +52,7 @@ void CompareCells(zed::MemorySource& real, reference::ByteReader& plain, std::in
     Check(real.position() == plain.position());
   }
   // The spare border is never written.
-  for (int i = 0; i < zed::kGridSide; ++i) {
+  for (int i = 0; i < zed::picture::kGridSide; ++i) {
     Check((*got)[0][i] == Pattern()[0][i]);
     Check((*got)[i][0] == Pattern()[i][0]);
   }
@@ -65,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The viewer's reading: the header as it stands, the cells with the sizes unclamped.
   {
-    zed::MemorySource real(bytes);
+    zed::picture::MemorySource real(bytes);
     reference::ByteReader plain(bytes);
-    const zed::PictureHeader header = zed::ReadPictureHeader(real);
+    const zed::picture::PictureHeader header = zed::picture::ReadPictureHeader(real);
     Check(header.title == plain.TextLine());
-    Check(header.title.size() <= zed::kMaxLineText);
+    Check(header.title.size() <= zed::picture::kMaxLineText);
     Check(header.width == plain.NumberLine());
     Check(header.height == plain.NumberLine());
     Check(header.tooLong == plain.tooLong);
@@ -77,26 +77,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CompareCells(real, plain, header.width, header.height);
     // The end of the data reads as 26 for good.
     if (real.position() == size) {
-      Check(zed::ReadDataByte(real) == zed::kEndOfDataByte);
-      Check(zed::ReadTextLine(real).empty());
+      Check(zed::picture::ReadDataByte(real) == zed::picture::kEndOfDataByte);
+      Check(zed::picture::ReadTextLine(real).empty());
     }
   }
 
   // The editor's reading: line 1 skipped, each side clamped to 240 when it is larger.
   {
-    zed::MemorySource real(bytes);
+    zed::picture::MemorySource real(bytes);
     reference::ByteReader plain(bytes);
     bool tooLong = false;
-    zed::SkipTextLine(real, &tooLong);
+    zed::picture::SkipTextLine(real, &tooLong);
     plain.TextLine();
     Check(real.position() == plain.position());
-    const std::int32_t width = zed::ReadNumberLine(real, &tooLong);
-    const std::int32_t height = zed::ReadNumberLine(real, &tooLong);
+    const std::int32_t width = zed::picture::ReadNumberLine(real, &tooLong);
+    const std::int32_t height = zed::picture::ReadNumberLine(real, &tooLong);
     Check(width == plain.NumberLine() && height == plain.NumberLine());
     Check(tooLong == plain.tooLong);
     if (width >= 1 && height >= 1 && !tooLong)
-      CompareCells(real, plain, std::min<std::int32_t>(width, zed::kMaxSide),
-                   std::min<std::int32_t>(height, zed::kMaxSide));
+      CompareCells(real, plain, std::min<std::int32_t>(width, zed::picture::kMaxSide),
+                   std::min<std::int32_t>(height, zed::picture::kMaxSide));
   }
   return 0;
 }

@@ -74,10 +74,10 @@ struct CellReading {
 };
 
 inline CellReading ReadCells(ByteReader& in, std::int64_t width, std::int64_t height,
-                             zed::CellGrid& grid) {
+                             zed::picture::CellGrid& grid) {
   CellReading r;
   if (width < 1 || height < 1) return r;
-  constexpr std::int64_t last = zed::kGridSide - 1;
+  constexpr std::int64_t last = zed::picture::kGridSide - 1;
   for (std::int64_t y = 1; y <= height; ++y)
     for (std::int64_t x = 1; x <= width; ++x) {
       if (in.AtEnd()) {

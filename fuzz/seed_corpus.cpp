@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::uint8_t> Picture(int width, int height, std::string_view header, int seed) {
-  auto grid = std::make_unique<zed::CellGrid>();
+  auto grid = std::make_unique<zed::picture::CellGrid>();
   for (int x = 1; x <= width; ++x)
     for (int y = 1; y <= height; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x * seed + y * 3);
-  zed::MemorySink sink;
-  zed::WriteCellBlock(sink, header, *grid, 1, 1, width, height);
+  zed::picture::MemorySink sink;
+  zed::picture::WriteCellBlock(sink, header, *grid, 1, 1, width, height);
   return sink.bytes();
 }
 
@@ -45,7 +45,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BeyondTheLargestP
       {"line3-64k+1.zed", Bytes("t\r\n2\r\n2" + std::string(65536, ' ') + "\r\nabcd")},
       {"line2-nocr.zed", Bytes("t\r\n" + std::string(70000, '7'))},
       {"240x240-tail.zed", [] {
-         auto bytes = Picture(240, 240, zed::PictureFileHeader, 11);
+         auto bytes = Picture(240, 240, zed::picture::PictureFileHeader, 11);
          const std::string tail = Colors(20000, 7);
          bytes.insert(bytes.end(), tail.begin(), tail.end());
          return bytes;
@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
   }
   const fs::path root = argv[1];
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> pictures = {
-      {"2x1.zed", Picture(2, 1, zed::PictureFileHeader, 5)},
-      {"1x1.zed", Picture(1, 1, zed::PictureFileHeader, 1)},
-      {"40x40.zed", Picture(40, 40, zed::PictureFileHeader, 7)},
-      {"240x240.zed", Picture(240, 240, zed::PictureFileHeader, 11)},
-      {"240x1.zed", Picture(240, 1, zed::PictureFileHeader, 13)},
+      {"2x1.zed", Picture(2, 1, zed::picture::PictureFileHeader, 5)},
+      {"1x1.zed", Picture(1, 1, zed::picture::PictureFileHeader, 1)},
+      {"40x40.zed", Picture(40, 40, zed::picture::PictureFileHeader, 7)},
+      {"240x240.zed", Picture(240, 240, zed::picture::PictureFileHeader, 11)},
+      {"240x1.zed", Picture(240, 1, zed::picture::PictureFileHeader, 13)},
       {"short.zed", Bytes("ZEDcells 256 colors picture, ver 2.3\r\n2\r\n2\r\n")},
       {"wide.zed", Bytes("t\r\n300\r\n2\r\n\x01\x02\x03")},
       {"blank.zed", Bytes("t\r\n 40\r\n$2\r\nabcd\x0d\x0a\x1a")},
@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
       {"empty.zed", {}},
   };
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> clipboards = {
-      {"3x2.tmp", Picture(3, 2, zed::ClipboardFileHeader, 5)},
-      {"3x1.tmp", Picture(3, 1, zed::ClipboardFileHeader, 9)},
-      {"1x5.tmp", Picture(1, 5, zed::ClipboardFileHeader, 2)},
-      {"240x240.tmp", Picture(240, 240, zed::ClipboardFileHeader, 3)},
+      {"3x2.tmp", Picture(3, 2, zed::picture::ClipboardFileHeader, 5)},
+      {"3x1.tmp", Picture(3, 1, zed::picture::ClipboardFileHeader, 9)},
+      {"1x5.tmp", Picture(1, 5, zed::picture::ClipboardFileHeader, 2)},
+      {"240x240.tmp", Picture(240, 240, zed::picture::ClipboardFileHeader, 3)},
       {"zeros.tmp", Bytes("c\r\n2\r\n2\r\n\0\x0d\0\x1a")},
       {"wrap.tmp", Bytes("c\r\n257\r\n255\r\n\x05")},
       {"line-64k.tmp", Bytes(std::string(65536, 'c') + "\r\n3\r\n2\r\nabcdef")},

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reference::ByteReader in(bytes);
   const std::string title = in.TextLine();
   const std::int32_t w = in.NumberLine(), h = in.NumberLine();
-  auto want = std::make_unique<zed::CellGrid>();
+  auto want = std::make_unique<zed::picture::CellGrid>();
   const reference::CellReading cells = reference::ReadCells(in, w, h, *want);
   int used = 0;
   for (bool seen : cells.seen) used += seen;
@@ -57,13 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.programName() = "ZEDshow";
   machine.args() = {"PIC.ZED"};
   machine.workingDirectory() = Scratch().dir;
-  auto state = std::make_unique<zedshow::ViewerState>();
+  auto state = std::make_unique<zed::viewer::ViewerState>();
   bool checked = false;
   host.OnPoll([&](std::size_t steps) {
     if (steps != 0 || !host.inGraphics()) return;
     checked = true;
     const pc::Screen& screen = machine.screen();
-    const int columns = std::clamp(w, 0, zed::kGridSide - 1), rows = std::clamp(h, 0, zed::kGridSide - 1);
+    const int columns = std::clamp(w, 0, zed::picture::kGridSide - 1), rows = std::clamp(h, 0, zed::picture::kGridSide - 1);
     for (int y = 1; y <= rows; ++y)
       for (int x = 1; x <= columns; ++x)
         if (screen.Pixel(30 + x, 30 + y) != (*want)[x][y])
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              std::to_string(y));
   });
   const pc::RunResult r =
-      pc::RunProgram(machine, [&] { zedshow::RunViewer(*state, zedshow::LinkedStartupImages()); });
+      pc::RunProgram(machine, [&] { zed::viewer::RunViewer(*state, zed::viewer::LinkedStartupImages()); });
   Check(!r.inputExhausted && r.exitCode == 0, "the run did not end with the key: " + r.error);
   Check(checked, "the viewer never waited for its key");
   Check(!host.inGraphics(), "graphics left on");

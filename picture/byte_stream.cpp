@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zed {
+namespace zed::picture {
 
 std::size_t ByteSource::ReadBytes(std::span<std::uint8_t> out) {
   std::size_t n = 0;
@@ -61,4 +61,4 @@ void MemorySink::WriteText(std::string_view bytes) {
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zed {
+namespace zed::picture {
 
 // A forward-only source: a byte can be looked at before it is taken, never given back.
 class ByteSource {
@@ -77,4 +77,4 @@ class MemorySink final : public ByteSink {
   std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -4,7 +4,7 @@
 #include "picture/byte_stream.h"
 #include "platform/dos/dos_file.h"
 
-namespace zed {
+namespace zed::picture {
 
 class DosFileSource final : public ByteSource {
  public:
@@ -31,4 +31,4 @@ class DosFileSink final : public ByteSink {
   pc::DosFile& file_;
 };
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -6,7 +6,7 @@
 
 #include "textutil/textutil.h"
 
-namespace zed {
+namespace zed::picture {
 namespace {
 
 constexpr std::uint8_t kCR = 13;
@@ -244,4 +244,4 @@ void WritePictureFile(ByteSink& sink, const CellGrid& grid, int width, int heigh
   WriteCellBlock(sink, PictureFileHeader, grid, 1, 1, width, height);
 }
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -17,7 +17,7 @@
 #include "picture/byte_stream.h"
 #include "picture/picture_model.h"
 
-namespace zed {
+namespace zed::picture {
 
 // Line 1 as the editor writes it, picture file and clipboard file; both 36 characters.
 inline constexpr std::string_view PictureFileHeader = "ZEDcells 256 colors picture, ver 2.3";
@@ -111,4 +111,4 @@ void WriteCellBlock(ByteSink& sink, std::string_view headerText, const CellGrid&
 // PictureFileHeader and the top-left cell (1, 1).
 void WritePictureFile(ByteSink& sink, const CellGrid& grid, int width, int height);
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace zed {
+namespace zed::picture {
 
 // The grid has a spare row and column on each side; only 1..kMaxSide is ever used.
 inline constexpr int kGridSide = 242;
@@ -26,4 +26,4 @@ struct PictureModel {
   std::uint8_t MouseStep = 10;  // mouse driver units per cell, never below 2
 };
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zed {
+namespace zed::picture {
 namespace {
 
 std::uint8_t IntoSideRange(std::uint8_t side) {
@@ -70,4 +70,4 @@ pc::PixelRect PreviewSquare(const PictureModel& p, int x, int y) {
           kPreviewTop - 1 + s * y};
 }
 
-}  // namespace zed
+}  // namespace zed::picture

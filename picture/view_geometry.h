@@ -7,7 +7,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/pixel_rect.h"
 
-namespace zed {
+namespace zed::picture {
 
 // The square the picture is drawn in with its grid, and the preview beside it.
 inline constexpr int kEditAreaLast = 767;        // x and y 0..767
@@ -37,4 +37,4 @@ pc::PixelRect EditOutline(const PictureModel& p, int x, int y);
 pc::PixelRect EditInterior(const PictureModel& p, int x, int y);
 pc::PixelRect PreviewSquare(const PictureModel& p, int x, int y);
 
-}  // namespace zed
+}  // namespace zed::picture

@@ -5,7 +5,7 @@
 
 #include "platform/dos/dos_file.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 void ReadFileStatistics(ViewerState& s) {
   pc::DosFile file;
@@ -17,4 +17,4 @@ void ReadFileStatistics(ViewerState& s) {
   file.Close();
 }
 
-}  // namespace zedshow
+}  // namespace zed::viewer

@@ -6,7 +6,7 @@
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 std::string TwoDigits(int n) {
   const std::string text = textutil::NumberToText(n);
@@ -80,4 +80,4 @@ void DrawTitle(const ViewerState& s) {
   pc::OutTextXY(610, 62, s.ViewTitle);
 }
 
-}  // namespace zedshow
+}  // namespace zed::viewer

@@ -7,7 +7,7 @@
 
 #include "viewer/viewer_state.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 inline constexpr std::uint8_t kPanelColor = 20;
 inline constexpr int kPanelX = 500;
@@ -37,4 +37,4 @@ std::string FitPanelLine(int y, std::string text);
 void DrawInfoPanel(const ViewerState& s);
 void DrawTitle(const ViewerState& s);
 
-}  // namespace zedshow
+}  // namespace zed::viewer

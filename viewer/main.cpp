@@ -2,4 +2,4 @@
 #include "platform/sdl/sdl_main.h"
 #include "viewer/startup.h"
 
-int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDshow", argc, argv, zedshow::ZEDshowMain); }
+int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDshow", argc, argv, zed::viewer::ZEDshowMain); }

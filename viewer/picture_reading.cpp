@@ -5,7 +5,7 @@
 #include "platform/dos/dos_file.h"
 #include "platform/input_watch.h"
 
-namespace zedshow {
+namespace zed::viewer {
 namespace {
 
 // Leaves the cell reading when the user has answered before the picture could be shown.
@@ -22,17 +22,17 @@ std::int32_t CountUsedColors(const ViewerState& s) {
 ViewRead ReadViewPicture(ViewerState& s) {
   pc::DosFile file;
   if (!file.OpenForReading(s.ViewFileName)) return ViewRead::CannotOpen;
-  zed::DosFileSource source(file);
+  picture::DosFileSource source(file);
   // No clamp and no beep: the sizes stay as read, whatever they are. A line too long for any
   // picture has taken the rest of the file with it, so the sizes after it are 0.
-  zed::PictureHeader header = zed::ReadPictureHeader(source);
+  picture::PictureHeader header = picture::ReadPictureHeader(source);
   s.ViewTitle = std::move(header.title);
   s.ViewWidth = header.width;
   s.ViewHeight = header.height;
   pc::InputWatch watch;
-  zed::CellsRead cells;
+  picture::CellsRead cells;
   try {
-    cells = zed::ReadPictureCells(source, s.ViewWidth, s.ViewHeight, s.ViewCells, [&] {
+    cells = picture::ReadPictureCells(source, s.ViewWidth, s.ViewHeight, s.ViewCells, [&] {
       if (watch.Arrived()) throw ReadingInterrupted{};
     });
   } catch (const ReadingInterrupted&) {
@@ -45,4 +45,4 @@ ViewRead ReadViewPicture(ViewerState& s) {
   return ViewRead::Read;
 }
 
-}  // namespace zedshow
+}  // namespace zed::viewer

@@ -3,7 +3,7 @@
 // ViewCells, and which colours occur among them.
 #include "viewer/viewer_state.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 enum class ViewRead {
   Read,        // the picture is in ViewerState
@@ -27,4 +27,4 @@ ViewRead ReadViewPicture(ViewerState& s);
 // The number of colours whose ColorSeen is 1.
 std::int32_t CountUsedColors(const ViewerState& s);
 
-}  // namespace zedshow
+}  // namespace zed::viewer

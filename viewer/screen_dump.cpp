@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   pc::Machine machine(host);
   machine.programName() = "ZEDshow";
   machine.args() = {argv[1]};
-  const pc::RunResult r = pc::RunProgram(machine, zedshow::ZEDshowMain);
+  const pc::RunResult r = pc::RunProgram(machine, zed::viewer::ZEDshowMain);
   if (!r.inputExhausted) {
     std::fprintf(stderr, "zedshow_screen_dump: the viewer ended (exit code %d) without waiting for its key\n",
                  r.exitCode);

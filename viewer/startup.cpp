@@ -19,7 +19,7 @@
 #include "viewer/picture_reading.h"
 #include "viewer/view_screen.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 StartupImages LinkedStartupImages() { return {pc::GothicFontImage(), pc::Svga256DriverImage()}; }
 
@@ -89,4 +89,4 @@ void ZEDshowMain() {
   RunViewer(*state, LinkedStartupImages());
 }
 
-}  // namespace zedshow
+}  // namespace zed::viewer

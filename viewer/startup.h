@@ -6,7 +6,7 @@
 
 #include "viewer/viewer_state.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 // The font and driver images the start-up registers; the linked ones in the program.
 struct StartupImages {
@@ -25,4 +25,4 @@ StartupImages LinkedStartupImages();
 // The program: RunViewer on a state of its own with the linked images.
 void ZEDshowMain();
 
-}  // namespace zedshow
+}  // namespace zed::viewer

@@ -6,7 +6,7 @@
 #include "platform/graph.h"
 #include "platform/screen.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 int ScreenCoord(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, -1, pc::kScreenWidth));
@@ -65,4 +65,4 @@ void DrawPicture(const ViewerState& s) {
   }
 }
 
-}  // namespace zedshow
+}  // namespace zed::viewer

@@ -5,7 +5,7 @@
 
 #include "viewer/viewer_state.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 inline constexpr std::uint8_t kBackgroundColor = 23;
 inline constexpr std::uint8_t kWellColor = 0;
@@ -28,4 +28,4 @@ void DrawDivider();
 // Only the cells the grid holds, and of them only those inside the picture's sizes.
 void DrawPicture(const ViewerState& s);
 
-}  // namespace zedshow
+}  // namespace zed::viewer

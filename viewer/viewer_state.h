@@ -7,7 +7,7 @@
 
 #include "picture/picture_model.h"
 
-namespace zedshow {
+namespace zed::viewer {
 
 struct ViewerState {
   std::string ViewFileName;  // the first argument, unchanged
@@ -16,7 +16,7 @@ struct ViewerState {
   std::int32_t ViewWidth = 0;
   std::int32_t ViewHeight = 0;
   // Only the cells 1..241 on each axis have a place; the others of a larger picture are dropped.
-  zed::CellGrid ViewCells{};
+  picture::CellGrid ViewCells{};
   std::array<std::uint8_t, 256> ColorSeen{};
   std::int32_t UsedColors = 0;
   // The length of a file over 2 GiB is shown as it is rather than wrapped.
@@ -27,6 +27,6 @@ struct ViewerState {
 };
 
 // The highest column and row index ViewCells holds.
-inline constexpr int kViewGridLast = zed::kGridSide - 1;
+inline constexpr int kViewGridLast = picture::kGridSide - 1;
 
-}  // namespace zedshow
+}  // namespace zed::viewer

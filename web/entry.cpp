@@ -42,9 +42,9 @@ EMSCRIPTEN_KEEPALIVE int zed_web_run(int program, const char* arguments) {
   const std::vector<std::string> args = SplitArguments(arguments);
   switch (program) {
     case 0:
-      return pc::RunWithWebHost("ZEDcells", args, kFolder, zed::ZEDcellsMain);
+      return pc::RunWithWebHost("ZEDcells", args, kFolder, zed::editor::ZEDcellsMain);
     case 1:
-      return pc::RunWithWebHost("ZEDshow", args, kFolder, zedshow::ZEDshowMain);
+      return pc::RunWithWebHost("ZEDshow", args, kFolder, zed::viewer::ZEDshowMain);
     default:
       return -1;
   }

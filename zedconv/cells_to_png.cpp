@@ -3,9 +3,9 @@
 #include "platform/palette.h"
 #include "platform/png/png_writer.h"
 
-namespace zed {
+namespace zed::conv {
 
-std::vector<std::uint8_t> PngFromCells(const CellGrid& grid, int width, int height, int scale) {
+std::vector<std::uint8_t> PngFromCells(const picture::CellGrid& grid, int width, int height, int scale) {
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * scale);
   int builtFor = -1;  // the cell row `row` holds: each one is repeated `scale` times
   return pc::EncodeIndexedPng(width * scale, height * scale, pc::DefaultPalette(), [&](int py) {
@@ -21,4 +21,4 @@ std::vector<std::uint8_t> PngFromCells(const CellGrid& grid, int width, int heig
   }, pc::PngEffort::Smallest);
 }
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -5,10 +5,10 @@
 
 #include "picture/picture_model.h"
 
-namespace zed {
+namespace zed::conv {
 
 // Each cell becomes a `scale` x `scale` square whose pixels hold the cell's colour index; the
 // PNG's palette is the programs' 256 colours. Sides of 1..240 cells.
-std::vector<std::uint8_t> PngFromCells(const CellGrid& grid, int width, int height, int scale);
+std::vector<std::uint8_t> PngFromCells(const picture::CellGrid& grid, int width, int height, int scale);
 
-}  // namespace zed
+}  // namespace zed::conv

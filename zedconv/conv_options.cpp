@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-namespace zed {
+namespace zed::conv {
 namespace {
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
@@ -91,4 +91,4 @@ std::string_view UsageText() {
          "output is then left untouched), 2 when the arguments are not understood.\n";
 }
 
-}  // namespace zed
+}  // namespace zed::conv

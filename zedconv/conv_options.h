@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zed {
+namespace zed::conv {
 
 inline constexpr int kMaxScale = 64;
 
@@ -30,4 +30,4 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 // The text --help prints.
 std::string_view UsageText();
 
-}  // namespace zed
+}  // namespace zed::conv

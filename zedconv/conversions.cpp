@@ -12,7 +12,7 @@
 #include "zedconv/conv_options.h"
 #include "zedconv/png_to_cells.h"
 
-namespace zed {
+namespace zed::conv {
 namespace {
 
 constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -32,7 +32,7 @@ constexpr int kLargestGuessedScale = 16;
 std::optional<int> FittingScale(const pc::DecodedPng& image) {
   for (int scale = kLargestGuessedScale; scale >= 2; --scale) {
     if (image.width % scale != 0 || image.height % scale != 0) continue;
-    if (image.width / scale > kMaxSide || image.height / scale > kMaxSide) continue;
+    if (image.width / scale > picture::kMaxSide || image.height / scale > picture::kMaxSide) continue;
     if (!FirstMixedBlock(image, scale)) return scale;
   }
   return std::nullopt;
@@ -46,28 +46,28 @@ bool LooksLikePng(std::span<const std::uint8_t> bytes) {
 }
 
 Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
-  MemorySource source(picture);
-  const PictureHeader header = ReadPictureHeader(source);
+  picture::MemorySource source(picture);
+  const picture::PictureHeader header = picture::ReadPictureHeader(source);
   // The sizes as the editor settles them, so the PNG shows what the editor would load.
   std::uint8_t settled[2] = {};
   std::string warning;
   int i = 0;
   for (const auto& [what, side] : {std::pair{"width", header.width}, {"height", header.height}}) {
-    const std::optional<std::uint8_t> s = SettleFileSide(side);
+    const std::optional<std::uint8_t> s = picture::SettleFileSide(side);
     if (!s) {
       // Any file that is not a PNG ends up here, a JPEG as much as a damaged picture.
       return Refused(std::string("neither a PNG nor a picture the editor can load (its ") + what +
                      " is " + std::to_string(side) + ", not 1 to 32767)");
     }
-    if (side > kMaxSide) {
+    if (side > picture::kMaxSide) {
       warning += std::string(warning.empty() ? "" : "; ") + "its " + what + " is " +
                  std::to_string(side) + ", read as 240 as the editor does";
     }
     settled[i++] = *s;
   }
   const int width = settled[0], height = settled[1];
-  auto grid = std::make_unique<CellGrid>();
-  const CellsRead read = ReadPictureCells(source, width, height, *grid);
+  auto grid = std::make_unique<picture::CellGrid>();
+  const picture::CellsRead read = picture::ReadPictureCells(source, width, height, *grid);
   Converted c;
   const std::int64_t cells = std::int64_t{width} * height;
   if (read.fromData < cells) {
@@ -84,7 +84,7 @@ Converted PictureFileToPng(std::span<const std::uint8_t> picture, int scale) {
 Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
   // Nothing larger than the scale can make of a whole picture is decoded: without a scale, what
   // the largest guessed scale could be for (so a PNG claiming a huge size costs nothing).
-  const int limit = kMaxSide * (scale == 0 ? kLargestGuessedScale : scale);
+  const int limit = picture::kMaxSide * (scale == 0 ? kLargestGuessedScale : scale);
   const pc::PngReadResult r = pc::DecodePng(png, limit, limit);
   const std::string size =
       "the image is " + std::to_string(r.image.width) + " x " + std::to_string(r.image.height) +
@@ -103,7 +103,7 @@ Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
   Converted c;
   if (scale == 0) {
     scale = 1;
-    if (image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width > picture::kMaxSide || image.height > picture::kMaxSide) {
       const std::optional<int> found = FittingScale(image);
       if (!found) return Refused(size + "; a picture has at most 240 x 240 cells");
       scale = *found;
@@ -121,14 +121,14 @@ Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale) {
   }
   const pc::DecodedPng cells = scale == 1 ? pc::DecodedPng{} : ScaledDown(image, scale);
   const pc::DecodedPng& source = scale == 1 ? image : cells;
-  auto grid = std::make_unique<CellGrid>();
+  auto grid = std::make_unique<picture::CellGrid>();
   CellsFromPng(source, *grid);
-  MemorySink sink;
-  WritePictureFile(sink, *grid, source.width, source.height);
+  picture::MemorySink sink;
+  picture::WritePictureFile(sink, *grid, source.width, source.height);
   if (!c.note.empty())
     c.note += " (" + std::to_string(source.width) + " x " + std::to_string(source.height) + " cells)";
   c.bytes = sink.bytes();
   return c;
 }
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zed {
+namespace zed::conv {
 
 struct Converted {
   std::string error;    // empty when the conversion succeeded
@@ -29,4 +29,4 @@ Converted PngToPictureFile(std::span<const std::uint8_t> png, int scale = 0);
 
 bool LooksLikePng(std::span<const std::uint8_t> bytes);
 
-}  // namespace zed
+}  // namespace zed::conv

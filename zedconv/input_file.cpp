@@ -10,7 +10,7 @@
 
 #include "platform/dos/link_rule.h"
 
-namespace zed {
+namespace zed::conv {
 namespace {
 
 InputFile Failed(std::string why) {
@@ -70,4 +70,4 @@ InputFile ReadInputFile(const std::filesystem::path& path) {
   return f;
 }
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zed {
+namespace zed::conv {
 
 // Larger files cannot be a picture of at most 240 x 240 cells or a reasonable PNG of one.
 inline constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
@@ -24,4 +24,4 @@ struct InputFile {
 // Only regular files are read, so a device or a pipe named by mistake never hangs the program.
 InputFile ReadInputFile(const std::filesystem::path& path);
 
-}  // namespace zed
+}  // namespace zed::conv

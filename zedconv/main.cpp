@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::current_path(ec);
   if (ec) dir = ".";
-  return zed::RunZedconv(args, dir, std::cout, std::cerr);
+  return zed::conv::RunZedconv(args, dir, std::cout, std::cerr);
 }

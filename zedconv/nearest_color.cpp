@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zed {
+namespace zed::conv {
 namespace {
 
 // RGB space is cut into cubic boxes. For each box we keep the palette entries that can be the
@@ -155,4 +155,4 @@ std::uint8_t NearestColorFinder::Search(pc::Rgb c) {
   return SearchList({candidates_.data() + first_[k], count_[k]}, c);
 }
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -7,7 +7,7 @@
 
 #include "platform/palette.h"
 
-namespace zed {
+namespace zed::conv {
 
 // The palette index nearest to `c`: least squared RGB distance, the lowest index on ties (so
 // black is 0, never one of the later blacks).
@@ -47,4 +47,4 @@ class NearestColorFinder {
   std::vector<PaletteCandidate> candidates_;
 };
 
-}  // namespace zed
+}  // namespace zed::conv

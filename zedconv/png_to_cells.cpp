@@ -5,7 +5,7 @@
 
 #include "zedconv/nearest_color.h"
 
-namespace zed {
+namespace zed::conv {
 namespace {
 
 // What each index of an indexed image becomes. Indices the file's palette does not have (a
@@ -20,7 +20,7 @@ std::array<std::uint8_t, 256> IndexMap(const pc::DecodedPng& image) {
   return map;
 }
 
-void CellsFromIndices(const pc::DecodedPng& image, CellGrid& grid) {
+void CellsFromIndices(const pc::DecodedPng& image, picture::CellGrid& grid) {
   const std::array<std::uint8_t, 256> map = IndexMap(image);
   const std::uint8_t* p = image.indices.data();
   for (int y = 1; y <= image.height; ++y) {
@@ -28,7 +28,7 @@ void CellsFromIndices(const pc::DecodedPng& image, CellGrid& grid) {
   }
 }
 
-void CellsFromRgba(const pc::DecodedPng& image, CellGrid& grid) {
+void CellsFromRgba(const pc::DecodedPng& image, picture::CellGrid& grid) {
   NearestColorFinder nearest;
   const std::uint8_t* p = image.rgba.data();
   for (int y = 1; y <= image.height; ++y) {
@@ -40,7 +40,7 @@ void CellsFromRgba(const pc::DecodedPng& image, CellGrid& grid) {
 
 }  // namespace
 
-void CellsFromPng(const pc::DecodedPng& image, CellGrid& grid) {
+void CellsFromPng(const pc::DecodedPng& image, picture::CellGrid& grid) {
   if (image.indexed) {
     CellsFromIndices(image, grid);
   } else {
@@ -100,4 +100,4 @@ pc::DecodedPng ScaledDown(const pc::DecodedPng& image, int scale) {
   return small;
 }
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -14,7 +14,7 @@
 #include "zedconv/conversions.h"
 #include "zedconv/input_file.h"
 
-namespace zed {
+namespace zed::conv {
 namespace {
 
 // The programs' file names are code-page-866 texts; the shell's are UTF-8.
@@ -124,4 +124,4 @@ int RunZedconv(std::span<const std::string_view> args, const std::filesystem::pa
   return Conversion(*parsed.options, dir, err).Run();
 }
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace zed {
+namespace zed::conv {
 
 // Exit codes.
 inline constexpr int kConvOk = 0;
@@ -19,4 +19,4 @@ inline constexpr int kConvBadUsage = 2;  // the arguments are not understood
 int RunZedconv(std::span<const std::string_view> args, const std::filesystem::path& dir,
                std::ostream& out, std::ostream& err);
 
-}  // namespace zed
+}  // namespace zed::conv

@@ -322,7 +322,7 @@ TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
   machine.programName() = "ZEDcells";
   machine.args() = {"PIC.ZED"};
   machine.workingDirectory() = scratch_.dir / "scripted";
-  const pc::RunResult scripted = pc::RunProgram(machine, zed::ZEDcellsMain);
+  const pc::RunResult scripted = pc::RunProgram(machine, zed::editor::ZEDcellsMain);
   ASSERT_TRUE(scripted.inputExhausted) << "the scripted session ended early: " << scripted.error;
   const pc::Screen& reference = machine.screen();
 

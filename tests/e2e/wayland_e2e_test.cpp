@@ -34,7 +34,7 @@ const pc::Screen& StartScreen() {
   static pc::Machine machine(host);
   static const bool ran = [] {
     machine.programName() = "ZEDcells";
-    const pc::RunResult r = pc::RunProgram(machine, zed::ZEDcellsMain);
+    const pc::RunResult r = pc::RunProgram(machine, zed::editor::ZEDcellsMain);
     return r.inputExhausted;
   }();
   EXPECT_TRUE(ran);
@@ -171,7 +171,7 @@ TEST_F(OnWeston, AfterASessionTheWindowShowsExactlyTheScreenTheProgramDrew) {
   pc::Machine machine(host);
   machine.programName() = "ZEDcells";
   machine.workingDirectory() = scripted.dir;
-  const pc::RunResult run = pc::RunProgram(machine, zed::ZEDcellsMain);
+  const pc::RunResult run = pc::RunProgram(machine, zed::editor::ZEDcellsMain);
   ASSERT_TRUE(run.inputExhausted) << "the scripted session ended early: " << run.error;
 
   StartEditor();

@@ -11,10 +11,10 @@
 
 namespace {
 
-std::unique_ptr<zed::CellGrid> VariedGrid() {
-  auto grid = std::make_unique<zed::CellGrid>();
-  for (int x = 0; x < zed::kGridSide; ++x)
-    for (int y = 0; y < zed::kGridSide; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x * 31 + y * 7 + (x ^ y));
+std::unique_ptr<zed::picture::CellGrid> VariedGrid() {
+  auto grid = std::make_unique<zed::picture::CellGrid>();
+  for (int x = 0; x < zed::picture::kGridSide; ++x)
+    for (int y = 0; y < zed::picture::kGridSide; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x * 31 + y * 7 + (x ^ y));
   return grid;
 }
 
@@ -22,9 +22,9 @@ TEST(TurnCellBand, GivesEachBandRowTheCellsOfItsPictureRow) {
   const auto grid = VariedGrid();
   for (const int width : {1, 7, 15, 16, 17, 100, 239, 240}) {
     for (const int j0 : {0, 16, 208, 224}) {
-      zed::CellBand band{};
-      zed::TurnCellBand(*grid, j0, width, band);
-      for (int r = 0; r < zed::kCellBand && j0 + r < zed::kMaxSide; ++r)
+      zed::editor::CellBand band{};
+      zed::editor::TurnCellBand(*grid, j0, width, band);
+      for (int r = 0; r < zed::editor::kCellBand && j0 + r < zed::picture::kMaxSide; ++r)
         for (int i = 0; i < width; ++i)
           ASSERT_EQ(band[r][i], (*grid)[i + 1][j0 + r + 1]) << "width " << width << " row " << j0 + r << " cell " << i;
     }
@@ -32,13 +32,13 @@ TEST(TurnCellBand, GivesEachBandRowTheCellsOfItsPictureRow) {
 }
 
 TEST(CellRowExpander, GivesAGridPixelAndThenTheCellsColourForEveryCell) {
-  std::vector<std::uint8_t> cells(zed::kMaxSide + zed::kRowSlack);
+  std::vector<std::uint8_t> cells(zed::picture::kMaxSide + zed::editor::kRowSlack);
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(i * 37 + 5);
   for (int size = 2; size <= 20; ++size) {
     // Up to as many as fit the edit area, at most the widest picture.
-    for (const int count : {1, 2, 5, 16, 17, 33, std::min(767 / size, zed::kMaxSide)}) {
-      std::vector<std::uint8_t> out(768 + zed::kRowSlack, 0xAB);
-      zed::CellRowExpander(size, 250).Expand(cells.data(), count, out.data());
+    for (const int count : {1, 2, 5, 16, 17, 33, std::min(767 / size, zed::picture::kMaxSide)}) {
+      std::vector<std::uint8_t> out(768 + zed::editor::kRowSlack, 0xAB);
+      zed::editor::CellRowExpander(size, 250).Expand(cells.data(), count, out.data());
       for (int x = 0; x <= size * count; ++x) {
         const std::uint8_t want = x % size == 0 ? 250 : cells[static_cast<std::size_t>(x / size)];
         ASSERT_EQ(out[static_cast<std::size_t>(x)], want) << "size " << size << " count " << count << " x " << x;

@@ -16,7 +16,7 @@ namespace {
 
 using namespace editor_test;
 namespace scan = pc::scan;
-using zed::PasteMode;
+using zed::editor::PasteMode;
 
 using testing_support::ScratchDirectory;
 
@@ -25,7 +25,7 @@ const std::string kHeader = "ZEDcells 256 colors picture, ver 2.1\r\n";
 struct Cell { int x, y; };
 
 // The clipboard file a cut of the block anchor..corner of `grid` must write.
-std::string ExpectedClipboard(const zed::CellGrid& grid, Cell anchor, Cell corner) {
+std::string ExpectedClipboard(const zed::picture::CellGrid& grid, Cell anchor, Cell corner) {
   std::string bytes = kHeader + std::to_string(corner.x - anchor.x + 1) + "\r\n" +
                       std::to_string(corner.y - anchor.y + 1) + "\r\n";
   for (int y = anchor.y; y <= corner.y; ++y)
@@ -50,10 +50,10 @@ struct CutRun {
     script.Extended(key);
     rig = std::make_unique<testing_support::Rig>(script);
     rig->machine.workingDirectory() = scratch.dir;
-    result = RunCommand(*rig, *state, [&] { confirmed = zed::CutToClipboard(*state); });
+    result = RunCommand(*rig, *state, [&] { confirmed = zed::editor::CutToClipboard(*state); });
   }
-  std::unique_ptr<zed::EditorState> state;
-  zed::CellGrid before;
+  std::unique_ptr<zed::editor::EditorState> state;
+  zed::picture::CellGrid before;
   std::unique_ptr<testing_support::Rig> rig;
   pc::RunResult result;
   bool confirmed = false;
@@ -93,7 +93,7 @@ TEST(CutToClipboard, TheLayoutOfATwoByOneBlock) {
   script.MoveTo(CellCenter(5), CellCenter(6)).Extended(scan::F9);
   testing_support::Rig rig(script);
   rig.machine.workingDirectory() = scratch.dir;
-  RunCommand(rig, *s, [&] { zed::CutToClipboard(*s); });
+  RunCommand(rig, *s, [&] { zed::editor::CutToClipboard(*s); });
   EXPECT_EQ(scratch.Get("ZEDCELLS.TMP"), kHeader + "2\r\n1\r\n" + std::string("\x05\x00", 2));
 }
 
@@ -223,7 +223,7 @@ TEST(PasteClipboard, PutsTheBlockAtTheCursorAsCutTurnedOrMirrored) {
     scratch.Put("ZEDCELLS.TMP", c.file);
     auto s = StateOfSize(c.side, c.side);
     FillPattern(*s);
-    zed::CellGrid want = s->PictureGrid;
+    zed::picture::CellGrid want = s->PictureGrid;
     for (const Change& ch : c.changes) want[ch.x][ch.y] = ch.color;
     if (c.side == 240)
       for (int r = 0; r < 2; ++r)
@@ -233,7 +233,7 @@ TEST(PasteClipboard, PutsTheBlockAtTheCursorAsCutTurnedOrMirrored) {
     testing_support::Rig rig(ScriptFromCursor(*s));
     rig.machine.workingDirectory() = scratch.dir;
     bool opened = false;
-    const pc::RunResult r = RunCommand(rig, *s, [&] { opened = zed::PasteClipboard(*s, c.mode); });
+    const pc::RunResult r = RunCommand(rig, *s, [&] { opened = zed::editor::PasteClipboard(*s, c.mode); });
     ASSERT_FALSE(r.inputExhausted) << c.what << ": " << r.error;
     EXPECT_TRUE(opened) << c.what;
     int wrong = 0;
@@ -281,7 +281,7 @@ TEST(PasteClipboard, ACutPastedTurnedInTheEditor) {
   EditorRun run(script);
   run.machine.workingDirectory() = scratch.dir;
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_TRUE(run.host.tones().empty());
   for (int x = 10; x <= 11; ++x)
     for (int y = 10; y <= 12; ++y) EXPECT_EQ(s.PictureGrid[x][y], (x == 11 && y == 12) ? 2 : 1) << x << ", " << y;

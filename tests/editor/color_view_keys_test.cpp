@@ -21,8 +21,8 @@ TEST(StepColor, WrapsModulo256AndMovesTheMarkers) {
     s->CurrentColor = static_cast<std::uint8_t>(c.from);
     Rig rig;
     InGraphics(rig, [&] {
-      zed::ShowColorStatus(*s);
-      zed::StepColor(*s, c.step);
+      zed::editor::ShowColorStatus(*s);
+      zed::editor::StepColor(*s, c.step);
     });
     EXPECT_EQ(s->CurrentColor, c.to) << c.from << " + " << c.step;
     EXPECT_EQ(MarkerMismatches(rig.machine.screen(), c.to), 0) << c.from << " + " << c.step;
@@ -67,7 +67,7 @@ TEST(ChangeMouseStep, StaysWithinTwoAndTheSmallerPictureSide) {
       pc::Registers regs;
       regs.AX = 7, regs.CX = 1, regs.DX = 5;  // a range to see whether a new one was set
       pc::Int33(regs);
-      zed::ChangeMouseStep(*s, c.delta);
+      zed::editor::ChangeMouseStep(*s, c.delta);
     });
     const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h) + " from " +
                              std::to_string(c.from) + " by " + std::to_string(c.delta);
@@ -102,7 +102,7 @@ TEST(ZoomPreview, StaysBetweenOneAndTheLargestScaleAndRedrawsOnlyOnAChange) {
     Rig rig;
     InGraphics(rig, [&] {
       pc::Current().screen().TakeDrawn();
-      zed::ZoomPreview(*s, c.delta);
+      zed::editor::ZoomPreview(*s, c.delta);
       drewSomething = !pc::Current().screen().Drawn().Empty();
     });
     EXPECT_EQ(s->PreviewScale, c.to) << c.from << " by " << c.delta;
@@ -155,7 +155,7 @@ TEST(ReChangeCol, GivesEveryCellOfTheCursorCellsColourTheCurrentColour) {
   script.MoveTo(CellCenter(5), CellCenter(7)).Extended(scan::F2);
   EditorRun run(script);
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   int five = 0, other = 0;
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) {
@@ -183,10 +183,10 @@ TEST(ReChangeCol, LooksOnlyInsideThePictureAndRepaintsEvenWhenNothingChanges) {
     pc::PixelRect drawn{};
     Rig rig;
     InGraphics(rig, [&] {
-      zed::DrawEditArea(*s, 1);
-      zed::DrawCursor(*s);
+      zed::editor::DrawEditArea(*s, 1);
+      zed::editor::DrawCursor(*s);
       pc::Current().screen().TakeDrawn();
-      zed::ReChangeCol(*s);
+      zed::editor::ReChangeCol(*s);
       drawn = pc::Current().screen().Drawn();
     });
     int changed = 0;

@@ -70,7 +70,7 @@ TEST(Painting, ButtonsPaintTheCursorCellInBothViews) {
     script.Key('e');
     EditorRun run(script);
     ASSERT_EQ(run.Run().exitCode, 0);
-    const zed::EditorState& s = *run.state;
+    const zed::editor::EditorState& s = *run.state;
     EXPECT_EQ(s.PictureGrid[3][4], c.want) << c.what;
     const pc::Screen& screen = run.screen();
     EXPECT_EQ(CountNot(screen, 39, 58, 56, 75, static_cast<std::uint8_t>(c.want)), 0) << c.what;
@@ -92,8 +92,8 @@ TEST(Painting, AHeldButtonRepaintsTheCellEachTurnButTheStatusOnlyWhenItChanged) 
   script.Release(1);                  // 5
   EditorRun run(script);
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const pc::PixelRect inner = zed::EditInterior(*run.state, 3, 4);
-  const pc::PixelRect square = zed::PreviewSquare(*run.state, 3, 4);
+  const pc::PixelRect inner = zed::picture::EditInterior(*run.state, 3, 4);
+  const pc::PixelRect square = zed::picture::PreviewSquare(*run.state, 3, 4);
   const pc::PixelRect changed = run.host.DrawnAfterStep(2);
   EXPECT_EQ(changed.x1, inner.x1);
   EXPECT_GE(changed.y2, 463);  // the status boxes, down to the cell swatch
@@ -173,7 +173,7 @@ TEST(DispatchKey, KeysWithoutACommandOnlyRunFinishDispatch) {
     EXPECT_EQ(drawn.y1, 361) << what;
     EXPECT_EQ(drawn.x2, 1019) << what;
     EXPECT_LT(drawn.y2, 470) << what;
-    const zed::EditorState& s = *run.state;
+    const zed::editor::EditorState& s = *run.state;
     EXPECT_EQ(s.CurrentColor, 1) << what;
     EXPECT_EQ(s.PreviewScale, 6) << what;
     EXPECT_EQ(s.MouseStep, 10) << what;

@@ -20,8 +20,8 @@ inline std::string Describe(const char* what, int a, int b = -1, int c = -1) {
   return s;
 }
 
-inline std::string StateFault(const zed::EditorState& s) {
-  if (s.PicWidth < 1 || s.PicWidth > zed::kMaxSide || s.PicHeight < 1 || s.PicHeight > zed::kMaxSide)
+inline std::string StateFault(const zed::editor::EditorState& s) {
+  if (s.PicWidth < 1 || s.PicWidth > zed::picture::kMaxSide || s.PicHeight < 1 || s.PicHeight > zed::picture::kMaxSide)
     return Describe("picture size out of 1..240:", s.PicWidth, s.PicHeight);
   if (s.CursorX < 1 || s.CursorX > s.PicWidth || s.CursorY < 1 || s.CursorY > s.PicHeight)
     return Describe("cursor outside the picture:", s.CursorX, s.CursorY);
@@ -29,18 +29,18 @@ inline std::string StateFault(const zed::EditorState& s) {
     return Describe("preview scale out of 1..max:", s.PreviewScale, s.PreviewMaxScale);
   if (s.MouseStep < 2) return Describe("mouse step below 2:", s.MouseStep);
   const int larger = s.PicWidth > s.PicHeight ? s.PicWidth : s.PicHeight;
-  if (s.CellSize != zed::kEditAreaLast / larger || s.PicWidth * s.CellSize > zed::kEditAreaLast)
+  if (s.CellSize != zed::picture::kEditAreaLast / larger || s.PicWidth * s.CellSize > zed::picture::kEditAreaLast)
     return Describe("cell size does not fit the picture:", s.CellSize);
   return {};
 }
 
 // The marker arrows: in each outer marker column exactly one pixel of the marker colour, on the
 // current colour's row of the strip.
-inline std::string MarkerFault(const zed::EditorState& s, const pc::Screen& screen) {
-  for (int x : {zed::kLeftMarkerColumn.x1, zed::kRightMarkerColumn.x2}) {
-    for (int y = zed::kLeftMarkerColumn.y1; y <= zed::kLeftMarkerColumn.y2; ++y) {
-      const bool marker = screen.Pixel(x, y) == zed::kMarkerColor;
-      if (marker != (y == zed::kPaletteTop + s.CurrentColor))
+inline std::string MarkerFault(const zed::editor::EditorState& s, const pc::Screen& screen) {
+  for (int x : {zed::editor::kLeftMarkerColumn.x1, zed::editor::kRightMarkerColumn.x2}) {
+    for (int y = zed::editor::kLeftMarkerColumn.y1; y <= zed::editor::kLeftMarkerColumn.y2; ++y) {
+      const bool marker = screen.Pixel(x, y) == zed::editor::kMarkerColor;
+      if (marker != (y == zed::editor::kPaletteTop + s.CurrentColor))
         return Describe("palette marker wrong at column/row/current colour:", x, y, s.CurrentColor);
     }
   }
@@ -50,28 +50,28 @@ inline std::string MarkerFault(const zed::EditorState& s, const pc::Screen& scre
 // Every cell's interior corners in the cell's colour; the cursor outline in the cursor colour;
 // with `wholeGrid`, every pixel of every grid line in the grid colour or, on the cursor
 // outline, the cursor colour.
-inline std::string EditAreaFault(const zed::EditorState& s, const pc::Screen& screen, bool wholeGrid) {
+inline std::string EditAreaFault(const zed::editor::EditorState& s, const pc::Screen& screen, bool wholeGrid) {
   // Row by row through the screen with the cell rectangles' arithmetic written out: this runs
   // after every action of a session of hundreds of thousands.
   const int size = s.CellSize, scale = s.PreviewScale;
   for (int y = 1; y <= s.PicHeight; ++y) {
     const std::uint8_t* top = screen.Row(size * (y - 1) + 1);
     const std::uint8_t* bottom = screen.Row(size * y - 1);
-    const std::uint8_t* preview = screen.Row(zed::kPreviewTop + scale * (y - 1));
+    const std::uint8_t* preview = screen.Row(zed::picture::kPreviewTop + scale * (y - 1));
     for (int x = 1; x <= s.PicWidth; ++x) {
       const std::uint8_t c = s.PictureGrid[x][y];
       if (top[size * (x - 1) + 1] != c || bottom[size * x - 1] != c)
         return Describe("edit area cell does not show the picture (x, y, colour):", x, y, c);
-      if (preview[zed::kPreviewLeft + scale * (x - 1)] != c)
+      if (preview[zed::picture::kPreviewLeft + scale * (x - 1)] != c)
         return Describe("preview cell does not show the picture (x, y, colour):", x, y, c);
     }
   }
-  const pc::PixelRect cursor = zed::EditOutline(s, s.CursorX, s.CursorY);
+  const pc::PixelRect cursor = zed::picture::EditOutline(s, s.CursorX, s.CursorY);
   for (int i = cursor.x1; i <= cursor.x2; ++i)
-    if (screen.Pixel(i, cursor.y1) != zed::CursorColor || screen.Pixel(i, cursor.y2) != zed::CursorColor)
+    if (screen.Pixel(i, cursor.y1) != zed::editor::CursorColor || screen.Pixel(i, cursor.y2) != zed::editor::CursorColor)
       return Describe("cursor outline broken at x:", i);
   for (int j = cursor.y1; j <= cursor.y2; ++j)
-    if (screen.Pixel(cursor.x1, j) != zed::CursorColor || screen.Pixel(cursor.x2, j) != zed::CursorColor)
+    if (screen.Pixel(cursor.x1, j) != zed::editor::CursorColor || screen.Pixel(cursor.x2, j) != zed::editor::CursorColor)
       return Describe("cursor outline broken at y:", j);
   if (!wholeGrid) return {};
   const int right = size * s.PicWidth, bottom = size * s.PicHeight;
@@ -81,7 +81,7 @@ inline std::string EditAreaFault(const zed::EditorState& s, const pc::Screen& sc
   };
   auto gridFault = [&](int x, int y) {
     const std::uint8_t c = screen.Pixel(x, y);
-    return !(c == zed::GridColor || (c == zed::CursorColor && onCursor(x, y)));
+    return !(c == zed::editor::GridColor || (c == zed::editor::CursorColor && onCursor(x, y)));
   };
   for (int k = 0; k <= s.PicWidth; ++k)
     for (int y = 0; y <= bottom; ++y)
@@ -92,7 +92,7 @@ inline std::string EditAreaFault(const zed::EditorState& s, const pc::Screen& sc
   return {};
 }
 
-inline std::string EditorFault(const zed::EditorState& s, const pc::Screen& screen, bool wholeGrid) {
+inline std::string EditorFault(const zed::editor::EditorState& s, const pc::Screen& screen, bool wholeGrid) {
   std::string fault = StateFault(s);
   if (fault.empty()) fault = MarkerFault(s, screen);
   if (fault.empty()) fault = EditAreaFault(s, screen, wholeGrid);

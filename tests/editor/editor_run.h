@@ -71,9 +71,9 @@ struct EditorRun {
     machine.programName() = "ZEDcells";
   }
   pc::RunResult Run(RunEnd expected = RunEnd::Exit,
-                    const zed::StartupImages& images = zed::LinkedStartupImages(),
+                    const zed::editor::StartupImages& images = zed::editor::LinkedStartupImages(),
                     std::source_location where = std::source_location::current()) {
-    const pc::RunResult r = pc::RunProgram(machine, [&] { zed::RunEditor(*state, images); });
+    const pc::RunResult r = pc::RunProgram(machine, [&] { zed::editor::RunEditor(*state, images); });
     if (expected == RunEnd::Exit && (r.inputExhausted || r.exitCode != 0))
       ADD_FAILURE_AT(where.file_name(), where.line())
           << "the editor should have ended by itself with exit code 0, but "
@@ -85,7 +85,7 @@ struct EditorRun {
           << host.stepsDelivered() << " steps";
     return r;
   }
-  pc::RunResult Run(const zed::StartupImages& images,
+  pc::RunResult Run(const zed::editor::StartupImages& images,
                     std::source_location where = std::source_location::current()) {
     return Run(RunEnd::Exit, images, where);
   }
@@ -93,7 +93,7 @@ struct EditorRun {
 
   RecordingHost host;
   pc::Machine machine;
-  std::unique_ptr<zed::EditorState> state = std::make_unique<zed::EditorState>();
+  std::unique_ptr<zed::editor::EditorState> state = std::make_unique<zed::editor::EditorState>();
 };
 
 // Mouse coordinate inside cell `n` with a MouseStep of `step`.

@@ -21,11 +21,11 @@
 namespace editor_test {
 
 // A fresh editor state of the given size with its geometry computed.
-inline std::unique_ptr<zed::EditorState> StateOfSize(int w, int h) {
-  auto s = std::make_unique<zed::EditorState>();
+inline std::unique_ptr<zed::editor::EditorState> StateOfSize(int w, int h) {
+  auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = static_cast<std::uint8_t>(w);
   s->PicHeight = static_cast<std::uint8_t>(h);
-  zed::RecomputeGeometry(*s);
+  zed::picture::RecomputeGeometry(*s);
   return s;
 }
 
@@ -133,7 +133,7 @@ inline int CountDifferences(const pc::Screen& a, const pc::Screen& b, pc::PixelR
 }
 
 // Every cell of the whole grid, inside the picture or not, gets a colour of its own (never 0).
-inline void FillPattern(zed::EditorState& s) {
+inline void FillPattern(zed::editor::EditorState& s) {
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y)
       s.PictureGrid[x][y] = static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 200);
@@ -154,7 +154,7 @@ struct Outline {
 // Pixels of the edit area that are not what a full redraw leaves, with `outlines` standing on
 // the grid (a later one over an earlier one): black margins right of and below the picture, the
 // grid in colour 22, each interior in its cell's colour.
-inline int EditAreaMismatchesWith(const pc::Screen& screen, const zed::EditorState& s,
+inline int EditAreaMismatchesWith(const pc::Screen& screen, const zed::editor::EditorState& s,
                                   const std::vector<Outline>& outlines) {
   const int size = s.CellSize;
   int bad = 0;
@@ -176,7 +176,7 @@ inline int EditAreaMismatchesWith(const pc::Screen& screen, const zed::EditorSta
 }
 
 // As EditAreaMismatchesWith; `withCursor` adds the outline of the cursor cell in colour 30.
-inline int EditAreaMismatches(const pc::Screen& screen, const zed::EditorState& s, bool withCursor = false) {
+inline int EditAreaMismatches(const pc::Screen& screen, const zed::editor::EditorState& s, bool withCursor = false) {
   if (!withCursor) return EditAreaMismatchesWith(screen, s, {});
   const int size = s.CellSize;
   const Outline cursor{{size * (s.CursorX - 1), size * (s.CursorY - 1), size * s.CursorX, size * s.CursorY}, 30};
@@ -184,7 +184,7 @@ inline int EditAreaMismatches(const pc::Screen& screen, const zed::EditorState& 
 }
 
 // Pixels of the preview area that are not the picture at the state's scale with black around it.
-inline int PreviewMismatches(const pc::Screen& screen, const zed::EditorState& s) {
+inline int PreviewMismatches(const pc::Screen& screen, const zed::editor::EditorState& s) {
   const int k = s.PreviewScale;
   int bad = 0;
   for (int y = 161; y <= 401; ++y)

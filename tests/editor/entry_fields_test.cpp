@@ -52,7 +52,7 @@ struct NameField {
       Paint(783, 101, 1022, 126, 77);
       pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);  // the standing style, which a field keeps
       pc::SetColor(kOtherColor);
-      entered = zed::ReadNameField(*state);
+      entered = zed::editor::ReadNameField(*state);
       returned = true;
     });
   }
@@ -60,7 +60,7 @@ struct NameField {
 
   static constexpr std::uint8_t kOtherColor = 5;
   testing_support::Rig rig;
-  std::unique_ptr<zed::EditorState> state;
+  std::unique_ptr<zed::editor::EditorState> state;
   pc::RunResult result;
   bool entered = false;
   bool returned = false;
@@ -124,14 +124,14 @@ struct SizeField {
       pc::SetColor(2);
       pc::OutTextXY(786, 130, std::to_string(current));
       pc::SetFillStyle(pc::SolidFill, 7);  // the field sets its own fill
-      value = zed::ReadSizeField(*state, 786, zed::kWidthInterior, current);
+      value = zed::editor::ReadSizeField(*state, 786, zed::editor::kWidthInterior, current);
       returned = true;
     });
   }
   const pc::Screen& screen() { return rig.machine.screen(); }
 
   testing_support::Rig rig;
-  std::unique_ptr<zed::EditorState> state;
+  std::unique_ptr<zed::editor::EditorState> state;
   pc::RunResult result;
   int value = -1;
   bool returned = false;
@@ -211,7 +211,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
   EditorRun small(script);
   small.Run(editor_test::RunEnd::ScriptUsedUp);
   {
-    const zed::EditorState& s = *small.state;
+    const zed::editor::EditorState& s = *small.state;
     EXPECT_EQ(s.PicWidth, 10);
     EXPECT_EQ(s.PicHeight, 10);
     EXPECT_EQ(s.CellSize, 76);
@@ -231,7 +231,7 @@ TEST(Format, ChangesTheSizeButNoCellAndPullsTheCursorIn) {
   script.Type("f\b\b40\r\b\b40\r");
   EditorRun back(script);
   back.Run(editor_test::RunEnd::ScriptUsedUp);
-  const zed::EditorState& s = *back.state;
+  const zed::editor::EditorState& s = *back.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PictureGrid[30][25], 1);
   EXPECT_EQ(EditAreaMismatches(back.screen(), s, /*withCursor=*/true), 0);

@@ -44,7 +44,7 @@ using testing_support::PatternCells;
 using testing_support::PictureFile;
 
 // The cells of the picture in memory, in file order.
-std::string CellsOf(const zed::EditorState& s) {
+std::string CellsOf(const zed::editor::EditorState& s) {
   std::string cells;
   for (int y = 1; y <= s.PicHeight; ++y)
     for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
@@ -209,7 +209,7 @@ TEST_F(FileCommands, ReadsFilesWithTheFormatsToleranceAndRefusesSizesItCannotSho
     pc::InputScript script;
     script.MoveTo(CellCenter(7), CellCenter(9)).Type("lpic\r");
     EditorRun& run = Editor(script, {"old.zed"});
-    const zed::EditorState& s = *run.state;
+    const zed::editor::EditorState& s = *run.state;
     EXPECT_EQ(run.host.tones(), c.tones) << c.what;
     const pc::Screen& screen = run.screen();
     if (c.w == kRefused) {
@@ -240,7 +240,7 @@ TEST_F(FileCommands, AWidthAbove240IsReadWith240CellsPerRow) {
   for (int k = 0; k < 241 * 2; ++k) cells += static_cast<char>(k % 241 == 0 ? 99 : 1);
   Put("WIDE.ZED", PictureFile(241, 2, cells));
   EditorRun& run = Editor(Typed(""), {"WIDE.ZED"});
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(run.host.tones(), (Tones{kClamped}));
   EXPECT_EQ(s.PicWidth, 240);
   EXPECT_EQ(s.PictureGrid[1][1], 99);
@@ -255,7 +255,7 @@ TEST_F(FileCommands, StartUpLoadsTheNamedFileFoundInAnyCase) {
   pc::InputScript script;
   script.MoveTo(CellCenter(20), CellCenter(20));  // beyond the new picture: pulled in
   EditorRun& run = Editor(script, {"pic.zed"});
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(s.FileName, "PIC.ZED");
   EXPECT_EQ(s.PicWidth, 13);
   EXPECT_EQ(s.PicHeight, 7);
@@ -286,7 +286,7 @@ TEST_F(FileCommands, StartUpWithAFileItCannotLoadKeepsTheUntitledPicture) {
   std::filesystem::create_directory(dir / "DIR.ZED");
   for (const char* arg : {"MISSING.ZED", "empty.zed", "ZERO.ZED", "DIR.ZED", "NODIR\\PIC.ZED"}) {
     EditorRun& run = Editor(Typed(""), {arg});
-    const zed::EditorState& s = *run.state;
+    const zed::editor::EditorState& s = *run.state;
     EXPECT_EQ(run.host.tones(), (Tones{kFailure})) << arg;
     EXPECT_TRUE(s.FileName.empty()) << arg;
     EXPECT_EQ(s.PicWidth, 40) << arg;
@@ -338,7 +338,7 @@ TEST_F(FileCommands, LoadAsClearsThePictureShownSoFarBeforeReadingASmallerOne) {
   Put("BIG.ZED", PictureFile(40, 40, PatternCells(40, 40)));
   Put("SMALL.ZED", PictureFile(10, 10, std::string(100, '\x05')));
   EditorRun& run = Editor(Typed("lsmall\rf\b\b40\r\b\b40\r"), {"BIG.ZED"});
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(s.FileName, "SMALL.ZED");
   for (int x = 1; x <= 40; ++x)
     for (int y = 1; y <= 40; ++y)
@@ -353,7 +353,7 @@ TEST_F(FileCommands, LoadAsKeepsCellsOutsideThePictureShownSoFar) {
   Put("BIG.ZED", PictureFile(40, 40, PatternCells(40, 40)));
   Put("TALL.ZED", PictureFile(10, 40, ""));
   EditorRun& run = Editor(Typed("f\b\b10\r\b\b10\rltall\rf\b\b40\r\r"), {"BIG.ZED"});
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PicHeight, 40);
   EXPECT_EQ(s.PictureGrid[10][40], 26);  // read from the file
@@ -505,7 +505,7 @@ TEST(BackupName, TheExtensionIsReplacedInItsOwnCaseOrBakIsAdded) {
       {"ПИК.ЗЕД", "ПИК.BAK"},
       {"ПИК.ЗеД", "ПИК.BAK"},
   };
-  for (const Case& c : cases) EXPECT_EQ(zed::BackupLeafName(c.leaf), c.backup) << c.leaf;
+  for (const Case& c : cases) EXPECT_EQ(zed::editor::BackupLeafName(c.leaf), c.backup) << c.leaf;
 }
 
 // Every file below `root`, as paths relative to it (directories only by what they hold).
@@ -683,7 +683,7 @@ TEST_F(FileCommands, SaveThatFailsKeepsWhatItCouldNotReplace) {
     {
       std::optional<FileSizeLimit> full;
       if (c.diskFull) full.emplace();
-      InGraphics(saving, [&] { saved = zed::SaveWithBackup(*s); });
+      InGraphics(saving, [&] { saved = zed::editor::SaveWithBackup(*s); });
     }
     EXPECT_FALSE(saved) << c.what;
     EXPECT_EQ(saving.host.tones(), (Tones{kFailure})) << c.what;

@@ -71,14 +71,14 @@ class HostileFiles : public ::testing::Test, public testing_support::ScratchDire
   // What a refused read leaves: its tone, and the picture the run started with.
   void ExpectRefused(Read r, const EditorRun& run, const std::string& what) {
     SCOPED_TRACE(std::string(Describe(r)) + ", " + what);
-    const zed::EditorState& s = *run.state;
+    const zed::editor::EditorState& s = *run.state;
     EXPECT_EQ(run.host.tones(), (Tones{r == Read::Paste ? kClipboardFailure : kFailure}));
     EXPECT_EQ(s.FileName, r == Read::StartUp ? "" : "OLD.ZED");
     ExpectPictureAsStarted(r, s);
   }
 
   // The 40 x 40 picture a run of `r` started with: OLD.ZED's, or the untitled one of zeros.
-  static void ExpectPictureAsStarted(Read r, const zed::EditorState& s) {
+  static void ExpectPictureAsStarted(Read r, const zed::editor::EditorState& s) {
     EXPECT_EQ(s.PicWidth, 40);
     EXPECT_EQ(s.PicHeight, 40);
     const std::string old = testing_support::PatternCells(40, 40);
@@ -116,7 +116,7 @@ TEST_F(HostileFiles, SparseFilesOf100GiBAreRefusedOrLoadedAtOnce) {
         continue;
       }
       SCOPED_TRACE(std::string(Describe(r)) + ", " + c.what);
-      const zed::EditorState& s = *run.state;
+      const zed::editor::EditorState& s = *run.state;
       EXPECT_TRUE(run.host.tones().empty());
       EXPECT_EQ(s.FileName, "THING.ZED");
       EXPECT_EQ(s.PicWidth, 40);

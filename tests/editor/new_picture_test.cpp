@@ -11,7 +11,7 @@ namespace {
 using namespace editor_test;
 namespace scan = pc::scan;
 
-int NonZeroCells(const zed::EditorState& s) {
+int NonZeroCells(const zed::editor::EditorState& s) {
   int n = 0;
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) n += s.PictureGrid[x][y] != 0;
@@ -29,7 +29,7 @@ TEST(NewPicture, KeepsSizeColourSpeedAndCursorAndClearsEverythingElse) {
   script.Key('n');
   EditorRun run(script);
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(NonZeroCells(s), 0);
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PicHeight, 40);
@@ -65,7 +65,7 @@ TEST(NewPicture, ClearsTheWholeGridAndPullsTheCursorIntoASmallerPicture) {
   testing_support::Rig rig;
   InGraphics(rig, [&] {
     Paint(783, 101, 1022, 126, 77);  // an old name in the box
-    zed::NewPicture(*s);
+    zed::editor::NewPicture(*s);
   });
   EXPECT_EQ(NonZeroCells(*s), 0);
   EXPECT_EQ(s->CursorX, 10);

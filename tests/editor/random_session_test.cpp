@@ -34,13 +34,13 @@
 namespace {
 
 namespace scan = pc::scan;
-using zed::KeyGroup;
-using zed::KeyKind;
+using zed::editor::KeyGroup;
+using zed::editor::KeyKind;
 
 // The codes of the editor's keys, as its key table has them.
 std::vector<std::uint8_t> CodesOf(KeyKind kind, KeyGroup group) {
   std::vector<std::uint8_t> codes;
-  for (const zed::KeyBinding& b : zed::KeyBindings())
+  for (const zed::editor::KeyBinding& b : zed::editor::KeyBindings())
     if (b.kind == kind && b.group == group)
       for (std::uint8_t c : b.codes)
         if (c != 0) codes.push_back(c);
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> CodesOf(KeyKind kind, KeyGroup group) {
 
 // The codes of one command's key (a character key).
 std::vector<std::uint8_t> KeysOf(std::string_view command) {
-  for (const zed::KeyBinding& b : zed::KeyBindings()) {
+  for (const zed::editor::KeyBinding& b : zed::editor::KeyBindings()) {
     if (command != b.command || b.kind != KeyKind::Character) continue;
     std::vector<std::uint8_t> codes;
     for (std::uint8_t c : b.codes)
@@ -65,7 +65,7 @@ template <std::size_t N>
 std::vector<std::uint8_t> Untaken(KeyKind kind, const std::uint8_t (&candidates)[N]) {
   std::vector<std::uint8_t> codes;
   for (std::uint8_t c : candidates)
-    if (zed::FindBinding(kind, c) == nullptr) codes.push_back(c);
+    if (zed::editor::FindBinding(kind, c) == nullptr) codes.push_back(c);
   return codes;
 }
 
@@ -286,29 +286,29 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
 
 // The grid is column after column: whole columns outside the picture, and the parts above and
 // below it of the columns inside.
-bool SameCellsOutside(const zed::CellGrid& a, const zed::CellGrid& b, int width, int height) {
-  for (int x = 0; x < zed::kGridSide; ++x) {
+bool SameCellsOutside(const zed::picture::CellGrid& a, const zed::picture::CellGrid& b, int width, int height) {
+  for (int x = 0; x < zed::picture::kGridSide; ++x) {
     const bool column = x >= 1 && x <= width;
     if (!column) {
-      if (std::memcmp(a[x].data(), b[x].data(), zed::kGridSide) != 0) return false;
+      if (std::memcmp(a[x].data(), b[x].data(), zed::picture::kGridSide) != 0) return false;
       continue;
     }
     if (a[x][0] != b[x][0]) return false;
-    const std::size_t below = static_cast<std::size_t>(zed::kGridSide - 1 - height);
+    const std::size_t below = static_cast<std::size_t>(zed::picture::kGridSide - 1 - height);
     if (std::memcmp(a[x].data() + height + 1, b[x].data() + height + 1, below) != 0) return false;
   }
   return true;
 }
 
-bool SameBorder(const zed::CellGrid& a, const zed::CellGrid& b) {
-  for (int i = 0; i < zed::kGridSide; ++i)
+bool SameBorder(const zed::picture::CellGrid& a, const zed::picture::CellGrid& b) {
+  for (int i = 0; i < zed::picture::kGridSide; ++i)
     if (a[0][i] != b[0][i] || a[i][0] != b[i][0]) return false;
   return true;
 }
 
-std::string FirstDifference(const zed::CellGrid& a, const zed::CellGrid& b) {
-  for (int y = 0; y < zed::kGridSide; ++y)
-    for (int x = 0; x < zed::kGridSide; ++x)
+std::string FirstDifference(const zed::picture::CellGrid& a, const zed::picture::CellGrid& b) {
+  for (int y = 0; y < zed::picture::kGridSide; ++y)
+    for (int x = 0; x < zed::picture::kGridSide; ++x)
       if (a[x][y] != b[x][y])
         return "cell " + std::to_string(x) + "," + std::to_string(y) + " from " +
                std::to_string(a[x][y]) + " to " + std::to_string(b[x][y]);
@@ -350,8 +350,8 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
   pc::Machine machine(host);
   machine.programName() = "ZEDcells";
   machine.workingDirectory() = dir;
-  auto state = std::make_unique<zed::EditorState>();
-  auto before = std::make_unique<zed::CellGrid>();
+  auto state = std::make_unique<zed::editor::EditorState>();
+  auto before = std::make_unique<zed::picture::CellGrid>();
   std::size_t next = 0;
   int beforeWidth = 0, beforeHeight = 0;
   std::string firstFault;
@@ -376,7 +376,7 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
     if (fault.empty() && !SameBorder(*before, state->PictureGrid))
       fault = "a cell of the grid's spare border changed";
     if (fault.empty() && end.reach == Reach::NoCell && !end.buttonsHeld &&
-        std::memcmp(before->data(), state->PictureGrid.data(), sizeof(zed::CellGrid)) != 0)
+        std::memcmp(before->data(), state->PictureGrid.data(), sizeof(zed::picture::CellGrid)) != 0)
       fault = "a command that changes no cell changed one: " + FirstDifference(*before, state->PictureGrid);
     if (fault.empty() && end.reach == Reach::InsidePicture &&
         (state->PicWidth != beforeWidth || state->PicHeight != beforeHeight))
@@ -398,7 +398,7 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
 
   pc::RunResult r;
   try {
-    r = pc::RunProgram(machine, [&] { zed::RunEditor(*state, zed::LinkedStartupImages()); });
+    r = pc::RunProgram(machine, [&] { zed::editor::RunEditor(*state, zed::editor::LinkedStartupImages()); });
   } catch (const std::exception& e) {  // the screen-marking check, or a fault of the program
     FAIL() << e.what() << ", " << replay;
   }

@@ -185,7 +185,7 @@ TEST_F(Recovery, TheNameTellsThePictureAndTheNewest20AreKept) {
   pc::InputScript script;
   Paint(script).Key('e');
   Editor(script, {"house.zed"});
-  const std::vector<zed::RecoveredPicture> kept = zed::ListRecovered(RecoveryDir());
+  const std::vector<zed::editor::RecoveredPicture> kept = zed::editor::ListRecovered(RecoveryDir());
   ASSERT_EQ(kept.size(), 20u);
   EXPECT_TRUE(kept[0].path.filename().string().starts_with("HOUSE-")) << kept[0].path;
   // The three oldest went; the newest of the old ones stayed.
@@ -232,10 +232,10 @@ TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
   EditorRun& list = Editor(pc::InputScript(), {"--recover", "--list"});
   EXPECT_EQ(list.host.graphicsEntered(), 0);
   const std::string out = list.host.console();
-  const std::vector<zed::RecoveredPicture> all = zed::ListRecovered(RecoveryDir());
+  const std::vector<zed::editor::RecoveredPicture> all = zed::editor::ListRecovered(RecoveryDir());
   ASSERT_EQ(all.size(), 3u);
   std::size_t at = 0;
-  for (const zed::RecoveredPicture& p : all) {  // newest first, each with its date
+  for (const zed::editor::RecoveredPicture& p : all) {  // newest first, each with its date
     const std::size_t found = out.find("  " + p.path.string() + "\n", at);
     ASSERT_NE(found, std::string::npos) << out;
     EXPECT_EQ(out[found - 9], ' ') << out;  // "YYYY-MM-DD HH:MM:SS  path"

@@ -41,7 +41,7 @@ TEST(TrackSelection, TheFrameFollowsTheCornerInTheColourOfEachTool) {
     MoveToCell(script, 7, 7);
     MidSelection mid(script);
     ASSERT_TRUE(mid.result.inputExhausted) << c.what;  // still selecting
-    const zed::EditorState& s = *mid.run.state;
+    const zed::editor::EditorState& s = *mid.run.state;
     EXPECT_EQ(s.AnchorX, 3) << c.what;
     EXPECT_EQ(s.AnchorY, 4) << c.what;
     EXPECT_EQ(s.CursorX, 7) << c.what;
@@ -118,7 +118,7 @@ TEST(TrackSelection, TheCornerFreezesLeftOfOrAboveTheAnchorAndResumesAtOnce) {
     for (const Cell& m : c.moves) MoveToCell(script, m.x, m.y);
     if (c.corner.x == 40) script.MoveTo(5000, 5000);
     MidSelection mid(script);
-    const zed::EditorState& s = *mid.run.state;
+    const zed::editor::EditorState& s = *mid.run.state;
     EXPECT_EQ(s.CursorX, c.corner.x) << c.what;
     EXPECT_EQ(s.CursorY, c.corner.y) << c.what;
     const Outline frame{57, 57, 19 * c.corner.x, 19 * c.corner.y, c.outline};
@@ -141,7 +141,7 @@ TEST(TrackSelection, EndsOnlyWithAKeyAndConfirmsOnlyWithItsOwnScanCode) {
   for (const Case& c : cases) {
     auto s = StateOfSize(40, 40);
     FillPattern(*s);
-    const zed::CellGrid before = s->PictureGrid;
+    const zed::picture::CellGrid before = s->PictureGrid;
     s->CursorX = 5, s->CursorY = 6;
     pc::InputScript script = ScriptFromCursor(*s);
     for (const pc::InputEvent& e : c.keys.steps()) {
@@ -154,7 +154,7 @@ TEST(TrackSelection, EndsOnlyWithAKeyAndConfirmsOnlyWithItsOwnScanCode) {
     }
     testing_support::Rig rig(script);
     bool confirmed = !c.confirmed;
-    const pc::RunResult r = RunCommand(rig, *s, [&] { confirmed = zed::TrackSelection(*s, 62, true, scan::F3); });
+    const pc::RunResult r = RunCommand(rig, *s, [&] { confirmed = zed::editor::TrackSelection(*s, 62, true, scan::F3); });
     ASSERT_FALSE(r.inputExhausted) << c.what << ": " << r.error;
     EXPECT_EQ(confirmed, c.confirmed) << c.what;
     EXPECT_EQ(s->LastKey, c.lastKey) << c.what;

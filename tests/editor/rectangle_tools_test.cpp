@@ -17,17 +17,17 @@ struct Cell { int x, y; };
 // A tool run on a picture whose every cell has a colour of its own, the cursor on `anchor`, the
 // mouse then moved to `corner` and the tool's key pressed again.
 struct ToolOutcome {
-  std::unique_ptr<zed::EditorState> state;
-  zed::CellGrid before;
+  std::unique_ptr<zed::editor::EditorState> state;
+  zed::picture::CellGrid before;
   pc::Screen screen;
   bool confirmed = false;
   pc::RunResult result;
 };
-ToolOutcome RunTool(bool (*tool)(zed::EditorState&), std::uint8_t key, Cell anchor, Cell corner,
+ToolOutcome RunTool(bool (*tool)(zed::editor::EditorState&), std::uint8_t key, Cell anchor, Cell corner,
                     std::uint8_t color) {
   ToolOutcome out;
   out.state = StateOfSize(40, 40);
-  zed::EditorState& s = *out.state;
+  zed::editor::EditorState& s = *out.state;
   FillPattern(s);
   out.before = s.PictureGrid;
   s.CurrentColor = color;
@@ -80,8 +80,8 @@ TEST(RectangleTools, PaintTheirCellsInTheCurrentColour) {
       {"F4, the whole picture", false, {1, 1}, {40, 40}, 1600, 255},
   };
   for (const Case& c : cases) {
-    const ToolOutcome o = c.border ? RunTool(zed::LineAndBar, scan::F3, c.anchor, c.corner, c.color)
-                                   : RunTool(zed::FillBar, scan::F4, c.anchor, c.corner, c.color);
+    const ToolOutcome o = c.border ? RunTool(zed::editor::LineAndBar, scan::F3, c.anchor, c.corner, c.color)
+                                   : RunTool(zed::editor::FillBar, scan::F4, c.anchor, c.corner, c.color);
     ASSERT_FALSE(o.result.inputExhausted) << c.what << ": " << o.result.error;
     EXPECT_TRUE(o.confirmed) << c.what;
     const auto painted = [&](int x, int y) {
@@ -123,7 +123,7 @@ TEST(RectangleTools, ACancelledSelectionChangesNothingAndRunsNoOtherCommand) {
       EditorRun run(script);
       const pc::RunResult r = run.Run(editor_test::RunEnd::ScriptUsedUp);
       EXPECT_TRUE(r.inputExhausted) << name << ": the program ended";
-      const zed::EditorState& s = *run.state;
+      const zed::editor::EditorState& s = *run.state;
       int changed = 0;
       for (int x = 1; x <= 240; ++x)
         for (int y = 1; y <= 240; ++y) changed += s.PictureGrid[x][y] != 0;
@@ -148,7 +148,7 @@ TEST(RectangleTools, ConfirmedInTheEditorTheCursorEndsOnTheCorner) {
   script.MoveTo(CellCenter(8), CellCenter(8)).Extended(scan::F3);
   EditorRun run(script);
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(s.PictureGrid[3][4], 1);
   EXPECT_EQ(s.PictureGrid[7][7], 1);
   EXPECT_EQ(s.PictureGrid[2][2], 2);

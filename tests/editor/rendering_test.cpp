@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace zed;
+using namespace zed::editor;
 using namespace editor_test;
 using testing_support::Rig;
 

@@ -39,7 +39,7 @@ std::string Read(const fs::path& p) {
 // A whole picture file as the editor writes one: 240 x 240 cells, all of one colour (each save
 // of the session below gives every cell the next colour). The colour, or -1 when it is not.
 int WholeUniformPicture(const std::string& bytes) {
-  const std::string header = std::string(zed::PictureFileHeader) + "\r\n240\r\n240\r\n";
+  const std::string header = std::string(zed::picture::PictureFileHeader) + "\r\n240\r\n240\r\n";
   if (bytes.size() != header.size() + kSide * kSide || bytes.compare(0, header.size(), header) != 0)
     return -1;
   const char c = bytes[header.size()];
@@ -76,9 +76,9 @@ class SaveCrash : public ::testing::Test, public testing_support::ScratchDirecto
 
 TEST_F(SaveCrash, AKilledSaveLeavesTheOldOrTheNewPictureWholeAndOnlyATemporaryBesides) {
   {
-    auto grid = std::make_unique<zed::CellGrid>();
-    zed::MemorySink sink;
-    zed::WritePictureFile(sink, *grid, kSide, kSide);
+    auto grid = std::make_unique<zed::picture::CellGrid>();
+    zed::picture::MemorySink sink;
+    zed::picture::WritePictureFile(sink, *grid, kSide, kSide);
     std::ofstream(dir / "PIC.ZED", std::ios::binary)
         .write(reinterpret_cast<const char*>(sink.bytes().data()),
                static_cast<std::streamsize>(sink.bytes().size()));

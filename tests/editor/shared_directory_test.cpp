@@ -100,7 +100,7 @@ class SharedDirectory : public ::testing::Test, public testing_support::ScratchD
       rig.machine.workingDirectory() = dir / where;
       auto s = editor_test::StateOfSize(2, 2);
       s->FileName = fileName;
-      editor_test::InGraphics(rig, [&] { zed::SaveWithBackup(*s); });
+      editor_test::InGraphics(rig, [&] { zed::editor::SaveWithBackup(*s); });
       return Outcome{Tones(rig.host), s->FileName};
     });
   }

@@ -155,7 +155,7 @@ TEST(Startup, DrawsTheFixedScreenTheFirstStatusAndAnUntitledPicture) {
 TEST(Startup, TheInitialStateIsSetAndTheMouseHasTheRangeOfTheFirstPicture) {
   EditorRun run(pc::InputScript().MoveTo(0, 0));
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const zed::EditorState& s = *run.state;
+  const zed::editor::EditorState& s = *run.state;
   EXPECT_EQ(s.PicWidth, 40);
   EXPECT_EQ(s.PicHeight, 40);
   EXPECT_EQ(s.CurrentColor, 1);
@@ -244,7 +244,7 @@ TEST(StartupFail, ReportsTheFirstDamagedImageAndStopsInTextMode) {
       {3, "SVGA Driver : Invalid device driver file ()", true, true, true},
   };
   for (const Case& c : cases) {
-    zed::StartupImages images = zed::LinkedStartupImages();
+    zed::editor::StartupImages images = zed::editor::LinkedStartupImages();
     std::vector<std::uint8_t> bad;
     std::span<const std::uint8_t>* slots[] = {&images.gothic, &images.small, &images.script, &images.driver};
     bad = Damaged(*slots[c.damaged]);

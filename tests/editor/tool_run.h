@@ -13,7 +13,7 @@
 namespace editor_test {
 
 // A script whose first step puts the mouse on the cursor cell; append what the user does next.
-inline pc::InputScript ScriptFromCursor(const zed::EditorState& s) {
+inline pc::InputScript ScriptFromCursor(const zed::editor::EditorState& s) {
   pc::InputScript script;
   script.MoveTo(CellCenter(s.CursorX, s.MouseStep), CellCenter(s.CursorY, s.MouseStep));
   return script;
@@ -21,20 +21,20 @@ inline pc::InputScript ScriptFromCursor(const zed::EditorState& s) {
 
 // Runs `command` on `s` with the rig's script (made with ScriptFromCursor). The run ends when
 // the command returns, or mid-command when the script is used up.
-inline pc::RunResult RunCommand(testing_support::Rig& rig, zed::EditorState& s,
+inline pc::RunResult RunCommand(testing_support::Rig& rig, zed::editor::EditorState& s,
                                 const std::function<void()>& command) {
   return rig.Run([&] {
     RegisterEditorFonts();
     pc::StartSvgaGraphics();
     s.MouseRegs.AX = 0;
     pc::Int33(s.MouseRegs);
-    zed::SetMouseRange(s, s.MouseRegs);
+    zed::picture::SetMouseRange(s, s.MouseRegs);
     s.MouseRegs.AX = 3;
     pc::Int33(s.MouseRegs);  // takes the script's first step: the mouse onto the cursor cell
-    zed::DrawEditArea(s, 1);
-    zed::DrawPreview(s);
-    zed::DrawCursor(s);
-    zed::ShowCellStatus(s);
+    zed::editor::DrawEditArea(s, 1);
+    zed::editor::DrawPreview(s);
+    zed::editor::DrawCursor(s);
+    zed::editor::ShowCellStatus(s);
     command();
   });
 }

@@ -20,18 +20,18 @@ namespace {
 
 using namespace editor_test;
 namespace scan = pc::scan;
-using zed::PictureHistory;
-using zed::StepKind;
+using zed::editor::PictureHistory;
+using zed::editor::StepKind;
 
 constexpr char kUndo = 26, kRedo = 25;
 
 // --- The history on its own ----------------------------------------------------------------
 
 // Every cell of the grid, inside the picture or not.
-bool SameCells(const zed::EditorState& a, const zed::EditorState& b) { return a.PictureGrid == b.PictureGrid; }
+bool SameCells(const zed::editor::EditorState& a, const zed::editor::EditorState& b) { return a.PictureGrid == b.PictureGrid; }
 
 // One change of one cell kept as a step.
-void PaintStep(zed::EditorState& s, int x, int y, std::uint8_t color) {
+void PaintStep(zed::editor::EditorState& s, int x, int y, std::uint8_t color) {
   s.History.Open(s, StepKind::Cells);
   s.PictureGrid[x][y] = color;
   s.History.Close(s);
@@ -40,7 +40,7 @@ void PaintStep(zed::EditorState& s, int x, int y, std::uint8_t color) {
 TEST(PictureHistory, KeepsOnlyChangesAndWalksBothWays) {
   auto s = StateOfSize(40, 40);
   FillPattern(*s);
-  const auto start = std::make_unique<zed::EditorState>();
+  const auto start = std::make_unique<zed::editor::EditorState>();
   start->PictureGrid = s->PictureGrid;
 
   s->History.Open(*s, StepKind::Cells);
@@ -53,7 +53,7 @@ TEST(PictureHistory, KeepsOnlyChangesAndWalksBothWays) {
   s->History.Open(*s, StepKind::Cells);
   for (int x = 1; x <= 40; ++x) s->PictureGrid[x][7] = 9;  // a row at once, one step
   s->History.Close(*s);
-  const auto end = std::make_unique<zed::EditorState>();
+  const auto end = std::make_unique<zed::editor::EditorState>();
   end->PictureGrid = s->PictureGrid;
   EXPECT_EQ(s->History.UndoCount(), 2u);
 
@@ -91,7 +91,7 @@ TEST(PictureHistory, AWholePictureStepPutsBackSizeNameAndZoom) {
   FillPattern(*s);
   s->FileName = "OLD.ZED";
   s->PreviewScale = 3;
-  const auto before = std::make_unique<zed::EditorState>();
+  const auto before = std::make_unique<zed::editor::EditorState>();
   before->PictureGrid = s->PictureGrid;
 
   s->History.Open(*s, StepKind::WholePicture, {1, 2, 3});
@@ -99,7 +99,7 @@ TEST(PictureHistory, AWholePictureStepPutsBackSizeNameAndZoom) {
   s->PicWidth = 100;
   s->PicHeight = 5;
   s->FileName.clear();
-  zed::RecomputeGeometry(*s);
+  zed::picture::RecomputeGeometry(*s);
   s->History.Close(*s, {4, 5});
 
   const auto undone = s->History.Undo(*s);
@@ -129,7 +129,7 @@ TEST(PictureHistory, AResizeKeepsOneGridForBothSides) {
   s->PicWidth = 10;
   s->History.Close(*s);
   EXPECT_EQ(s->History.UndoCount(), 1u);
-  EXPECT_LT(s->History.MemoryBytes(), 2 * sizeof(zed::CellGrid));
+  EXPECT_LT(s->History.MemoryBytes(), 2 * sizeof(zed::picture::CellGrid));
 }
 
 TEST(PictureHistory, DropsTheOldestBeyondAThousandSteps) {
@@ -156,7 +156,7 @@ TEST(PictureHistory, DropsTheOldestBeyondSixteenMegabytes) {
     s->History.Close(*s);
   }
   EXPECT_LE(s->History.MemoryBytes(), PictureHistory::kMaxBytes);
-  EXPECT_GT(s->History.MemoryBytes(), PictureHistory::kMaxBytes - 4 * sizeof(zed::CellGrid));
+  EXPECT_GT(s->History.MemoryBytes(), PictureHistory::kMaxBytes - 4 * sizeof(zed::picture::CellGrid));
   EXPECT_GT(s->History.DroppedCount(), 0u);
   EXPECT_EQ(s->History.UndoCount() + s->History.DroppedCount(), 400u);
   // The newest steps are the ones kept.
@@ -167,7 +167,7 @@ TEST(PictureHistory, DropsTheOldestBeyondSixteenMegabytes) {
 }
 
 // A whole 240 x 240 picture, different from the one before: every such step takes the same.
-void WholePictureStep(zed::EditorState& s, int pattern) {
+void WholePictureStep(zed::editor::EditorState& s, int pattern) {
   s.History.Open(s, StepKind::WholePicture);
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) s.PictureGrid[x][y] = static_cast<std::uint8_t>(pattern + x + y);
@@ -178,7 +178,7 @@ TEST(PictureHistory, UndoingThenANewStepNearTheLimitCountsOnlyTheStepsKept) {
   auto one = StateOfSize(240, 240);
   WholePictureStep(*one, 0);
   const std::size_t step = one->History.MemoryBytes();
-  ASSERT_GT(step, sizeof(zed::CellGrid));
+  ASSERT_GT(step, sizeof(zed::picture::CellGrid));
 
   auto s = StateOfSize(240, 240);
   const std::size_t fits = PictureHistory::kMaxBytes / step;
@@ -236,7 +236,7 @@ class UndoRedo : public testing_support::ScratchDirTest {
     Put("FIRST.ZED", PictureFile(30, 20, 0));
     Put("SECOND.ZED", PictureFile(50, 45, 99));
     // A 4 x 3 block with transparent cells.
-    Put(std::string(zed::ClipboardFile),
+    Put(std::string(zed::editor::ClipboardFile),
         "ZEDcells 256 colors picture, ver 2.1\r\n4\r\n3\r\n" +
             std::string("\x50\x51\x00\x52\x53\x00\x54\x55\x56\x57\x58\x00", 12));
   }
@@ -266,8 +266,8 @@ class UndoRedo : public testing_support::ScratchDirTest {
 
 // What the user sees and the program holds, compared between two runs.
 void ExpectSameState(const EditorRun& got, const EditorRun& want, const std::string& what) {
-  const zed::EditorState& g = *got.state;
-  const zed::EditorState& w = *want.state;
+  const zed::editor::EditorState& g = *got.state;
+  const zed::editor::EditorState& w = *want.state;
   EXPECT_TRUE(g.PictureGrid == w.PictureGrid) << what << ": the cells (inside the picture or not)";
   EXPECT_EQ(g.PicWidth, w.PicWidth) << what;
   EXPECT_EQ(g.PicHeight, w.PicHeight) << what;
@@ -455,7 +455,7 @@ TEST_F(UndoRedo, AKeyDuringAStrokeEndsTheStrokeThere) {
   };
   EditorRun& held = EditorAfter({heldUndo});
   EditorRun& before = EditorAfter({});
-  const zed::EditorState& s = *held.state;
+  const zed::editor::EditorState& s = *held.state;
   EXPECT_EQ(s.PictureGrid[12][12], before.state->PictureGrid[12][12]);
   EXPECT_EQ(s.PictureGrid[13][12], before.state->PictureGrid[13][12]);
   EXPECT_EQ(s.PictureGrid[14][12], 3);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace zed;
+using namespace zed::picture;
 
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 

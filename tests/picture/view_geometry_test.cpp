@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace zed;
+using namespace zed::picture;
 
 PictureModel Sized(int w, int h) {
   PictureModel p;

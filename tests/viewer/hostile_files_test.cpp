@@ -68,7 +68,7 @@ TEST(ViewerHostileFiles, SparseFilesOf100GiBShowAtOnceWithTheirRealLength) {
     const pc::RunResult r = RunWithin(run, "s.zed");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(run.host.stepsDelivered(), 1u);  // shown, then its key
-    const zedshow::ViewerState& s = *run.state;
+    const zed::viewer::ViewerState& s = *run.state;
     EXPECT_EQ(s.ViewTitle, want.title);
     EXPECT_EQ(s.ViewWidth, want.width);
     EXPECT_EQ(s.ViewHeight, want.height);
@@ -85,8 +85,8 @@ TEST(ViewerHostileFiles, SparseFilesOf100GiBShowAtOnceWithTheirRealLength) {
     if (want.title == "T") {
       const auto ink = viewer_test::PanelInk(
           viewer_test::PanelLines({.name = "S.ZED",
-                                   .date = zedshow::StampDate(s.FileStamp),
-                                   .time = zedshow::StampTime(s.FileStamp),
+                                   .date = zed::viewer::StampDate(s.FileStamp),
+                                   .time = zed::viewer::StampTime(s.FileStamp),
                                    .fileSize = "107374182400",
                                    .dataSize = want.dataSize,
                                    .used = std::to_string(want.used),

@@ -80,7 +80,7 @@ TEST(ViewerReading, TakesTitleSizesCellsAndColoursAsTheFileHoldsThem) {
     run.Put("case.zed", c.file);
     const pc::RunResult r = run.Run({"case.zed"});
     ASSERT_EQ(r.exitCode, 0) << c.what << ": " << r.error;
-    const zedshow::ViewerState& s = *run.state;
+    const zed::viewer::ViewerState& s = *run.state;
     EXPECT_EQ(s.ViewTitle, c.title) << c.what;
     EXPECT_EQ(s.ViewWidth, c.width) << c.what;
     EXPECT_EQ(s.ViewHeight, c.height) << c.what;
@@ -98,8 +98,8 @@ TEST(ViewerReading, TakesTitleSizesCellsAndColoursAsTheFileHoldsThem) {
 
     const auto expected = viewer_test::PanelInk(
         viewer_test::PanelLines({.name = "CASE.ZED",
-                                 .date = zedshow::StampDate(s.FileStamp),
-                                 .time = zedshow::StampTime(s.FileStamp),
+                                 .date = zed::viewer::StampDate(s.FileStamp),
+                                 .time = zed::viewer::StampTime(s.FileStamp),
                                  .fileSize = std::to_string(c.file.size()),
                                  .dataSize = c.dataSize,
                                  .used = std::to_string(c.used),
@@ -112,16 +112,16 @@ TEST(ViewerReading, TakesTitleSizesCellsAndColoursAsTheFileHoldsThem) {
 
 // The file as the editor saves a 40 x 40 picture: its own identification line as the title.
 TEST(ViewerReading, ShowsA40By40PictureTheEditorWrote) {
-  auto grid = std::make_unique<zed::CellGrid>();
+  auto grid = std::make_unique<zed::picture::CellGrid>();
   for (int x = 1; x <= 40; ++x)
     for (int y = 1; y <= 40; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x % 4 == 0 ? 0 : x + y);
-  zed::MemorySink sink;
-  zed::WritePictureFile(sink, *grid, 40, 40);
+  zed::picture::MemorySink sink;
+  zed::picture::WritePictureFile(sink, *grid, 40, 40);
   ViewerRun run;
   run.Put("EDITED.ZED", std::string(sink.bytes().begin(), sink.bytes().end()));
   ASSERT_EQ(run.Run({"edited.zed"}).exitCode, 0);
-  const zedshow::ViewerState& s = *run.state;
-  EXPECT_EQ(s.ViewTitle, zed::PictureFileHeader);
+  const zed::viewer::ViewerState& s = *run.state;
+  EXPECT_EQ(s.ViewTitle, zed::picture::PictureFileHeader);
   // The colours the grid holds, counted apart from the viewer.
   std::set<int> colours;
   for (int x = 1; x <= 40; ++x)
@@ -131,14 +131,14 @@ TEST(ViewerReading, ShowsA40By40PictureTheEditorWrote) {
     }
   const auto ink = viewer_test::PanelInk(
       viewer_test::PanelLines({.name = "EDITED.ZED",
-                               .date = zedshow::StampDate(s.FileStamp),
-                               .time = zedshow::StampTime(s.FileStamp),
+                               .date = zed::viewer::StampDate(s.FileStamp),
+                               .time = zed::viewer::StampTime(s.FileStamp),
                                .fileSize = "1646",
                                .dataSize = "1600",
                                .used = std::to_string(colours.size()),
                                .width = "40",
                                .height = "40"}),
-      std::string(zed::PictureFileHeader));
+      std::string(zed::picture::PictureFileHeader));
   EXPECT_EQ(viewer_test::PanelMismatches(run.screen(), ink), 0);
 }
 

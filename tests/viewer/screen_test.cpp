@@ -104,8 +104,8 @@ TEST(LargestPictureScreen, CoversPixels31To270AndNothingCrossesTheDivider) {
   // Right of the divider stands the panel only.
   const auto expected = viewer_test::PanelInk(
       viewer_test::PanelLines({.name = "BIG.ZED",
-                               .date = zedshow::StampDate(run.state->FileStamp),
-                               .time = zedshow::StampTime(run.state->FileStamp),
+                               .date = zed::viewer::StampDate(run.state->FileStamp),
+                               .time = zed::viewer::StampTime(run.state->FileStamp),
                                .fileSize = std::to_string(file.size()),
                                .dataSize = "57600",
                                .used = std::to_string(run.state->UsedColors),
@@ -187,7 +187,7 @@ TEST(PanelNumbers, DataSizeIsTheLow32BitsOfTheExactProduct) {
                         {-5, 3, -15},           {-5, -3, 15},            {65536, 65536, 0},
                         {100000, 100000, 1410065408}, {2147483647, 2147483647, 1},
                         {INT32_MIN, 1, INT32_MIN},    {INT32_MIN, -1, INT32_MIN}, {46341, 46341, -2147479015}};
-  for (const Case& c : cases) EXPECT_EQ(zedshow::DataSize(c.w, c.h), c.size) << c.w << " x " << c.h;
+  for (const Case& c : cases) EXPECT_EQ(zed::viewer::DataSize(c.w, c.h), c.size) << c.w << " x " << c.h;
 }
 
 }  // namespace
@@ -212,8 +212,8 @@ TEST(ViewerFileNameLine, ShowsTheOwnNameAndStopsBeforeTheBorder) {
     run.Put(c.rel, PictureFile("T", 2, 2, Cell));
     const std::string arg = (run.dir / c.rel).string();
     ASSERT_EQ(run.Run({arg}).exitCode, 0);
-    EXPECT_EQ(zedshow::PanelLines(*run.state)[0].text.rfind(c.shown, 0), 0u) << c.rel;
-    EXPECT_EQ(zedshow::PanelLines(*run.state)[0].text.find('/'), std::string::npos) << c.rel;
+    EXPECT_EQ(zed::viewer::PanelLines(*run.state)[0].text.rfind(c.shown, 0), 0u) << c.rel;
+    EXPECT_EQ(zed::viewer::PanelLines(*run.state)[0].text.find('/'), std::string::npos) << c.rel;
     EXPECT_EQ(run.host.windowTitle(), "ZEDshow - " + arg);
     // The border's rings keep their colours beside the line (colour 20 is the panel's text).
     const pc::Screen& s = run.screen();

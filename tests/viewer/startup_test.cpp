@@ -82,7 +82,7 @@ TEST(ViewerStartupFail, ReportsTheDamagedImageAndEndsWithCodeOne) {
       {false, "SVGA Driver : Invalid device driver file ()\n", true},
   };
   for (const Case& c : cases) {
-    zedshow::StartupImages images = zedshow::LinkedStartupImages();
+    zed::viewer::StartupImages images = zed::viewer::LinkedStartupImages();
     const std::vector<std::uint8_t> bad = Damaged(c.fontDamaged ? images.gothic : images.driver);
     (c.fontDamaged ? images.gothic : images.driver) = bad;
     ViewerRun run;

@@ -58,10 +58,10 @@ struct ViewerRun : testing_support::ScratchDirectory {
   // start-up); a run that stopped because the script ran out fails the test where it was made,
   // whatever exit code it reports.
   pc::RunResult Run(std::vector<std::string> args,
-                    const zedshow::StartupImages& images = zedshow::LinkedStartupImages(),
+                    const zed::viewer::StartupImages& images = zed::viewer::LinkedStartupImages(),
                     std::source_location where = std::source_location::current()) {
     machine.args() = std::move(args);
-    const pc::RunResult r = pc::RunProgram(machine, [&] { zedshow::RunViewer(*state, images); });
+    const pc::RunResult r = pc::RunProgram(machine, [&] { zed::viewer::RunViewer(*state, images); });
     if (r.inputExhausted)
       ADD_FAILURE_AT(where.file_name(), where.line()) << "the viewer was still waiting: " << r.error;
     return r;
@@ -70,7 +70,7 @@ struct ViewerRun : testing_support::ScratchDirectory {
 
   RecordingHost host;
   pc::Machine machine;
-  std::unique_ptr<zedshow::ViewerState> state = std::make_unique<zedshow::ViewerState>();
+  std::unique_ptr<zed::viewer::ViewerState> state = std::make_unique<zed::viewer::ViewerState>();
 };
 
 // A picture file as the editor writes it: its identification line, the sizes, the cells row by

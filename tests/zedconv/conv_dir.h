@@ -27,7 +27,7 @@ class ConvDirTest : public ::testing::Test, public ScratchDirectory {
 
   ConvRun Conv(std::vector<std::string_view> args) {
     std::ostringstream out, err;
-    const int code = zed::RunZedconv(args, dir, out, err);
+    const int code = zed::conv::RunZedconv(args, dir, out, err);
     return {code, out.str(), err.str()};
   }
 };
@@ -35,7 +35,7 @@ class ConvDirTest : public ::testing::Test, public ScratchDirectory {
 // A picture file as the editor writes it, spelt out byte by byte: cells row by row.
 inline std::string PictureBytes(int width, int height, const std::vector<std::uint8_t>& cells) {
   return PictureFile(width, height, {reinterpret_cast<const char*>(cells.data()), cells.size()},
-                     zed::PictureFileHeader);
+                     zed::picture::PictureFileHeader);
 }
 
 // Cells 0, 1, 2, ... 255, 0, 1, ...: every colour once a picture has 256 cells or more.

@@ -19,7 +19,7 @@ TEST_F(ZedconvWithTheProgramsTest, TheViewerShowsAPngConvertedByZedconv) {
   EXPECT_EQ(shown.exitCode, 0);
   for (int y = 1; y <= 16; ++y)
     for (int x = 1; x <= 17; ++x)
-      ASSERT_EQ(view.screen().Pixel(zedshow::kPictureOrigin + x, zedshow::kPictureOrigin + y),
+      ASSERT_EQ(view.screen().Pixel(zed::viewer::kPictureOrigin + x, zed::viewer::kPictureOrigin + y),
                 Cell(x, y))
           << "cell " << x << "," << y;
 

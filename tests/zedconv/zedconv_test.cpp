@@ -253,7 +253,7 @@ TEST_F(ZedconvTest, VersionPrintsTheReleaseAndConvertsNothing) {
       {{"--version"}, 0, version},
       {{"GOOD.ZED", "out.png", "--version"}, 0, version},
       {{"--version", "--scale", "9"}, 0, version},
-      {{"--version", "-h"}, 0, std::string(zed::UsageText())},
+      {{"--version", "-h"}, 0, std::string(zed::conv::UsageText())},
       {{"GOOD.ZED", "--", "--version"}, 0, ""},
   };
   for (const auto& c : cases) {
