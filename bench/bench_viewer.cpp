@@ -39,7 +39,8 @@ void ShowFile(benchmark::State& state, const std::string& bytes, std::uint64_t l
     machine->args() = {"PIC.ZED"};
     auto viewer = std::make_unique<zed::viewer::ViewerState>();
     state.ResumeTiming();
-    const pc::RunResult r = pc::RunProgram(*machine, [&] { zed::viewer::RunViewer(*viewer, zed::viewer::LinkedStartupImages()); });
+    const pc::RunResult r = pc::RunProgram(
+        *machine, [&] { zed::viewer::RunViewer(*viewer, zed::viewer::LinkedStartupImages()); });
     benchmark::DoNotOptimize(r.exitCode);
     if (r.exitCode != 0 || viewer->UsedColors == 0) state.SkipWithError("the viewer did not show the file");
   }

@@ -15,6 +15,11 @@
 namespace zed::editor {
 namespace {
 
+using picture::kPreviewBottom;
+using picture::kPreviewLeft;
+using picture::kPreviewRight;
+using picture::kPreviewTop;
+
 void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, textutil::NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
@@ -117,8 +122,8 @@ void DrawPreview(EditorState& s) {
   const int scale = s.PreviewScale;
   pc::SetFillStyle(pc::SolidFill, kBackground);
   // Each bar starts on the picture's last pixel column (row); the cells below paint it again.
-  pc::Bar(picture::kPreviewLeft - 1 + scale * s.PicWidth, picture::kPreviewTop, picture::kPreviewRight, picture::kPreviewBottom);
-  pc::Bar(picture::kPreviewLeft, picture::kPreviewTop - 1 + scale * s.PicHeight, picture::kPreviewRight, picture::kPreviewBottom);
+  pc::Bar(kPreviewLeft - 1 + scale * s.PicWidth, kPreviewTop, kPreviewRight, kPreviewBottom);
+  pc::Bar(kPreviewLeft, kPreviewTop - 1 + scale * s.PicHeight, kPreviewRight, kPreviewBottom);
   // Each cell is a solid square of scale x scale pixels: a row of squares is composed once and
   // put on the screen `scale` times, the same pixels as a bar per cell. The cells come turned
   // into row order a band at a time, as for the edit area; at one pixel a cell a turned row is
@@ -137,8 +142,8 @@ void DrawPreview(EditorState& s) {
         cells = row.data();
       }
       const std::span<const std::uint8_t> squares(cells, length);
-      const int top = picture::kPreviewTop + scale * (j0 + r);
-      for (int k = 0; k < scale; ++k) pc::PutImageRow(picture::kPreviewLeft, top + k, squares);
+      const int top = kPreviewTop + scale * (j0 + r);
+      for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squares);
     }
   }
   s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);

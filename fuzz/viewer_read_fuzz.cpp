@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (steps != 0 || !host.inGraphics()) return;
     checked = true;
     const pc::Screen& screen = machine.screen();
-    const int columns = std::clamp(w, 0, zed::picture::kGridSide - 1), rows = std::clamp(h, 0, zed::picture::kGridSide - 1);
+    const int columns = std::clamp(w, 0, zed::picture::kGridSide - 1);
+    const int rows = std::clamp(h, 0, zed::picture::kGridSide - 1);
     for (int y = 1; y <= rows; ++y)
       for (int x = 1; x <= columns; ++x)
         if (screen.Pixel(30 + x, 30 + y) != (*want)[x][y])

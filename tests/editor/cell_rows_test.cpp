@@ -14,7 +14,8 @@ namespace {
 std::unique_ptr<zed::picture::CellGrid> VariedGrid() {
   auto grid = std::make_unique<zed::picture::CellGrid>();
   for (int x = 0; x < zed::picture::kGridSide; ++x)
-    for (int y = 0; y < zed::picture::kGridSide; ++y) (*grid)[x][y] = static_cast<std::uint8_t>(x * 31 + y * 7 + (x ^ y));
+    for (int y = 0; y < zed::picture::kGridSide; ++y)
+      (*grid)[x][y] = static_cast<std::uint8_t>(x * 31 + y * 7 + (x ^ y));
   return grid;
 }
 

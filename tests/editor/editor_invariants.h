@@ -21,7 +21,8 @@ inline std::string Describe(const char* what, int a, int b = -1, int c = -1) {
 }
 
 inline std::string StateFault(const zed::editor::EditorState& s) {
-  if (s.PicWidth < 1 || s.PicWidth > zed::picture::kMaxSide || s.PicHeight < 1 || s.PicHeight > zed::picture::kMaxSide)
+  constexpr int kMaxSide = zed::picture::kMaxSide;
+  if (s.PicWidth < 1 || s.PicWidth > kMaxSide || s.PicHeight < 1 || s.PicHeight > kMaxSide)
     return Describe("picture size out of 1..240:", s.PicWidth, s.PicHeight);
   if (s.CursorX < 1 || s.CursorX > s.PicWidth || s.CursorY < 1 || s.CursorY > s.PicHeight)
     return Describe("cursor outside the picture:", s.CursorX, s.CursorY);
@@ -67,11 +68,12 @@ inline std::string EditAreaFault(const zed::editor::EditorState& s, const pc::Sc
     }
   }
   const pc::PixelRect cursor = zed::picture::EditOutline(s, s.CursorX, s.CursorY);
+  constexpr std::uint8_t kCursor = zed::editor::CursorColor;
   for (int i = cursor.x1; i <= cursor.x2; ++i)
-    if (screen.Pixel(i, cursor.y1) != zed::editor::CursorColor || screen.Pixel(i, cursor.y2) != zed::editor::CursorColor)
+    if (screen.Pixel(i, cursor.y1) != kCursor || screen.Pixel(i, cursor.y2) != kCursor)
       return Describe("cursor outline broken at x:", i);
   for (int j = cursor.y1; j <= cursor.y2; ++j)
-    if (screen.Pixel(cursor.x1, j) != zed::editor::CursorColor || screen.Pixel(cursor.x2, j) != zed::editor::CursorColor)
+    if (screen.Pixel(cursor.x1, j) != kCursor || screen.Pixel(cursor.x2, j) != kCursor)
       return Describe("cursor outline broken at y:", j);
   if (!wholeGrid) return {};
   const int right = size * s.PicWidth, bottom = size * s.PicHeight;

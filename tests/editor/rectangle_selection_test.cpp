@@ -154,7 +154,8 @@ TEST(TrackSelection, EndsOnlyWithAKeyAndConfirmsOnlyWithItsOwnScanCode) {
     }
     testing_support::Rig rig(script);
     bool confirmed = !c.confirmed;
-    const pc::RunResult r = RunCommand(rig, *s, [&] { confirmed = zed::editor::TrackSelection(*s, 62, true, scan::F3); });
+    const pc::RunResult r =
+        RunCommand(rig, *s, [&] { confirmed = zed::editor::TrackSelection(*s, 62, true, scan::F3); });
     ASSERT_FALSE(r.inputExhausted) << c.what << ": " << r.error;
     EXPECT_EQ(confirmed, c.confirmed) << c.what;
     EXPECT_EQ(s->LastKey, c.lastKey) << c.what;

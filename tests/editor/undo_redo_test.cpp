@@ -28,7 +28,9 @@ constexpr char kUndo = 26, kRedo = 25;
 // --- The history on its own ----------------------------------------------------------------
 
 // Every cell of the grid, inside the picture or not.
-bool SameCells(const zed::editor::EditorState& a, const zed::editor::EditorState& b) { return a.PictureGrid == b.PictureGrid; }
+bool SameCells(const zed::editor::EditorState& a, const zed::editor::EditorState& b) {
+  return a.PictureGrid == b.PictureGrid;
+}
 
 // One change of one cell kept as a step.
 void PaintStep(zed::editor::EditorState& s, int x, int y, std::uint8_t color) {
