@@ -128,8 +128,9 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
                      std::string_view text, std::uint8_t color) {
   // One area for the whole text: the bounds of every point drawn.
   PixelRect area = kNoPixels;
+  std::uint8_t* const pixels = screen.Pixels();
   TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
-    DrawLinePixels(screen, x1, y1, x2, y2, color);
+    DrawLinePixels(pixels, x1, y1, x2, y2, color);
     area.Include(SegmentBox(x1, y1, x2, y2));
   });
   if (area.x1 <= area.x2) MarkOnScreenPart(screen, area);
