@@ -16,10 +16,13 @@ constexpr int kInvalidFont = -13;
 
 // Font units to pixels, rounded to the nearest pixel (halves away from the cell's left/top).
 int Scaled(int units, int scale) {
-  const int v = units * scale + fi::kScaleUnit / 2;
-  // Rounded down: the quotient rounds toward zero, so a negative v is moved down first. No
-  // branch on the sign, which changes from point to point within a glyph.
-  return (v >= 0 ? v : v - (fi::kScaleUnit - 1)) / fi::kScaleUnit;
+  // Rounded down. Moved up by a whole number of units first, the dividend is never negative,
+  // so that the division is a plain one without a branch on the sign (which changes from point
+  // to point within a glyph); the quotient then moves back down.
+  constexpr std::uint64_t kShift = std::uint64_t{1} << 32;
+  const std::int64_t v = std::int64_t{units} * scale + fi::kScaleUnit / 2;
+  const std::uint64_t up = static_cast<std::uint64_t>(v) + kShift * fi::kScaleUnit;
+  return static_cast<int>(up / fi::kScaleUnit - kShift);
 }
 
 std::int8_t Byte8(std::span<const std::uint8_t> b, std::size_t at) {
