@@ -51,10 +51,11 @@ class Screen {
   std::uint64_t writeAccesses() const { return writeAccesses_; }
 
  private:
-  // On the heap: a machine (and the screen in it) may live on a small stack.
-  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
+  // Takes the marks not yet taken in into both areas.
   void SettleMarks();
 
+  // On the heap: a machine (and the screen in it) may live on a small stack.
+  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
   PixelRect marked_ = kNoPixels;  // marked since either area below was last read
   PixelRect drawn_ = kNoPixels;
   PixelRect unchecked_ = kNoPixels;
