@@ -26,24 +26,25 @@ typedef std::uint8_t SixteenPixels __attribute__((vector_size(16)));
 // pixels, where the call to memset costs more than the stores: those are a few overlapping
 // stores of 16, 8 or 4 pixels, the last one ending where the run ends.
 [[gnu::always_inline]] inline void FillSpan(std::uint8_t* p, int n, std::uint8_t c) {
-  if (n >= 64) {
-    std::memset(p, c, static_cast<std::size_t>(n));
-  } else if (n >= 16) {
-    const SixteenPixels v = SixteenPixels{} + c;
-    for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, &v, 16);
-    std::memcpy(p + n - 16, &v, 16);
-  } else if (n >= 8) {
-    const std::uint64_t v = 0x0101010101010101u * c;
-    std::memcpy(p, &v, 8);
-    std::memcpy(p + n - 8, &v, 8);
-  } else if (n >= 4) {
-    const std::uint32_t v = 0x01010101u * c;
-    std::memcpy(p, &v, 4);
-    std::memcpy(p + n - 4, &v, 4);
-  } else if (n > 0) {
+  if (n < 4) {
+    if (n <= 0) return;
     p[0] = c;
     p[n / 2] = c;
     p[n - 1] = c;
+  } else if (n < 8) {
+    const std::uint32_t v = 0x01010101u * c;
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else if (n < 16) {
+    const std::uint64_t v = 0x0101010101010101u * c;
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n < 64) {
+    const SixteenPixels v = SixteenPixels{} + c;
+    for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, &v, 16);
+    std::memcpy(p + n - 16, &v, 16);
+  } else {
+    std::memset(p, c, static_cast<std::size_t>(n));
   }
 }
 
