@@ -353,26 +353,37 @@ var ZedPage = (function() {
   // The program downloads and compiles while the storage reads the kept files; it starts once
   // both are done, or without the files when the storage takes too long.
 
-  // Compiles the WebAssembly while it downloads; a server that sends it under another type
-  // than application/wasm only costs the compiling after the download.
-  function instantiate(imports, receive) {
-    var url = 'zedcells.wasm';
+  // The WebAssembly is compiled while it downloads, from the moment the page is parsed, while
+  // the program's script still downloads and runs; the script then only instantiates it. A
+  // server that sends it under another type than application/wasm only costs the compiling
+  // after the download.
+  var WASM_URL = 'zedcells.wasm';
+  function compileWasm() {
     function fromBytes() {
-      return fetch(url, {credentials: 'same-origin'}).then(function(response) {
-        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      return fetch(WASM_URL, {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok) throw new Error(WASM_URL + ': ' + response.status + ' ' + response.statusText);
         return response.arrayBuffer();
-      }).then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function(bytes) { return WebAssembly.compile(bytes); });
     }
-    var compiled = typeof WebAssembly.instantiateStreaming === 'function'
-        ? WebAssembly.instantiateStreaming(fetch(url, {credentials: 'same-origin'}), imports)
-              .catch(fromBytes)
+    if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly here'));
+    var compiled = typeof WebAssembly.compileStreaming === 'function'
+        ? WebAssembly.compileStreaming(fetch(WASM_URL, {credentials: 'same-origin'})).catch(fromBytes)
         : fromBytes();
+    compiled.then(function() { mark('compiled'); }, function() {});  // its failure: below
+    return compiled;
+  }
+  var compiling = compileWasm();
+
+  function instantiate(imports, receive) {
     mark('script');
-    compiled.then(function(result) {
-      mark('compiled');
-      receive(result.instance, result.module);
-    },
-                  function(error) { failed('The program could not be loaded: ' + error); });
+    var module = null;
+    compiling.then(function(compiled) {
+      module = compiled;
+      return WebAssembly.instantiate(module, imports);
+    }).then(function(instance) {
+      mark('instantiated');
+      receive(instance, module);
+    }, function(error) { failed('The program could not be loaded: ' + error); });
   }
 
   // Called as soon as the program's script runs: the folders are mounted and read while the
