@@ -33,6 +33,13 @@ var ZedPage = (function() {
 
   function setStatus(text) { statusLine.textContent = text; }
 
+  // The side panel and the key bar are shown once the program's first frame is on the canvas,
+  // or when the start takes longer than SHOW_PAGE_MS (a slow network: "Loading…" is seen).
+  var SHOW_PAGE_MS = 500;
+  function showPage() { document.body.classList.remove('starting'); }
+  setTimeout(showPage, SHOW_PAGE_MS);
+  function firstFrameShown() { setTimeout(showPage, 0); }  // after that frame, not in it
+
   // What the side panel says about the storage: why the programs run without it (for as long
   // as the page is open), then what became of the last attempt to keep the files.
   var startNote = '';
@@ -50,6 +57,7 @@ var ZedPage = (function() {
   // A start that cannot go on: said on the page, never a silent "Loading…".
   function failed(text) {
     startFailed = true;
+    showPage();
     setStatus(text);
     statusLine.classList.add('failure');
   }
@@ -454,6 +462,7 @@ var ZedPage = (function() {
     instantiate: instantiate, openStorage: openStorage, runtimeInitialized: runtimeInitialized,
     failed: failed, run: run, showFiles: showFiles, syncPending: syncPending,
     keepFiles: keepFiles, startTimes: startTimes, filesReady: filesReady,
+    firstFrameShown: firstFrameShown,
   };
 })();
 
@@ -473,6 +482,7 @@ var Module = {
   zedKeepFiles: function(done) { ZedPage.keepFiles(done); },
   zedOnConsole: function(text) { document.getElementById('console').textContent += text; },
   zedOnGraphics: function() {},
+  zedOnFirstFrame: function() { ZedPage.firstFrameShown(); },
   print: function(text) { console.log(text); },
   printErr: function(text) { console.warn(text); },
 };
