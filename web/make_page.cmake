@@ -6,6 +6,11 @@
 string(REPLACE "," ";" INLINE "${INLINE}")
 foreach(f ${INLINE})
   file(READ ${SOURCE}/${f} ${f})
+  # Such a text would end the element it stands in before its end.
+  string(TOLOWER "${${f}}" lower)
+  if(lower MATCHES "</(script|style)")
+    message(FATAL_ERROR "${f} holds an end tag of a script or a style: it cannot stand inside the page")
+  endif()
 endforeach()
 set(ZED_VERSION "${RELEASE}")
 configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)

@@ -358,8 +358,8 @@ var ZedPage = (function() {
   }
 
   // --- the start ----------------------------------------------------------------------------
-  // The program downloads and compiles while the storage reads the kept files; it starts once
-  // both are done, or without the files when the storage takes too long.
+  // The program downloads and compiles while the storage reads the kept files; it starts as
+  // soon as it is there, its input held back until the files are read (or given up on).
 
   // The WebAssembly is compiled while it downloads, from the moment the page is parsed, while
   // the program's script still downloads and runs; the script then only instantiates it. A
@@ -373,8 +373,9 @@ var ZedPage = (function() {
         return response.arrayBuffer();
       }).then(function(bytes) { return WebAssembly.compile(bytes); });
     }
-    if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly here'));
-    var compiled = typeof WebAssembly.compileStreaming === 'function'
+    var compiled = typeof WebAssembly !== 'object'
+        ? Promise.reject(new Error('this browser runs no WebAssembly'))
+        : typeof WebAssembly.compileStreaming === 'function'
         ? WebAssembly.compileStreaming(fetch(WASM_URL, {credentials: 'same-origin'})).catch(fromBytes)
         : fromBytes();
     compiled.then(function() { mark('compiled'); }, function() {});  // its failure: below
