@@ -60,6 +60,18 @@ ViewRect OutputArea(const ViewRect& view, PixelRect area) {
   return {view.x + left, view.y + top, right - left, bottom - top};
 }
 
+std::vector<ViewRect> AroundView(const ViewRect& view, int outW, int outH) {
+  std::vector<ViewRect> around;
+  const auto add = [&around](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) around.push_back({x, y, w, h});
+  };
+  add(0, 0, outW, view.y);
+  add(0, view.y + view.h, outW, outH - view.y - view.h);
+  add(0, view.y, view.x, view.h);
+  add(view.x + view.w, view.y, outW - view.x - view.w, view.h);
+  return around;
+}
+
 void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,
                    const PixelPalette& palette, std::uint32_t* out, int outPitchPixels) {
   const ViewRect o = OutputArea(view, area);

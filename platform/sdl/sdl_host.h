@@ -87,7 +87,7 @@ class SdlHost : public Host {
   PixelPalette palette_{};
   std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
   std::uint32_t frameIntervalMs_ = 16;
-  std::uint64_t lastKeyMs_ = 0;  // when the last key went down
+  std::optional<std::uint64_t> lastKeyMs_;  // when the last key went down, if one did
   bool keysRepeatHere_ = false;   // keys repeat in SDL, not in the window system (Wayland)
   std::bitset<512> keysHeld_;     // by scan code
 

@@ -62,6 +62,27 @@ TEST(ScaleToOutput, AWholeFrameMatchesTheReferenceAtEveryWindowSize) {
   }
 }
 
+// A whole frame writes each window pixel once: the view scaled, the bands around it black,
+// whatever the window's size (the view centred with room on every side, or filling it).
+TEST(AroundView, TheBandsAndTheViewCoverTheWindowOnceEach) {
+  for (auto [w, h] : kSizes) {
+    const ViewRect view = FitScreen(w, h);
+    std::vector<int> writes(static_cast<std::size_t>(w) * h, 0);
+    const auto cover = [&](const ViewRect& r) {
+      ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h) << w << " x " << h;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++writes[static_cast<std::size_t>(y) * w + x];
+    };
+    cover(view);
+    for (const ViewRect& band : AroundView(view, w, h)) cover(band);
+    for (std::size_t i = 0; i < writes.size(); ++i)
+      ASSERT_EQ(writes[i], 1) << "window pixel " << i % w << "," << i / w << " at " << w << " x " << h;
+  }
+  // A view a scale-2 window leaves room around on all four sides.
+  EXPECT_EQ(AroundView(FitScreen(2111, 1600), 2111, 1600).size(), 4u);
+  EXPECT_TRUE(AroundView(FitScreen(1024, 768), 1024, 768).empty());
+}
+
 // The window keeps the old frame and gets only the changed rectangles: it must end up showing
 // exactly the new frame, and the rectangles sent must hold every window pixel that changed.
 TEST(ScaleToOutput, TheChangedRectanglesAloneTurnTheOldFrameIntoTheNewOne) {
