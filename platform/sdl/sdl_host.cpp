@@ -210,6 +210,7 @@ void SdlHost::PresentIfDue() {
       PaintChanges();
     }
   }
+  TellMaximumSize();
   // Without a surface (the window is being remade) the next one is painted whole anyway.
   if (needAll_) {
     screen_->TakeDrawn();
@@ -264,8 +265,9 @@ bool SdlHost::TakeSurface() {
   return true;
 }
 
-// No window larger than the largest display: a window manager is told so, and a size set
-// without one (or despite it) is taken back before any pixels are made for it.
+// No window larger than the largest display: a window manager is told so (once the first frame
+// is out: telling it takes the window system half a dozen round trips), and a size set without
+// one (or despite it) is taken back before any pixels are made for it.
 void SdlHost::LimitWindowSize() {
   maxW_ = maxH_ = 0;
   const int displays = SDL_GetNumVideoDisplays();
@@ -278,7 +280,13 @@ void SdlHost::LimitWindowSize() {
   // A display smaller than the screen still gets a window that shows it whole at scale 1.
   maxW_ = std::max(maxW_, kScreenWidth);
   maxH_ = std::max(maxH_, kScreenHeight);
+  maxSizeTold_ = false;
+}
+
+void SdlHost::TellMaximumSize() {
+  if (maxSizeTold_) return;
   SDL_SetWindowMaximumSize(window_, maxW_, maxH_);
+  maxSizeTold_ = true;
 }
 
 bool SdlHost::ShrinkOversizedWindow() {
