@@ -52,13 +52,18 @@ async function firstFrames(dir) {
     viewport: {width: 1400, height: 900}, args});
   try {
     const page = context.pages()[0] || await context.newPage();
-    const times = [];
+    const times = [], steps = [];
     for (let i = 0; i <= RELOADS; i++) {
       await page.goto(url);
       await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.firstFrameMs > 0,
                                  null, {timeout: 20000});
       times.push(await page.evaluate(() => Module.zedStats.firstFrameMs));
+      // Where the page's own start stood at each step (the trivial page has none).
+      steps.push(await page.evaluate(() => window.ZedPage ? {...ZedPage.startTimes,
+                                                            present: Module.zedStats.firstPresentMs,
+                                                            frame: Module.zedStats.firstFrameMs} : null));
     }
+    times.steps = steps;
     return times;
   } finally {
     await context.close();
@@ -74,12 +79,15 @@ const median = (xs) => {
 const spread = (xs) => `${Math.round(Math.min(...xs))} / ${Math.round(median(xs))} / ${Math.round(Math.max(...xs))}`;
 
 const ours = {fresh: [], reload: []}, trivial = {fresh: [], reload: []};
+const steps = {fresh: [], reload: []};
 const ratios = {fresh: [], reload: []};
 for (let r = 0; r < rounds; r++) {
   // Alternating which goes first, so that neither always meets a busier machine.
   const order = r % 2 ? [['trivial', trivialSite], ['ours', site]] : [['ours', site], ['trivial', trivialSite]];
   const got = {};
   for (const [who, dir] of order) got[who] = await firstFrames(dir);
+  steps.fresh.push(got.ours.steps[0]);
+  steps.reload.push(...got.ours.steps.slice(1));
   ours.fresh.push(got.ours[0]);
   trivial.fresh.push(got.trivial[0]);
   ours.reload.push(median(got.ours.slice(1)));
@@ -91,6 +99,15 @@ console.log(`first frame after navigation start, ms min / median / max over ${ro
             `(a fresh profile each, then the median of ${RELOADS} reloads):`);
 console.log(`  ZEDcells page  fresh ${spread(ours.fresh)}   reloads ${spread(ours.reload)}`);
 console.log(`  trivial page   fresh ${spread(trivial.fresh)}   reloads ${spread(trivial.reload)}`);
+// The page's steps in the order they came (median ms from the start of the navigation): its
+// script, the program's script, the WebAssembly compiled and instantiated, the runtime, the
+// program's first present, the frame on the canvas, the kept files read.
+for (const kind of ['fresh', 'reload']) {
+  const got = steps[kind].filter(Boolean);
+  const names = [...new Set(got.flatMap((s) => Object.keys(s)))];
+  const at = names.map((n) => [n, median(got.map((s) => s[n]).filter((v) => v > 0))]).sort((a, b) => a[1] - b[1]);
+  console.log(`  the page's steps, ${kind.padEnd(6)} ${at.map(([n, v]) => `${n} ${Math.round(v)}`).join(', ')}`);
+}
 for (const [kind, name] of [['fresh', 'page_vs_trivial_page'], ['reload', 'page_reload_vs_trivial_page']]) {
   const xs = ratios[kind];
   console.log(`ratio ${name} ${median(xs).toFixed(2)} min ${Math.min(...xs).toFixed(2)} ` +

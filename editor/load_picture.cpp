@@ -102,7 +102,7 @@ void LoadRecoveredPicture(EditorState& s) {
   if (opened) loaded = ReadPicture(s, file, 0, 0);
   if (!loaded) {
     ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()),
-                      opened ? kNotAPicture : pc::WhyNotReadable(pc::Utf8ToCp866(path.string())));
+                      opened ? kNotAPicture : pc::WhyNotReadable(file));
     StartupLoadFailed(s);
     return;
   }
@@ -131,7 +131,7 @@ void LoadStartupFile(EditorState& s) {
   if (!loaded) {
     // A file that cannot be shown is treated as one that is not there: the untitled picture
     // stays, under an empty name box. The tone alone says nothing on a machine without sound.
-    ReportStartupFile("ZEDcells", s.GivenName, opened ? kNotAPicture : pc::WhyNotReadable(name));
+    ReportStartupFile("ZEDcells", s.GivenName, opened ? kNotAPicture : pc::WhyNotReadable(file));
     StartupLoadFailed(s);
     return;
   }

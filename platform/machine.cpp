@@ -13,13 +13,11 @@
 namespace pc {
 namespace {
 
-thread_local Machine* current = nullptr;
-
 // Binds a machine to the running program for the length of a run.
 class Binding {
  public:
-  explicit Binding(Machine& m) : previous_(current) { current = &m; }
-  ~Binding() { current = previous_; }
+  explicit Binding(Machine& m) : previous_(boundMachine) { boundMachine = &m; }
+  ~Binding() { boundMachine = previous_; }
   Binding(const Binding&) = delete;
   Binding& operator=(const Binding&) = delete;
 
@@ -45,12 +43,12 @@ void Machine::SetCloseHandler(std::function<void()> handler) {
   sharing_->SetCloseHandler(std::move(handler));
 }
 
-Machine& Current(SourceLocation caller) {
-  if (current == nullptr)
-    throw std::logic_error(std::string(caller.function_name()) +
-                           " was called outside a program run: the emulated PC's functions work "
-                           "only inside pc::RunProgram");
-  return *current;
+constinit thread_local Machine* boundMachine = nullptr;
+
+void NoMachineBound(SourceLocation caller) {
+  throw std::logic_error(std::string(caller.function_name()) +
+                         " was called outside a program run: the emulated PC's functions work "
+                         "only inside pc::RunProgram");
 }
 
 void Halt(int exitCode) { throw ProgramHalt{exitCode}; }

@@ -19,8 +19,7 @@ std::int32_t CountUsedColors(const ViewerState& s) {
   return n;
 }
 
-ViewRead ReadViewPicture(ViewerState& s) {
-  pc::DosFile file;
+ViewRead ReadViewPicture(ViewerState& s, pc::DosFile& file) {
   if (!file.OpenForReading(s.ViewFileName)) return ViewRead::CannotOpen;
   zed::DosFileSource source(file);
   // No clamp and no beep: the sizes stay as read, whatever they are. A line too long for any

@@ -1,6 +1,7 @@
 #pragma once
 // The viewer's reading of its picture file: title and sizes as they stand, the cells into
 // ViewCells, and which colours occur among them.
+#include "dos_file.h"
 #include "viewer_state.h"
 
 namespace zedshow {
@@ -13,8 +14,8 @@ enum class ViewRead {
   Interrupted,
 };
 
-// Opens ViewFileName for reading; CannotOpen, with nothing changed, when it cannot be opened.
-// Otherwise reads the title, the sizes and the width x height cells, notes every colour read in
+// Opens ViewFileName for reading in `file`; CannotOpen, with nothing changed, when it cannot be
+// opened (`file` then says why). Otherwise reads the title, the sizes and the width x height cells, notes every colour read in
 // ColorSeen, counts them into UsedColors and closes the file.
 //
 // Sizes far beyond the grid, up to 2147483647 each, take no longer than the file's data is:
@@ -22,7 +23,7 @@ enum class ViewRead {
 // read), every cell after its end has colour 26 without being read, and once every colour has
 // been seen past the grid's share nothing more is read. Only cells the grid holds are stored. A
 // reading that still takes long watches the input meanwhile.
-ViewRead ReadViewPicture(ViewerState& s);
+ViewRead ReadViewPicture(ViewerState& s, pc::DosFile& file);
 
 // The number of colours whose ColorSeen is 1.
 std::int32_t CountUsedColors(const ViewerState& s);

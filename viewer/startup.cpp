@@ -39,10 +39,9 @@ namespace {
 }
 
 // Sounded while the screen is still blank: the file named cannot be opened. The line on
-// standard error says which and why, for a machine without sound.
-[[noreturn]] void FileMissing(const ViewerState& s) {
-  pc::WriteErrorLine("ZEDshow: " + pc::Cp866ToUtf8(s.ViewFileName) + ": " +
-                     pc::WhyNotReadable(s.ViewFileName));
+// standard error says which and why (as `file`'s open found it), for a machine without sound.
+[[noreturn]] void FileMissing(const ViewerState& s, const pc::DosFile& file) {
+  pc::WriteErrorLine("ZEDshow: " + pc::Cp866ToUtf8(s.ViewFileName) + ": " + pc::WhyNotReadable(file));
   pc::Sound(500);
   pc::Delay(300);
   pc::NoSound();
@@ -62,11 +61,12 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
 
   s.ViewFileName = pc::ParamStr(1);
   pc::SetWindowTitle("ZEDshow - " + pc::Cp866ToUtf8(s.ViewFileName));
-  switch (ReadViewPicture(s)) {
+  pc::DosFile file;
+  switch (ReadViewPicture(s, file)) {
     case ViewRead::Read:
       break;
     case ViewRead::CannotOpen:
-      FileMissing(s);
+      FileMissing(s, file);
     case ViewRead::Interrupted:
       EndViewer();
   }

@@ -59,7 +59,10 @@ var ZedLayout = (function() {
     body.classList.toggle('drawer', open === undefined ? !body.classList.contains('drawer') : open);
   }
 
-  arrange();
+  // Laid out now, while the program still downloads, rather than when its start asks for the
+  // screen's size. The program's own fit follows when it runs.
+  var screen = document.getElementById('screen');
+  if (screen) fit(screen); else arrange();
   if (coarse.addEventListener) coarse.addEventListener('change', function() {
     window.dispatchEvent(new Event('resize'));
   });

@@ -33,6 +33,13 @@ var ZedPage = (function() {
 
   function setStatus(text) { statusLine.textContent = text; }
 
+  // The side panel and the key bar are shown once the program's first frame is on the canvas,
+  // or when the start takes longer than SHOW_PAGE_MS (a slow network: "Loading…" is seen).
+  var SHOW_PAGE_MS = 500;
+  function showPage() { document.body.classList.remove('starting'); }
+  setTimeout(showPage, SHOW_PAGE_MS);
+  function firstFrameShown() { setTimeout(showPage, 0); }  // after that frame, not in it
+
   // What the side panel says about the storage: why the programs run without it (for as long
   // as the page is open), then what became of the last attempt to keep the files.
   var startNote = '';
@@ -50,6 +57,7 @@ var ZedPage = (function() {
   // A start that cannot go on: said on the page, never a silent "Loading…".
   function failed(text) {
     startFailed = true;
+    showPage();
     setStatus(text);
     statusLine.classList.add('failure');
   }
@@ -350,29 +358,41 @@ var ZedPage = (function() {
   }
 
   // --- the start ----------------------------------------------------------------------------
-  // The program downloads and compiles while the storage reads the kept files; it starts once
-  // both are done, or without the files when the storage takes too long.
+  // The program downloads and compiles while the storage reads the kept files; it starts as
+  // soon as it is there, its input held back until the files are read (or given up on).
 
-  // Compiles the WebAssembly while it downloads; a server that sends it under another type
-  // than application/wasm only costs the compiling after the download.
-  function instantiate(imports, receive) {
-    var url = 'zedcells.wasm';
+  // The WebAssembly is compiled while it downloads, from the moment the page is parsed, while
+  // the program's script still downloads and runs; the script then only instantiates it. A
+  // server that sends it under another type than application/wasm only costs the compiling
+  // after the download.
+  var WASM_URL = 'zedcells.wasm';
+  function compileWasm() {
     function fromBytes() {
-      return fetch(url, {credentials: 'same-origin'}).then(function(response) {
-        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      return fetch(WASM_URL, {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok) throw new Error(WASM_URL + ': ' + response.status + ' ' + response.statusText);
         return response.arrayBuffer();
-      }).then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+      }).then(function(bytes) { return WebAssembly.compile(bytes); });
     }
-    var compiled = typeof WebAssembly.instantiateStreaming === 'function'
-        ? WebAssembly.instantiateStreaming(fetch(url, {credentials: 'same-origin'}), imports)
-              .catch(fromBytes)
+    var compiled = typeof WebAssembly !== 'object'
+        ? Promise.reject(new Error('this browser runs no WebAssembly'))
+        : typeof WebAssembly.compileStreaming === 'function'
+        ? WebAssembly.compileStreaming(fetch(WASM_URL, {credentials: 'same-origin'})).catch(fromBytes)
         : fromBytes();
+    compiled.then(function() { mark('compiled'); }, function() {});  // its failure: below
+    return compiled;
+  }
+  var compiling = compileWasm();
+
+  function instantiate(imports, receive) {
     mark('script');
-    compiled.then(function(result) {
-      mark('compiled');
-      receive(result.instance, result.module);
-    },
-                  function(error) { failed('The program could not be loaded: ' + error); });
+    var module = null;
+    compiling.then(function(compiled) {
+      module = compiled;
+      return WebAssembly.instantiate(module, imports);
+    }).then(function(instance) {
+      mark('instantiated');
+      receive(instance, module);
+    }, function(error) { failed('The program could not be loaded: ' + error); });
   }
 
   // Called as soon as the program's script runs: the folders are mounted and read while the
@@ -443,6 +463,7 @@ var ZedPage = (function() {
     instantiate: instantiate, openStorage: openStorage, runtimeInitialized: runtimeInitialized,
     failed: failed, run: run, showFiles: showFiles, syncPending: syncPending,
     keepFiles: keepFiles, startTimes: startTimes, filesReady: filesReady,
+    firstFrameShown: firstFrameShown,
   };
 })();
 
@@ -462,6 +483,7 @@ var Module = {
   zedKeepFiles: function(done) { ZedPage.keepFiles(done); },
   zedOnConsole: function(text) { document.getElementById('console').textContent += text; },
   zedOnGraphics: function() {},
+  zedOnFirstFrame: function() { ZedPage.firstFrameShown(); },
   print: function(text) { console.log(text); },
   printErr: function(text) { console.warn(text); },
 };

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "link_rule.h"
@@ -19,11 +18,8 @@ InputFile Failed(std::string why) {
   return f;
 }
 
-std::string SystemError(int e) {
-  if (e == ENOENT) return "no such file";
-  if (e == EISDIR) return "is a directory";
-  return std::strerror(e);
-}
+// In the editor's and the viewer's words.
+std::string SystemError(int e) { return pc::WhyNotReadable(pc::OpenFailureOf(e), e); }
 
 }  // namespace
 

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "open_failure.h"
+
 namespace zed {
 
 // Larger files cannot be a picture of at most 240 x 240 cells or a reasonable PNG of one.
 inline constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
 
-// What a user is told of a name the programs will not follow, reading or writing.
-inline constexpr const char* kForeignLinkText =
-    "is a symbolic link another user made in a shared directory; not followed";
+// What a user is told of a name the programs will not follow, reading or writing: the editor's
+// and the viewer's words.
+inline constexpr const char* kForeignLinkText = pc::kForeignLinkText;
 
 struct InputFile {
   bool ok = false;

@@ -51,21 +51,37 @@ bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), 
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
+  openFailure_ = OpenFailure::None;
+  openError_ = 0;
   // Another user's link in a shared directory is not followed; once it is judged, the file it
   // led to must not turn into a link before it is open.
   const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
-  if (!path) return false;
+  if (!path) return RefuseOpen(OpenFailure::ForeignLink);
   const int fd = OpenWithoutWaiting(*path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const int error = errno;
+    return RefuseOpen(OpenFailureOf(error), error);
+  }
   // Only a file holds a picture. Linux opens a directory for reading; DOS does not. A device
   // such as /dev/zero never ends, and a named pipe that someone holds open would make the first
   // read wait for that program for ever: neither is a file, whoever is at its other end.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
-    return false;
+    return RefuseOpen(OpenFailureOf(error), error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return RefuseOpen(S_ISDIR(st.st_mode) ? OpenFailure::IsADirectory : OpenFailure::NotARegularFile);
   }
   return Attach(fd, Mode::Reading);
+}
+
+bool DosFile::RefuseOpen(OpenFailure why, int error) {
+  openFailure_ = why;
+  openError_ = error;
+  return false;
 }
 
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {

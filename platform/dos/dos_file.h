@@ -14,6 +14,8 @@
 #include <span>
 #include <string_view>
 
+#include "open_failure.h"
+
 namespace pc {
 
 class DosFile {
@@ -29,7 +31,8 @@ class DosFile {
 
   // Opens an existing file with read-only access. False when it does not exist, is no file (a
   // directory, a named pipe, a socket, a device), or its directory does not exist; it never
-  // waits for another program. A file already open is closed first.
+  // waits for another program. A file already open is closed first. On failure openFailure()
+  // says why.
   bool OpenForReading(std::string_view name);
   // Creates the file with normal attributes, or empties it when it exists. False when it cannot
   // be created (a directory of that name, a missing directory in the path, ...).
@@ -43,6 +46,13 @@ class DosFile {
   bool CreateNew(const std::filesystem::path& path);
 
   bool IsOpen() const { return fd_ >= 0; }
+
+  // Why the last OpenForReading failed; None after one that opened. Taken from that very open,
+  // never from a second look, which could find the file changed meanwhile.
+  OpenFailure openFailure() const { return openFailure_; }
+  // The system's error number behind it; 0 when the file system did not refuse (a file that is
+  // no regular file, a link the programs themselves do not follow).
+  int openError() const { return openError_; }
 
   // Reading. No value at the end of the file (a read error also ends the file, and Close then
   // reports it), or when the file is not open for reading.
@@ -95,6 +105,7 @@ class DosFile {
   enum class Mode { Closed, Reading, Writing };
 
   bool Attach(int fd, Mode mode);
+  bool RefuseOpen(OpenFailure why, int error = 0);
   bool FillBuffer();
   // SkipZeros with nothing read ahead: asks the file system.
   std::uint64_t SkipHole(std::uint64_t limit);
@@ -106,6 +117,8 @@ class DosFile {
   std::size_t pos_ = 0;   // next byte to read
   std::size_t fill_ = 0;  // bytes held: read ahead, or waiting to be written
   bool failed_ = false;
+  OpenFailure openFailure_ = OpenFailure::None;
+  int openError_ = 0;
 };
 
 }  // namespace pc

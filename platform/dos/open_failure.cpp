@@ -1,48 +1,51 @@
 #include "open_failure.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cctype>
 #include <cstring>
 
-#include "dos_path.h"
+#include "dos_file.h"
 
 namespace pc {
-namespace {
 
-std::string ForErrno(int error) {
+OpenFailure OpenFailureOf(int error) {
   switch (error) {
-    case ENOENT: return "no such file";
-    case ENOTDIR: return "a part of the path is not a directory";
+    case ENOENT: return OpenFailure::NoSuchFile;
+    case ENOTDIR: return OpenFailure::NotADirectory;
     case EACCES:
-    case EPERM: return "permission denied";
-    case EISDIR: return "is a directory";
-    case ELOOP: return "too many symbolic links";
-    case ENAMETOOLONG: return "the name is too long";
-    default: {
+    case EPERM: return OpenFailure::PermissionDenied;
+    case EISDIR: return OpenFailure::IsADirectory;
+    // What open() says of a socket, or of a device with nothing behind it: never a file.
+    case ENXIO:
+    case ENODEV: return OpenFailure::NotARegularFile;
+    case ELOOP: return OpenFailure::TooManyLinks;
+    case ENAMETOOLONG: return OpenFailure::NameTooLong;
+    default: return OpenFailure::SystemError;
+  }
+}
+
+std::string WhyNotReadable(OpenFailure why, int error) {
+  switch (why) {
+    case OpenFailure::None: break;
+    case OpenFailure::NoSuchFile: return "no such file";
+    case OpenFailure::NotADirectory: return "a part of the path is not a directory";
+    case OpenFailure::PermissionDenied: return "permission denied";
+    case OpenFailure::IsADirectory: return "is a directory";
+    case OpenFailure::NotARegularFile: return "not a regular file";
+    case OpenFailure::ForeignLink: return kForeignLinkText;
+    case OpenFailure::TooManyLinks: return "too many symbolic links";
+    case OpenFailure::NameTooLong: return "the name is too long";
+    case OpenFailure::SystemError: {
       std::string text = std::strerror(error);
       if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
       return text;
     }
   }
+  return "cannot be read";
 }
 
-}  // namespace
-
-std::string WhyNotReadable(std::string_view name) {
-  const std::filesystem::path path = ResolveDosPath(name);
-  // Non-blocking: a FIFO planted under the name must not hold the program.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return ForErrno(errno);
-  struct stat st {};
-  const bool known = ::fstat(fd, &st) == 0;
-  ::close(fd);
-  if (known && S_ISDIR(st.st_mode)) return "is a directory";
-  if (known && !S_ISREG(st.st_mode)) return "not a regular file";
-  return "cannot be read";
+std::string WhyNotReadable(const DosFile& file) {
+  return WhyNotReadable(file.openFailure(), file.openError());
 }
 
 }  // namespace pc

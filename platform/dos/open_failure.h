@@ -1,13 +1,36 @@
 #pragma once
-// Why a file cannot be opened for reading, in the words a user reads on standard error.
+// Why a file did not open for reading, as the open found it, and the words a user reads for it
+// on standard error.
 #include <string>
-#include <string_view>
 
 namespace pc {
 
-// For a DOS name (dos_path.h) that did not open: "no such file", "permission denied", "is a
-// directory" and so on. Asks the file system again, so the answer is about the file as it is now;
-// when it would open after all, "cannot be read".
-std::string WhyNotReadable(std::string_view name);
+class DosFile;
+
+enum class OpenFailure {
+  None,              // it opened (or nothing was tried yet)
+  NoSuchFile,        // no entry of that name, or a directory on the way is missing
+  NotADirectory,     // a part of the path is a file
+  PermissionDenied,  // the file, or a directory on the way, is not the user's to read
+  IsADirectory,
+  NotARegularFile,   // a named pipe, a socket, a device
+  ForeignLink,       // another user's link in a shared directory (link_rule.h), not followed
+  TooManyLinks,      // links leading on and on, or round in a loop
+  NameTooLong,
+  SystemError,       // anything else the system said, with its errno beside it
+};
+
+// The words for ForeignLink, for reading and writing alike.
+inline constexpr const char* kForeignLinkText =
+    "is a symbolic link another user made in a shared directory; not followed";
+
+// What a failed open's errno means for the user.
+OpenFailure OpenFailureOf(int error);
+
+// "no such file", "permission denied", "is a directory" and so on; `error` is the errno, used
+// for SystemError only.
+std::string WhyNotReadable(OpenFailure why, int error);
+// For the file whose OpenForReading has just failed.
+std::string WhyNotReadable(const DosFile& file);
 
 }  // namespace pc

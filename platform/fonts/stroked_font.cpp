@@ -16,8 +16,13 @@ constexpr int kInvalidFont = -13;
 
 // Font units to pixels, rounded to the nearest pixel (halves away from the cell's left/top).
 int Scaled(int units, int scale) {
-  const int v = units * scale + fi::kScaleUnit / 2;
-  return v >= 0 ? v / fi::kScaleUnit : -((-v + fi::kScaleUnit - 1) / fi::kScaleUnit);
+  // Rounded down. Moved up by a whole number of units first, the dividend is never negative,
+  // so that the division is a plain one without a branch on the sign (which changes from point
+  // to point within a glyph); the quotient then moves back down.
+  constexpr std::uint64_t kShift = std::uint64_t{1} << 32;
+  const std::int64_t v = std::int64_t{units} * scale + fi::kScaleUnit / 2;
+  const std::uint64_t up = static_cast<std::uint64_t>(v) + kShift * fi::kScaleUnit;
+  return static_cast<int>(up / fi::kScaleUnit - kShift);
 }
 
 std::int8_t Byte8(std::span<const std::uint8_t> b, std::size_t at) {
@@ -93,21 +98,25 @@ void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::stri
   // The pen advances in font units and every point is scaled from the start of the text, so
   // rounding never accumulates along a line.
   int pen = 0;
+  // Held in locals: the segments store bytes, which may alias the font as far as the compiler
+  // knows, and would make it load these again after every segment.
+  const StrokedFont::Point* const points = font.points.data();
+  const int cellTop = font.cellTop;
   for (char ch : text) {
     const StrokedFont::Glyph& g = font.GlyphOf(static_cast<std::uint8_t>(ch));
     const int originX = pen - g.left;
     bool penDown = false;
     int lastX = 0, lastY = 0;
     for (std::size_t i = g.firstPoint, end = i + g.pointCount; i < end; ++i) {
-      const StrokedFont::Point p = font.points[i];
+      const StrokedFont::Point p = points[i];
       if (p.x == fi::kPenUp) {
         penDown = false;
         continue;
       }
       const int px = x + Scaled(originX + p.x, scale);
-      const int py = y + Scaled(p.y - font.cellTop, scale);
+      const int py = y + Scaled(p.y - cellTop, scale);
       // A stroke of a single point is a dot: a line of length zero.
-      const bool single = !penDown && (i + 1 == end || font.points[i + 1].x == fi::kPenUp);
+      const bool single = !penDown && (i + 1 == end || points[i + 1].x == fi::kPenUp);
       if (penDown || single) segment(penDown ? lastX : px, penDown ? lastY : py, px, py);
       lastX = px;
       lastY = py;
@@ -128,8 +137,9 @@ void DrawStrokedText(Screen& screen, const StrokedFont& font, int size, int x, i
                      std::string_view text, std::uint8_t color) {
   // One area for the whole text: the bounds of every point drawn.
   PixelRect area = kNoPixels;
+  std::uint8_t* const pixels = screen.Pixels();
   TraceStrokedText(font, size, x, y, text, [&](int x1, int y1, int x2, int y2) {
-    DrawLinePixels(screen, x1, y1, x2, y2, color);
+    DrawLinePixels(pixels, x1, y1, x2, y2, color);
     area.Include(SegmentBox(x1, y1, x2, y2));
   });
   if (area.x1 <= area.x2) MarkOnScreenPart(screen, area);

@@ -68,9 +68,19 @@ class Machine {
   std::unique_ptr<InputSharing> sharing_;
 };
 
+// The machine the running program is bound to, set by RunProgram for the length of a run; read
+// it through Current.
+extern constinit thread_local Machine* boundMachine;
+[[noreturn]] void NoMachineBound(SourceLocation caller);
+
 // The machine the running program is bound to. Outside a run there is none: the call throws
-// std::logic_error naming `caller`, the platform function that needed the machine.
-Machine& Current(SourceLocation caller = SourceLocation::current());
+// std::logic_error naming `caller`, the platform function that needed the machine. Inline, since
+// every drawing call starts here and most of them draw only a few pixels.
+inline Machine& Current(SourceLocation caller = SourceLocation::current()) {
+  Machine* const m = boundMachine;
+  if (m == nullptr) [[unlikely]] NoMachineBound(caller);
+  return *m;
+}
 
 // Ends the program with an exit code (unwinds to RunProgram).
 [[noreturn]] void Halt(int exitCode);

@@ -33,12 +33,14 @@ class Screen {
   void Fill(std::uint8_t color);
 
   // Drawing records the (already clipped) area it wrote, so that a host converts and shows only
-  // that; the host takes the area when it presents a frame.
-  void MarkDrawn(int x1, int y1, int x2, int y2) {
-    drawn_.Include({x1, y1, x2, y2});
-    unchecked_.Include({x1, y1, x2, y2});
+  // that; the host takes the area when it presents a frame. A mark grows one rectangle: the two
+  // areas below take it in only when one of them is read.
+  void MarkDrawn(int x1, int y1, int x2, int y2) { marked_.Include({x1, y1, x2, y2}); }
+  PixelRect Drawn() const {
+    PixelRect r = drawn_;
+    r.Include(marked_);
+    return r;
   }
-  const PixelRect& Drawn() const { return drawn_; }
   PixelRect TakeDrawn();
 
   // For a host that checks that every change was marked (the scripted one does at each poll):
@@ -49,8 +51,12 @@ class Screen {
   std::uint64_t writeAccesses() const { return writeAccesses_; }
 
  private:
+  // Takes the marks not yet taken in into both areas.
+  void SettleMarks();
+
   // On the heap: a machine (and the screen in it) may live on a small stack.
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
+  PixelRect marked_ = kNoPixels;  // marked since either area below was last read
   PixelRect drawn_ = kNoPixels;
   PixelRect unchecked_ = kNoPixels;
   std::uint64_t writeAccesses_ = 0;

@@ -117,8 +117,9 @@ void WebHost::Listen(bool on) {
 bool WebHost::EnterGraphics(Screen& screen, std::string_view title) {
   screen_ = &screen;
   screen.TakeDrawn();
+  // The whole screen goes to the canvas with the program's first frame, when it first waits:
+  // the browser draws nothing before that, so converting the empty screen now would be wasted.
   changes_.ShowAll(screen);
-  ShowChanges();
   const std::string name(title);
   zed_web_graphics(1, name.c_str());
   return true;

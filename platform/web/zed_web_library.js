@@ -1,6 +1,6 @@
 // The page's side of the web host: waiting for input, frames, the speaker and the console.
-// The page (web/zed_page.js) sets Module.canvas and may set Module.zedOnGraphics and
-// Module.zedOnConsole; Module.zedStats counts what happened, for people and tests.
+// The page (web/zed_page.js) sets Module.canvas and may set Module.zedOnGraphics,
+// Module.zedOnFirstFrame and Module.zedOnConsole; Module.zedStats counts what happened, for people and tests.
 
 mergeInto(LibraryManager.library, {
   $ZedWeb: {
@@ -38,7 +38,10 @@ mergeInto(LibraryManager.library, {
       canvas.getContext('2d').putImageData(ZedWeb.image, 0, 0, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
       var stats = ZedWeb.stats();
       stats.frames++;
-      if (stats.firstFrameMs < 0) stats.firstFrameMs = performance.now();
+      if (stats.firstFrameMs < 0) {
+        stats.firstFrameMs = performance.now();
+        if (Module.zedOnFirstFrame) Module.zedOnFirstFrame();
+      }
     },
 
     // WebAudio may start only after a user gesture; until then tones are silent (but timed).

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "picture_file_bytes.h"
+#include "same_screen.h"
 #include "scratch_directory.h"
 #include "screen.h"
 #include "startup.h"
@@ -43,11 +43,6 @@ class EditorWindow : public ::testing::Test {
     return Shows(s, 0, 10, 30) && Shows(s, 19, 100, 22) && Shows(s, 907, 509, 15) &&
            Shows(s, 1023, 767, 9) && Shows(s, 960, 763, 255) && Shows(s, 782, 110, 9);
   }
-  void SaveShot(const Screenshot& shot, const std::string& name) {
-    EXPECT_TRUE(shot.Save(name));
-    std::cout << "screenshot: " << std::filesystem::absolute(name) << "\n";
-  }
-
   bool Shows(const Screenshot& shot, int x, int y, std::uint8_t index) { return program_->Shows(shot, x, y, index); }
   std::string Seen(const Screenshot& shot, int x, int y) { return program_->Seen(shot, x, y); }
 
@@ -88,7 +83,7 @@ TEST_F(EditorWindow, PaintsCellsStepsTheColourAndExitsWithTheBannerTwice) {
     return Shows(s, 120, 140, 2) && Shows(s, 85, 85, 0) && Shows(s, 76, 85, 30);
   });
   ASSERT_TRUE(shot) << "the painting never showed; cell 7, 8 is " << Seen(*Screenshot::Take(), 120, 140);
-  SaveShot(*shot, "zedcells_e2e.png");
+  e2e::SaveScreenshot(*shot, "zedcells_e2e.png");
 
   // Cells in the edit area (interiors 18 x 18 pixels inside a grid of colour 22).
   EXPECT_TRUE(Shows(*shot, 115, 77, 1)) << Seen(*shot, 115, 77);    // cell 7, 5, corner
@@ -198,7 +193,7 @@ TEST_F(EditorWindow, FullscreenToggledTwiceShowsTheWholeScreenInTheWindow) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   shot = program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); });
   ASSERT_TRUE(shot) << "back from fullscreen the screen is cut off";
-  SaveShot(*shot, "zedcells_fullscreen_twice.png");
+  e2e::SaveScreenshot(*shot, "zedcells_fullscreen_twice.png");
   // Nothing of the screen outside the window: the desktop around it stays black.
   const auto g = program_->Geometry();
   ASSERT_TRUE(g);
@@ -238,7 +233,7 @@ TEST_F(EditorWindow, AHugeResizeIsTakenBackAndCostsNoMemory) {
   };
   const auto shot = program_->WaitForScreen(shown);
   ASSERT_TRUE(shot) << "the window stayed oversized or lost its screen";
-  SaveShot(*shot, "zedcells_huge_resize.png");
+  e2e::SaveScreenshot(*shot, "zedcells_huge_resize.png");
   const auto peak = e2e::PeakMemoryKb(program_->pid());
   ASSERT_TRUE(peak);
   EXPECT_LT(*peak, 100 * 1024) << "peak memory in KB";
@@ -264,7 +259,7 @@ TEST_F(EditorWindow, AResizeWhilePaintingKeepsThePaintAndShowsTheNewLayout) {
   };
   const auto shot = program_->WaitForScreen(painted);
   ASSERT_TRUE(shot) << "the paint or the layout did not follow the resize";
-  SaveShot(*shot, "zedcells_resized.png");
+  e2e::SaveScreenshot(*shot, "zedcells_resized.png");
   const auto g = program_->Geometry();
   ASSERT_TRUE(g);
   // Centred in black: 38 pixels each side, 66 above and below.
@@ -295,11 +290,7 @@ TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
   scratch_.Put("scripted/PIC.ZED", file);
 
   // One session, as relative mouse moves (driver units = window pixels at scale 1), clicks and keys.
-  struct Step {
-    enum Kind { Move, Left, Right, Char, Scan } kind;
-    int a = 0, b = 0;
-    const char* xdoKey = "";
-  };
+  using Step = e2e::SessionStep;
   const Step session[] = {
       {Step::Move, 100, 50},      {Step::Left},
       {Step::Scan, pc::scan::F3, 0, "F3"},  {Step::Move, 50, 30},  {Step::Scan, pc::scan::F3, 0, "F3"},
@@ -309,14 +300,7 @@ TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
       {Step::Char, '-', 0, "minus"},
   };
 
-  pc::InputScript script;
-  for (const Step& st : session) {
-    if (st.kind == Step::Move) script.MoveBy(st.a, st.b);
-    if (st.kind == Step::Left) script.Click(1);
-    if (st.kind == Step::Right) script.Click(2);
-    if (st.kind == Step::Char) script.Key(static_cast<char>(st.a));
-    if (st.kind == Step::Scan) script.Extended(static_cast<std::uint8_t>(st.a));
-  }
+  pc::InputScript script = e2e::ScriptOf(session);
   pc::HeadlessHost host(script);
   pc::Machine machine(host);
   machine.programName() = "ZEDcells";
@@ -324,7 +308,6 @@ TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
   machine.workingDirectory() = scratch_.dir / "scripted";
   const pc::RunResult scripted = pc::RunProgram(machine, zed::ZEDcellsMain);
   ASSERT_TRUE(scripted.inputExhausted) << "the scripted session ended early: " << scripted.error;
-  const pc::Screen& reference = machine.screen();
 
   program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
       .path = ZEDCELLS_PATH, .args = {"PIC.ZED"}, .workingDirectory = scratch_.dir, .title = "ZEDcells",
@@ -332,34 +315,8 @@ TEST_F(EditorWindow, ShowsExactlyTheScreenTheProgramDrew) {
   ASSERT_TRUE(program_->WaitForWindow()) << program_->Output() << program_->Errors();
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 0, 10, 30); }));
   ASSERT_TRUE(program_->Capture());
-  for (const Step& st : session) {
-    bool sent = false;
-    switch (st.kind) {
-      case Step::Move: sent = program_->MoveBy(st.a, st.b); break;
-      case Step::Left: sent = program_->Click(1); break;
-      case Step::Right: sent = program_->Click(3); break;
-      case Step::Char:
-      case Step::Scan: sent = program_->Key(st.xdoKey); break;
-    }
-    ASSERT_TRUE(sent);
-  }
-
-  const auto map = program_->Map();
-  ASSERT_TRUE(map);
-  long differing = 0;
-  const auto same = program_->WaitForScreen([&](const Screenshot& shot) {
-    differing = 0;
-    for (int y = 0; y < pc::kScreenHeight; ++y)
-      for (int x = 0; x < pc::kScreenWidth; ++x)
-        differing += map->At(shot, x, y) != PaletteColor(reference.Pixel(x, y));
-    return differing == 0;
-  });
-  if (!same) {
-    if (auto now = Screenshot::Take()) SaveShot(*now, "zedcells_e2e_differs.png");
-  }
-  EXPECT_TRUE(same) << differing << " pixels differ from the screen the program drew";
-  ASSERT_TRUE(program_->Key("e"));
-  EXPECT_EQ(program_->WaitForExit(), 0);
+  ASSERT_TRUE(e2e::Replay(*program_, session));
+  e2e::ExpectScreenThenExit(*program_, machine.screen(), "zedcells_e2e_differs.png");
 }
 
 }  // namespace

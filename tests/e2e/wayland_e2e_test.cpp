@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "headless_host.h"
 #include "keyboard.h"
 #include "machine.h"
+#include "same_screen.h"
 #include "scratch_directory.h"
 #include "screen.h"
 #include "startup.h"
@@ -66,27 +66,6 @@ class OnWeston : public ::testing::Test {
     return Shows(s, 0, 10, 30) && Shows(s, 19, 100, 22) && Shows(s, 907, 509, 15) &&
            Shows(s, 1023, 767, 9) && Shows(s, 960, 763, 255) && Shows(s, 782, 110, 9);
   }
-  // Screen pixels that do not show the reference, each window pixel of them counted.
-  long Differing(const Screenshot& shot, const pc::Screen& reference) {
-    const auto map = program_->MapIn(shot);
-    if (!map) return -1;
-    const int scale = static_cast<int>(map->place.scale);
-    long differing = 0;
-    for (int y = 0; y < pc::kScreenHeight; ++y) {
-      for (int x = 0; x < pc::kScreenWidth; ++x) {
-        const e2e::Color want = PaletteColor(reference.Pixel(x, y));
-        const int left = map->window.x + static_cast<int>(map->place.left) + x * scale;
-        const int top = map->window.y + static_cast<int>(map->place.top) + y * scale;
-        for (int dy = 0; dy < scale; ++dy)
-          for (int dx = 0; dx < scale; ++dx) differing += shot.At(left + dx, top + dy) != want;
-      }
-    }
-    return differing;
-  }
-  void SaveShot(const Screenshot& shot, const std::string& name) {
-    EXPECT_TRUE(shot.Save(name));
-    std::cout << "screenshot: " << std::filesystem::absolute(name) << "\n";
-  }
 
   const testing_support::ScratchDirectory scratch_{"zed-wayland"};
   std::unique_ptr<WindowedProgram> program_;
@@ -102,11 +81,11 @@ TEST_F(OnWeston, TheStartUpScreenIsShownPixelForPixelAtTheOutputsScale) {
   const auto same = program_->WaitForScreen([&](const Screenshot& s) {
     const auto g = program_->GeometryIn(s);
     if (!g || g->width != 1024 * scale || g->height != 768 * scale) return false;
-    differing = Differing(s, reference);
+    differing = e2e::DifferingPixels(*program_, s, reference);
     return differing == 0;
   });
   if (!same) {
-    if (auto now = Screenshot::Take()) SaveShot(*now, "wayland_start_differs.png");
+    if (auto now = Screenshot::Take()) e2e::SaveScreenshot(*now, "wayland_start_differs.png");
   }
   ASSERT_TRUE(same) << differing << " window pixels differ from the start-up screen at scale "
                     << scale;
@@ -132,7 +111,7 @@ TEST_F(OnWeston, PaintingAndKeysPassThroughTheCompositor) {
            Shows(s, 114, 133, 30);
   });
   ASSERT_TRUE(shot) << "the painting never showed";
-  SaveShot(*shot, "wayland_painted.png");
+  e2e::SaveScreenshot(*shot, "wayland_painted.png");
   EXPECT_TRUE(Shows(*shot, 80, 100, 0));  // cell 5, 6 untouched
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
@@ -144,11 +123,7 @@ TEST_F(OnWeston, PaintingAndKeysPassThroughTheCompositor) {
 // and turned paste, the window must show the very screen the program drew.
 TEST_F(OnWeston, AfterASessionTheWindowShowsExactlyTheScreenTheProgramDrew) {
   if (e2e::WestonScale() != 1) GTEST_SKIP() << "the session is tried at scale 1";
-  struct Step {
-    enum Kind { Move, Left, Right, Scan } kind;
-    int a = 0, b = 0;
-    const char* xdoKey = "";
-  };
+  using Step = e2e::SessionStep;
   const Step session[] = {
       {Step::Move, -300, -300}, {Step::Move, 44, 44},  {Step::Left},
       {Step::Scan, pc::scan::Down, 0, "Down"},         {Step::Move, 20, 30},
@@ -159,13 +134,7 @@ TEST_F(OnWeston, AfterASessionTheWindowShowsExactlyTheScreenTheProgramDrew) {
       {Step::Scan, pc::scan::F6, 0, "F6"},             {Step::Move, -30, 10},
       {Step::Right},
   };
-  pc::InputScript script;
-  for (const Step& st : session) {
-    if (st.kind == Step::Move) script.MoveBy(st.a, st.b);
-    if (st.kind == Step::Left) script.Click(1);
-    if (st.kind == Step::Right) script.Click(2);
-    if (st.kind == Step::Scan) script.Extended(static_cast<std::uint8_t>(st.a));
-  }
+  pc::InputScript script = e2e::ScriptOf(session);
   const testing_support::ScratchDirectory scripted("zed-wayland-scripted");
   pc::HeadlessHost host(script);
   pc::Machine machine(host);
@@ -177,27 +146,8 @@ TEST_F(OnWeston, AfterASessionTheWindowShowsExactlyTheScreenTheProgramDrew) {
   StartEditor();
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
   ASSERT_TRUE(program_->Capture());
-  for (const Step& st : session) {
-    bool sent = false;
-    switch (st.kind) {
-      case Step::Move: sent = program_->MoveBy(st.a, st.b); break;
-      case Step::Left: sent = program_->Click(1); break;
-      case Step::Right: sent = program_->Click(3); break;
-      case Step::Scan: sent = program_->Key(st.xdoKey); break;
-    }
-    ASSERT_TRUE(sent);
-  }
-  long differing = -1;
-  const auto same = program_->WaitForScreen([&](const Screenshot& s) {
-    differing = Differing(s, machine.screen());
-    return differing == 0;
-  });
-  if (!same) {
-    if (auto now = Screenshot::Take()) SaveShot(*now, "wayland_session_differs.png");
-  }
-  EXPECT_TRUE(same) << differing << " pixels differ from the screen the program drew";
-  ASSERT_TRUE(program_->Key("e"));
-  EXPECT_EQ(program_->WaitForExit(), 0);
+  ASSERT_TRUE(e2e::Replay(*program_, session));
+  e2e::ExpectScreenThenExit(*program_, machine.screen(), "wayland_session_differs.png");
 }
 
 // Fullscreen is the compositor's resize: the window becomes the output, the screen is laid out
@@ -215,7 +165,7 @@ TEST_F(OnWeston, AltEnterResizesTheWindowToTheOutputAndBack) {
   ASSERT_TRUE(program_->Key("alt+Return"));
   const auto full = sized(1200, 900);
   ASSERT_TRUE(full) << "fullscreen did not fill the output";
-  SaveShot(*full, "wayland_fullscreen.png");
+  e2e::SaveScreenshot(*full, "wayland_fullscreen.png");
   // Scale 1, centred: 88 black columns at each side, 66 rows above and below.
   EXPECT_EQ(full->At(87, 400), e2e::Color{});
   EXPECT_EQ(full->At(1112, 400), e2e::Color{});
@@ -248,7 +198,7 @@ TEST_F(OnWeston, TheViewerShowsItsPictureAndEndsAtAKey) {
            Shows(s, 490, 300, 22) && Shows(s, 3, 3, 24);
   });
   ASSERT_TRUE(shot) << "the picture never showed";
-  SaveShot(*shot, "wayland_viewer.png");
+  e2e::SaveScreenshot(*shot, "wayland_viewer.png");
   ASSERT_TRUE(program_->Key("space"));
   EXPECT_EQ(program_->WaitForExit(), 0);
   EXPECT_TRUE(program_->Errors().empty()) << program_->Errors();

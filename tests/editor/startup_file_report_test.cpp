@@ -9,6 +9,7 @@
 
 #include "scratch_dir.h"
 #include "editor_run.h"
+#include "hostile_files.h"
 #include "picture_file_bytes.h"
 
 namespace {
@@ -25,6 +26,8 @@ TEST_F(StartupFileReport, OneLineNamesTheFileAndWhy) {
   Put("EMPTY.ZED", "");
   Put("LONG.ZED", std::string(64 * 1024 + 1, 'T') + "\r\n3\r\n3\r\n");
   std::filesystem::create_directory(dir / "DIR.ZED");
+  const testing_support::NotAFile pipe(testing_support::NotAFile::Kind::HeldPipe, dir / "PIPE.ZED");
+  const std::string longName(300, 'N');
   const std::string refused =
       ": not a picture the editor can load (a line longer than 64 KiB, a width or height that "
       "is not a number from 1 to 32767, or it could not be read to its end)\n";
@@ -38,6 +41,8 @@ TEST_F(StartupFileReport, OneLineNamesTheFileAndWhy) {
       {"nodir/pic.zed", "ZEDcells: nodir/pic.zed: no such file\n"},
       {"DIR.ZED", "ZEDcells: DIR.ZED: is a directory\n"},
       {"PIC.ZED/X", "ZEDcells: PIC.ZED/X: a part of the path is not a directory\n"},
+      {"pipe.zed", "ZEDcells: pipe.zed: not a regular file\n"},
+      {longName, "ZEDcells: " + longName + ": the name is too long\n"},
       {"ZERO.ZED", "ZEDcells: ZERO.ZED" + refused},
       {"LONG.ZED", "ZEDcells: LONG.ZED" + refused},
       {"empty.zed", "ZEDcells: empty.zed" + refused},

@@ -2,7 +2,8 @@
 # run_in_window.sh DIR PROGRAM KEY [ARG...]
 # On the X display given (tests/e2e/with_xvfb.sh), starts PROGRAM with ARGs in DIR, waits for its
 # window to show the sample picture (its sky colour #007DFF among the window's pixels), presses
-# KEY and expects the program to end with exit code 0.
+# KEY and expects the program to end with exit code 0. (grep reads the whole histogram: one that
+# stopped at the first match would end convert with SIGPIPE, which pipefail counts as not found.)
 set -euo pipefail
 dir=$1 program=$2 key=$3
 shift 3
@@ -20,7 +21,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$program( - .*)
 shown=0
 for _ in $(seq 100); do
   if import -window "$window" "png:$program-window.png" 2>/dev/null &&
-     convert "$program-window.png" -format %c histogram:info:- | grep -qi '#007DFF'; then
+     convert "$program-window.png" -format %c histogram:info:- | grep -i '#007DFF' >/dev/null; then
     shown=1
     break
   fi

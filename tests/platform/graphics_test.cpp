@@ -298,6 +298,75 @@ TEST_F(Drawing, DegenerateRectanglesStayLines) {
   EXPECT_EQ(PixelsOf(screen(), 2), (std::vector<std::pair<int, int>>{{60, 60}}));
 }
 
+// The pixels of a box's outline (or all of it), clipped to the screen, in row order; and their
+// bounds, which is the area the drawing must mark.
+std::vector<std::pair<int, int>> BoxPixels(int left, int top, int right, int bottom, bool filled) {
+  std::vector<std::pair<int, int>> px;
+  for (int y = std::max(top, 0); y <= std::min(bottom, kScreenHeight - 1); ++y)
+    for (int x = std::max(left, 0); x <= std::min(right, kScreenWidth - 1); ++x)
+      if (filled || x == left || x == right || y == top || y == bottom) px.emplace_back(x, y);
+  return px;
+}
+
+PixelRect BoundsOf(const std::vector<std::pair<int, int>>& px) {
+  PixelRect r = kNoPixels;
+  for (auto [x, y] : px) r.Include({x, y, x, y});
+  return r;
+}
+
+// Short runs are stored in pieces of 16, 8, 4 or single pixels that overlap at the run's end,
+// columns four rows a step, and an outline on the screen unclipped: every length across those
+// steps, at odd and even starts, must set exactly its pixels and mark exactly them.
+TEST_F(Drawing, BarsLinesAndOutlinesOfEveryShortLengthSetAndMarkExactlyTheirPixels) {
+  struct Shape {
+    const char* what;
+    int x1, y1, x2, y2;  // as passed, corners in any order
+    bool filled;
+    bool outline;  // Rectangle rather than Line (for a line one of the sides has no extent)
+  };
+  std::vector<Shape> shapes;
+  for (int n = 1; n <= 70; ++n) {
+    const int x = 100 + n % 7, y = 50 + n % 3;
+    shapes.push_back({"Bar", x, y, x + n - 1, y + n % 5, true, false});
+    shapes.push_back({"Bar, corners swapped", x + n - 1, y + 2, x, y, true, false});
+    shapes.push_back({"horizontal Line", x + n - 1, y, x, y, false, false});
+    shapes.push_back({"vertical Line", x, y, x, y + n - 1, false, false});
+    shapes.push_back({"Rectangle", x, y, x + n - 1, y + (n * 3) % 23, false, true});
+    shapes.push_back({"Rectangle, corners swapped", x + n % 4, y + n - 1, x, y, false, true});
+  }
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-3, 10}, {1015, 10}, {10, -4}, {10, 760}}) {
+    shapes.push_back({"Rectangle over an edge", x, y, x + 8, y + 8, false, true});
+    shapes.push_back({"Bar over an edge", x, y, x + 8, y + 8, true, false});
+  }
+  shapes.push_back({"Rectangle round the screen", -1, -1, 1024, 768, false, true});
+  for (const Shape& shape : shapes) {
+    Rig rig;
+    PixelRect marked{};
+    rig.Run([&] {
+      StartSvgaGraphics();
+      Current().screen().TakeDrawn();
+      SetColor(9);
+      SetFillStyle(SolidFill, 9);
+      if (shape.filled) {
+        Bar(shape.x1, shape.y1, shape.x2, shape.y2);
+      } else if (shape.outline) {
+        Rectangle(shape.x1, shape.y1, shape.x2, shape.y2);
+      } else {
+        Line(shape.x1, shape.y1, shape.x2, shape.y2);
+      }
+      marked = Current().screen().TakeDrawn();
+    });
+    const auto expected =
+        BoxPixels(std::min(shape.x1, shape.x2), std::min(shape.y1, shape.y2), std::max(shape.x1, shape.x2),
+                  std::max(shape.y1, shape.y2), shape.filled);
+    const std::string name = std::string(shape.what) + " " + std::to_string(shape.x1) + "," +
+                             std::to_string(shape.y1) + " to " + std::to_string(shape.x2) + "," +
+                             std::to_string(shape.y2);
+    EXPECT_EQ(PixelsOf(rig.machine.screen(), 9), expected) << name;
+    EXPECT_EQ(marked, BoundsOf(expected)) << name;
+  }
+}
+
 TEST_F(Drawing, PixelsAndReadBack) {
   Draw([] {
     PutPixel(0, 0, 200);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ TEST(ScreenMarking, APixelChangedWithoutAMarkStopsTheRunNamingTheStep) {
     EXPECT_NE(what.find("after step 1 (key 97)"), std::string::npos) << what;
   }
   EXPECT_FALSE(rig.host.inGraphics()) << "the run must still leave the graphics mode";
+}
+
+// A window and the scripted host's check each take the marked area on their own: taking one
+// must leave every mark in the other, and the area not yet taken is there to read.
+TEST(ScreenMarking, EachAreaKeepsTheMarksTheOtherTook) {
+  auto screen = std::make_unique<Screen>();
+  screen->TakeDrawn();
+  screen->TakeUncheckedArea();
+  screen->MarkDrawn(10, 20, 30, 40);
+  EXPECT_EQ(screen->Drawn(), (PixelRect{10, 20, 30, 40}));
+  EXPECT_EQ(screen->TakeDrawn(), (PixelRect{10, 20, 30, 40}));
+  screen->MarkDrawn(5, 50, 6, 51);
+  EXPECT_EQ(screen->TakeUncheckedArea(), (PixelRect{5, 20, 30, 51}));
+  EXPECT_EQ(screen->Drawn(), (PixelRect{5, 50, 6, 51}));
+  EXPECT_EQ(screen->TakeDrawn(), (PixelRect{5, 50, 6, 51}));
+  EXPECT_TRUE(screen->TakeDrawn().Empty());
+  EXPECT_TRUE(screen->TakeUncheckedArea().Empty());
 }
 
 // What a window shows is kept up to date inside the marks, so a later unmarked change to a pixel

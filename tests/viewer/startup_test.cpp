@@ -118,7 +118,8 @@ TEST(ViewerWithoutDisplay, OnlyAPictureToDrawEndsWithTheLibraryMessage) {
 }
 
 // In a sticky, world-writable directory (like /tmp) the viewer follows only the links of the
-// user or of the directory's owner: another user's link is refused like a missing file.
+// user or of the directory's owner: another user's link is refused like a missing file, and
+// standard error says it was the link.
 TEST(ViewerSharedDirectory, OnlyTheUsersOrTheDirectoryOwnersLinksAreFollowed) {
   if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can give a link to another user";
   struct Case {
@@ -139,6 +140,10 @@ TEST(ViewerSharedDirectory, OnlyTheUsersOrTheDirectoryOwnersLinksAreFollowed) {
     EXPECT_EQ(r.exitCode, 0) << c.what;
     EXPECT_EQ(run.host.tones().empty(), c.shown) << c.what;
     EXPECT_EQ(run.screen().Pixel(0, 0) == 23, c.shown) << c.what;
+    EXPECT_EQ(run.host.errors(),
+              c.shown ? "" : "ZEDshow: PIC.ZED: is a symbolic link another user made in a shared "
+                             "directory; not followed\n")
+        << c.what;
   }
 }
 

@@ -386,15 +386,18 @@ async function until(page, check, arg, what) {
   }
 }
 
-// Waits until the service worker controls the page and its one cache holds every file.
-async function workerReady(page) {
+// Waits until the service worker controls the page and its one cache holds every file it lists.
+async function workerReady(page, site) {
+  const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
+  const files = JSON.parse('[' + worker.match(/var FILES = \[(.*)\];/)[1].replace(/'/g, '"') + ']');
   await page.evaluate(() => navigator.serviceWorker.ready);
-  return until(page, async () => {
+  return until(page, async (files) => {
     const names = await caches.keys();
     if (names.length !== 1 || !navigator.serviceWorker.controller) return null;
     const cache = await caches.open(names[0]);
-    return (await cache.keys()).length >= 13 ? names : null;
-  }, null, 'the service worker');
+    for (const f of files) if (!(await cache.match(f))) return null;
+    return names;
+  }, files, 'the service worker');
 }
 
 describe('ZEDcells installed and offline', () => {
@@ -410,7 +413,7 @@ describe('ZEDcells installed and offline', () => {
 
   test('the browser finds the page installable, with the manifest\'s name, icons and display', async () => {
     await load(b.page, b.url);
-    await workerReady(b.page);
+    await workerReady(b.page, site);
     const cdp = await b.page.context().newCDPSession(b.page);
     const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -428,7 +431,7 @@ describe('ZEDcells installed and offline', () => {
 
   test('offline the editor starts from the cache and the saved picture is still there', async () => {
     await load(b.page, b.url);
-    const before = await workerReady(b.page);
+    const before = await workerReady(b.page, site);
     await touchStroke(b.page, [pixelOf(19, 8, 8), pixelOf(19, 9, 8)]);
     await tapKey(b.page, 's');
     await b.page.keyboard.type('OFFLINE');
@@ -454,7 +457,7 @@ describe('ZEDcells installed and offline', () => {
 
   test('a new build published afterwards is taken at the next visit, and the old cache deleted', async () => {
     await load(b.page, b.url);
-    const [oldCache] = await workerReady(b.page);
+    const [oldCache] = await workerReady(b.page, site);
     // Publishing: a changed page and the service worker of its build.
     const index = path.join(site, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="zed-build" content="next">\n<title>'));
@@ -467,7 +470,7 @@ describe('ZEDcells installed and offline', () => {
       const names = await caches.keys();
       return names.length === 1 && names[0] !== old;
     }, oldCache, 'the old cache to go');
-    const [newCache] = await workerReady(b.page);
+    const [newCache] = await workerReady(b.page, site);
     assert.equal(newCache, oldCache + '-next');
     // And that build is the one kept for offline.
     await b.context.setOffline(true);

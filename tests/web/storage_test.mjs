@@ -273,11 +273,58 @@ describe('a start while the storage is slow', () => {
   });
 });
 
+describe('the start', () => {
+  test('before its first frame the page asks the server for the program\'s script and WebAssembly alone, once each', async () => {
+    const b = await openBrowser();
+    try {
+      const asked = [];
+      let drawn = false;
+      b.page.on('request', (r) => {
+        // The icons and the manifest are the browser's own, asked for beside the start.
+        const where = new URL(r.url()).pathname;
+        if (drawn || r.resourceType() === 'manifest' || where.startsWith('/icons/')) return;
+        asked.push(where);
+      });
+      await b.page.goto(b.url);
+      await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+      drawn = true;
+      assert.deepEqual(asked.sort(), ['/', '/zedcells.js', '/zedcells.wasm']);
+      const diff = await compareCanvas(b.page, desktopScreen([]));
+      assert.equal(diff.differing, 0, JSON.stringify(diff));
+    } finally {
+      await b.close();
+    }
+  });
+
+  test('a program slow to arrive leaves the side panel saying so; once it runs the panel is whole', async () => {
+    const b = await openBrowser();
+    try {
+      let release;
+      const arrived = new Promise((resolve) => { release = resolve; });
+      await b.page.route('**/zedcells.js', async (route) => {
+        await arrived;
+        await route.continue();
+      });
+      await b.page.goto(b.url, {waitUntil: 'commit'});
+      await b.page.waitForSelector('#status', {state: 'visible'});
+      assert.match(await b.page.textContent('#status'), /^Loading/);
+      assert.equal(await b.page.evaluate(() => !!(window.Module && Module.zedStats)), false,
+                   'the program ran before its script arrived');
+      release();
+      await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+                                         ZedPage.filesReady(), null, {timeout: 20000});
+      await settle(b.page);
+      assert.match(await b.page.textContent('#status'), /ZEDcells is running/);
+      assert.equal(await b.page.isVisible('#no-files'), true);
+    } finally {
+      await b.close();
+    }
+  });
+});
+
 describe('a start that cannot go on', () => {
   const cases = [
     {what: 'the program\'s script is missing', file: 'zedcells.js', status: /zedcells\.js did not arrive/},
-    {what: 'the page\'s script is missing', file: 'zed_page.js', status: /zed_page\.js did not arrive/},
-    {what: 'the page\'s storage script is missing', file: 'zed_storage.js', status: /zed_storage\.js did not arrive/},
     {what: 'the WebAssembly is missing', file: 'zedcells.wasm', status: /could not be loaded: .*404/},
     {what: 'the WebAssembly is not WebAssembly', file: 'zedcells.wasm', body: 'not a program',
      status: /could not be loaded: CompileError/},

@@ -1,0 +1,91 @@
+#include "same_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+
+namespace e2e {
+namespace {
+
+// Screen pixels that differ, or their window pixels at a whole scale.
+long Count(const WindowedProgram::ScreenMap& map, const Screenshot& shot, const pc::Screen& reference) {
+  const double scale = map.place.scale;
+  const bool whole = scale >= 1 && std::floor(scale) == scale;
+  const int block = whole ? static_cast<int>(scale) : 1;
+  long differing = 0;
+  for (int y = 0; y < pc::kScreenHeight; ++y) {
+    for (int x = 0; x < pc::kScreenWidth; ++x) {
+      const Color want = PaletteColor(reference.Pixel(x, y));
+      if (!whole) {
+        differing += map.At(shot, x, y) != want;
+        continue;
+      }
+      const int left = map.window.x + static_cast<int>(map.place.left) + x * block;
+      const int top = map.window.y + static_cast<int>(map.place.top) + y * block;
+      for (int dy = 0; dy < block; ++dy)
+        for (int dx = 0; dx < block; ++dx) differing += shot.At(left + dx, top + dy) != want;
+    }
+  }
+  return differing;
+}
+
+}  // namespace
+
+pc::InputScript ScriptOf(std::span<const SessionStep> steps) {
+  pc::InputScript script;
+  for (const SessionStep& st : steps) {
+    switch (st.kind) {
+      case SessionStep::Move: script.MoveBy(st.a, st.b); break;
+      case SessionStep::Left: script.Click(1); break;
+      case SessionStep::Right: script.Click(2); break;
+      case SessionStep::Char: script.Key(static_cast<char>(st.a)); break;
+      case SessionStep::Scan: script.Extended(static_cast<std::uint8_t>(st.a)); break;
+    }
+  }
+  return script;
+}
+
+bool Replay(WindowedProgram& program, std::span<const SessionStep> steps) {
+  for (const SessionStep& st : steps) {
+    bool sent = false;
+    switch (st.kind) {
+      case SessionStep::Move: sent = program.MoveBy(st.a, st.b); break;
+      case SessionStep::Left: sent = program.Click(1); break;
+      case SessionStep::Right: sent = program.Click(3); break;
+      case SessionStep::Char:
+      case SessionStep::Scan: sent = program.Key(st.xdoKey); break;
+    }
+    if (!sent) return false;
+  }
+  return true;
+}
+
+long DifferingPixels(WindowedProgram& program, const Screenshot& shot, const pc::Screen& reference) {
+  const auto map = program.MapIn(shot);
+  return map ? Count(*map, shot, reference) : -1;
+}
+
+void SaveScreenshot(const Screenshot& shot, const std::string& name) {
+  EXPECT_TRUE(shot.Save(name)) << name;
+  std::cout << "screenshot: " << std::filesystem::absolute(name) << "\n";
+}
+
+void ExpectScreenThenExit(WindowedProgram& program, const pc::Screen& reference,
+                          const std::string& differsShot) {
+  long differing = -1;
+  const auto same = program.WaitForScreen([&](const Screenshot& shot) {
+    differing = DifferingPixels(program, shot, reference);
+    return differing == 0;
+  });
+  if (!same) {
+    if (auto now = Screenshot::Take()) SaveScreenshot(*now, differsShot);
+  }
+  EXPECT_TRUE(same) << differing << " pixels differ from the screen the program drew";
+  ASSERT_TRUE(program.Key("e"));
+  EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+}  // namespace e2e
