@@ -24,7 +24,33 @@ std::unique_ptr<Screen> Pattern() {
   return s;
 }
 
-// A whole frame into a window of `range(0)` x `range(1)` pixels.
+// Much like the editor's start: a grid of cells on black beside a busy panel of text and colours.
+std::unique_ptr<Screen> StartLike() {
+  auto s = std::make_unique<Screen>();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::uint8_t* row = s->Row(y);
+    for (int x = 0; x < 768; ++x) row[x] = (x % 19 == 0 || y % 19 == 0) ? 8 : 0;
+    for (int x = 768; x < kScreenWidth; ++x) row[x] = static_cast<std::uint8_t>(x ^ y);
+  }
+  return s;
+}
+
+// The start's first frame at scale 1.
+void BM_ScaleStartFrame(benchmark::State& state) {
+  const auto screen = StartLike();
+  std::vector<std::uint32_t> out(kScreenWidth * kScreenHeight);
+  const ViewRect view = FitScreen(kScreenWidth, kScreenHeight);
+  for (auto _ : state) {
+    ScaleToOutput(*screen, kAll, view, Palette(), out.data(), kScreenWidth);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * view.w * view.h);
+}
+BENCHMARK(BM_ScaleStartFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole frame into a window of `range(0)` x `range(1)` pixels (every pixel unlike its
+// neighbours: no runs).
 void BM_ScaleFullFrame(benchmark::State& state) {
   const auto screen = Pattern();
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));

@@ -12,11 +12,36 @@ int FirstShowing(int first, int viewSize, int screenSize) {
   return static_cast<int>((static_cast<long>(first) * viewSize + screenSize - 1) / screenSize);
 }
 
-// Whole scales: each screen pixel becomes `scale` equal window pixels.
+constexpr int kRun = 8;  // screen pixels looked at as one word
+
+// Whether the kRun indices at `src` are all one colour: the screen is mostly drawn areas, and a
+// run costs one comparison and a fill instead of a lookup a pixel.
+bool OneColour(const std::uint8_t* src) {
+  std::uint64_t v;
+  std::memcpy(&v, src, sizeof v);
+  return v == (v & 0xFFu) * 0x0101010101010101u;
+}
+
+// Scale 1, a lookup a pixel, one-colour runs filled.
+void ScaleRowOnce(const std::uint8_t* src, int count, const PixelPalette& palette, std::uint32_t* out) {
+  int x = 0;
+  for (; x + kRun <= count; x += kRun) {
+    if (OneColour(src + x)) {
+      const std::uint32_t v = palette[src[x]];
+      for (int k = 0; k < kRun; ++k) out[x + k] = v;
+    } else {
+      for (int k = 0; k < kRun; ++k) out[x + k] = palette[src[x + k]];
+    }
+  }
+  for (; x < count; ++x) out[x] = palette[src[x]];
+}
+
+// Whole scales: each screen pixel becomes `scale` equal window pixels. (At larger scales the
+// stores, not the lookups, are the cost: runs do not pay there.)
 void ScaleRowWhole(const std::uint8_t* src, int count, int scale, const PixelPalette& palette,
                    std::uint32_t* out) {
   if (scale == 1) {
-    for (int x = 0; x < count; ++x) out[x] = palette[src[x]];
+    ScaleRowOnce(src, count, palette, out);
     return;
   }
   for (int x = 0; x < count; ++x) {
@@ -58,6 +83,18 @@ ViewRect OutputArea(const ViewRect& view, PixelRect area) {
   const int bottom = FirstShowing(area.y2 + 1, view.h, kScreenHeight);
   if (right <= left || bottom <= top) return {};
   return {view.x + left, view.y + top, right - left, bottom - top};
+}
+
+std::vector<ViewRect> AroundView(const ViewRect& view, int outW, int outH) {
+  std::vector<ViewRect> around;
+  const auto add = [&around](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) around.push_back({x, y, w, h});
+  };
+  add(0, 0, outW, view.y);
+  add(0, view.y + view.h, outW, outH - view.y - view.h);
+  add(0, view.y, view.x, view.h);
+  add(view.x + view.w, view.y, outW - view.x - view.w, view.h);
+  return around;
 }
 
 void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,

@@ -2,6 +2,7 @@
 // Turning colour indices into the pixels of a window that shows the screen at some size.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frame_layout.h"
 #include "screen.h"
@@ -15,6 +16,11 @@ using PixelPalette = std::array<std::uint32_t, 256>;
 // each window pixel taking the screen pixel its top-left corner falls on (nearest neighbour).
 // Empty (w or h 0) when `area` is.
 ViewRect OutputArea(const ViewRect& view, PixelRect area);
+
+// The parts of an output of `outW` x `outH` pixels outside `view` (which lies within it), as
+// at most four rectangles that overlap neither each other nor the view: what a whole frame
+// paints black.
+std::vector<ViewRect> AroundView(const ViewRect& view, int outW, int outH);
 
 // Paints OutputArea(view, area) with the screen's pixels through `palette`, and nothing else.
 // `out` is window pixel (0, 0); rows are `outPitchPixels` words apart.

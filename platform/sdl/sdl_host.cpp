@@ -101,10 +101,8 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
     return false;
   }
   // The machine owns the screen and lets its host take the drawn area when it shows a frame;
-  // the host never draws into it.
+  // the host never draws into it. The first frame is painted whole from it.
   screen_ = &screen;
-  changes_.ShowAll(screen);
-  screen_->TakeDrawn();
   needAll_ = true;
   // The first frame waits for the program's first poll: presenting the black screen now would
   // take the frame slot, and the start-up screen drawn meanwhile would then wait a whole frame
@@ -196,11 +194,13 @@ std::uint32_t SdlHost::MsUntilFrameDue() const {
 }
 
 // Looks at what was drawn at every poll (a repaint with the same pixels then never waits for a
-// frame), and shows the changes once their frame is due.
+// frame), and shows the changes once their frame is due. A whole frame is painted from the
+// screen itself, and only then kept as the one shown: comparing first would only find what it
+// paints anyway, and the window's first frame would wait for the copy.
 void SdlHost::PresentIfDue() {
   if (!screen_) return;
   if (wayland_) wayland_->Retry();
-  TakeChanges();
+  if (!needAll_) TakeChanges();
   if (!FrameWaiting() || MsUntilFrameDue() > 0) return;
   frameSlotMs_ = NowMs();
   if (TakeSurface()) {
@@ -210,7 +210,12 @@ void SdlHost::PresentIfDue() {
       PaintChanges();
     }
   }
+  TellMaximumSize();
   // Without a surface (the window is being remade) the next one is painted whole anyway.
+  if (needAll_) {
+    screen_->TakeDrawn();
+    changes_.ShowAll(*screen_);
+  }
   changes_.Clear();
   needAll_ = false;
 }
@@ -260,8 +265,9 @@ bool SdlHost::TakeSurface() {
   return true;
 }
 
-// No window larger than the largest display: a window manager is told so, and a size set
-// without one (or despite it) is taken back before any pixels are made for it.
+// No window larger than the largest display: a window manager is told so (once the first frame
+// is out: telling it takes the window system half a dozen round trips), and a size set without
+// one (or despite it) is taken back before any pixels are made for it.
 void SdlHost::LimitWindowSize() {
   maxW_ = maxH_ = 0;
   const int displays = SDL_GetNumVideoDisplays();
@@ -274,7 +280,13 @@ void SdlHost::LimitWindowSize() {
   // A display smaller than the screen still gets a window that shows it whole at scale 1.
   maxW_ = std::max(maxW_, kScreenWidth);
   maxH_ = std::max(maxH_, kScreenHeight);
+  maxSizeTold_ = false;
+}
+
+void SdlHost::TellMaximumSize() {
+  if (maxSizeTold_) return;
   SDL_SetWindowMaximumSize(window_, maxW_, maxH_);
+  maxSizeTold_ = true;
 }
 
 bool SdlHost::ShrinkOversizedWindow() {
@@ -313,11 +325,16 @@ SDL_Rect ToSdl(const ViewRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 }  // namespace
 
+// The screen over the view and black around it, each window pixel written once.
 void SdlHost::PaintAll() {
   SDL_Surface* target = shadow_ ? shadow_ : surface_;
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  const std::uint32_t black = SDL_MapRGB(target->format, 0, 0, 0);
+  for (const ViewRect& r : AroundView(view_, target->w, target->h)) {
+    const SDL_Rect band = ToSdl(r);
+    SDL_FillRect(target, &band, black);
+  }
   Painting(target, [&](std::uint32_t* pixels, int pitch) {
-    ScaleToOutput(changes_.Shown(), kWholeScreen, view_, palette_, pixels, pitch);
+    ScaleToOutput(*screen_, kWholeScreen, view_, palette_, pixels, pitch);
   });
   if (shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
   Send(nullptr, -1);
@@ -371,7 +388,7 @@ void SdlHost::CollectInput(InputQueue& input, InputWait wait) {
   std::uint32_t timeout = 0;
   if (wait != InputWait::None) {
     // Where keys repeat in the program, a key held down repeats only while it looks.
-    const bool settled = NowMs() - lastKeyMs_ >= kTypingMs && toneHz_.load() == 0 &&
+    const bool settled = (!lastKeyMs_ || NowMs() - *lastKeyMs_ >= kTypingMs) && toneHz_.load() == 0 &&
                          !(keysRepeatHere_ && keysHeld_.any());
     timeout = settled ? kForever : kBriefWaitMs;
   }

@@ -55,6 +55,7 @@ class SdlHost : public Host {
   bool TakeEvents(InputQueue& input);
   void ApplyFullscreenWish();
   void LimitWindowSize();
+  void TellMaximumSize();
   bool ShrinkOversizedWindow();
 
   // Frames: shown when pixels changed, at most once per display refresh.
@@ -87,7 +88,7 @@ class SdlHost : public Host {
   PixelPalette palette_{};
   std::optional<std::uint64_t> frameSlotMs_;  // when changes were last looked for
   std::uint32_t frameIntervalMs_ = 16;
-  std::uint64_t lastKeyMs_ = 0;  // when the last key went down
+  std::optional<std::uint64_t> lastKeyMs_;  // when the last key went down, if one did
   bool keysRepeatHere_ = false;   // keys repeat in SDL, not in the window system (Wayland)
   std::bitset<512> keysHeld_;     // by scan code
 
@@ -97,6 +98,7 @@ class SdlHost : public Host {
   bool fullscreen_ = false;
   bool fullscreenWanted_ = false;  // Alt+Enter pressed an odd number of times since the last change
   int maxW_ = 0, maxH_ = 0;  // the largest display: no window is let grow beyond it
+  bool maxSizeTold_ = false;  // whether the window manager knows that bound yet
 
   bool audioTried_ = false;
   std::uint32_t audioDevice_ = 0;

@@ -39,14 +39,22 @@ void ForEachChangedSpan(const std::uint8_t* now, const std::uint8_t* was, int co
 
 }  // namespace
 
-ChangedArea::ChangedArea() : shown_(std::make_unique<Screen>()) { rects_.reserve(kMaxRects + 1); }
+ChangedArea::ChangedArea() { rects_.reserve(kMaxRects + 1); }
 
 void ChangedArea::ShowAll(const Screen& screen) {
-  *shown_ = screen;
+  if (shown_) {
+    *shown_ = screen;
+  } else {
+    shown_ = std::make_unique<Screen>(screen);
+  }
   rects_.assign(1, PixelRect{0, 0, kScreenWidth - 1, kScreenHeight - 1});
 }
 
 void ChangedArea::Take(const Screen& screen, const PixelRect& drawn) {
+  if (!shown_) {
+    ShowAll(screen);
+    return;
+  }
   if (drawn.Empty()) return;
   const int x1 = drawn.x1;
   const int width = drawn.x2 - x1 + 1;

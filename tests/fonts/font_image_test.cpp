@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checksum.h"
@@ -48,6 +49,31 @@ const LinkedFont kLinked[] = {
     {"Small", SmallFontImage, SmallFont},
     {"Script", ScriptFontImage, ScriptFont},
 };
+
+// The checksum the images are sealed with: the common CRC-32's check values, and bit for bit the
+// polynomial's definition over lengths and contents where a table slip would show.
+TEST(FontImage, TheSealIsTheCommonCrc32) {
+  const auto bytes = [](std::string_view s) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  };
+  EXPECT_EQ(Crc32(bytes("")), 0u);
+  EXPECT_EQ(Crc32(bytes("123456789")), 0xCBF43926u);
+  EXPECT_EQ(Crc32(bytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
+  const auto bitwise = [](std::span<const std::uint8_t> b) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::uint8_t v : b) {
+      crc ^= v;
+      for (int k = 0; k < 8; ++k) crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+  };
+  Image every(256);
+  for (int i = 0; i < 256; ++i) every[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 167 + 13);
+  for (std::size_t n : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{255}, std::size_t{256}}) {
+    const auto part = std::span<const std::uint8_t>(every.data(), n);
+    EXPECT_EQ(Crc32(part), bitwise(part)) << n << " bytes";
+  }
+}
 
 TEST(FontImage, TheLinkedImagesRegisterUnderTheirNumbers) {
   Rig rig;

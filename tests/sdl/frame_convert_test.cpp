@@ -53,13 +53,66 @@ Output Reference(const Screen& screen, int w, int h) {
 const std::pair<int, int> kSizes[] = {{1024, 768}, {2048, 1536}, {3072, 2304}, {1283, 1021},
                                       {2111, 1600}, {800, 600},   {1023, 767},  {517, 391}};
 
-TEST(ScaleToOutput, AWholeFrameMatchesTheReferenceAtEveryWindowSize) {
-  const auto screen = Pattern();
-  for (auto [w, h] : kSizes) {
-    Output got(w, h);
-    ScaleToOutput(*screen, kAll, FitScreen(w, h), Palette(), got.pixels.data(), w);
-    ASSERT_EQ(got.pixels, Reference(*screen, w, h).pixels) << w << " x " << h;
+// Runs of one colour of every length from 1 to 40, starting anywhere, each a colour unlike its
+// neighbours', so that a run filled too far or a pixel taken from the wrong end shows.
+std::unique_ptr<Screen> Runs() {
+  auto s = std::make_unique<Screen>();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    int x = y % 7, length = 1 + y % 40;
+    std::uint8_t colour = static_cast<std::uint8_t>(y * 3);
+    for (int i = 0; i < x; ++i) s->Row(y)[i] = static_cast<std::uint8_t>(colour - 1);
+    while (x < kScreenWidth) {
+      for (int i = 0; i < length && x < kScreenWidth; ++i) s->Row(y)[x++] = colour;
+      colour = static_cast<std::uint8_t>(colour + 37);
+      length = 1 + (length * 5 + 3) % 40;
+    }
   }
+  return s;
+}
+
+TEST(ScaleToOutput, AWholeFrameMatchesTheReferenceAtEveryWindowSize) {
+  const auto patterned = Pattern();
+  const auto runs = Runs();
+  for (const Screen* screen : {patterned.get(), runs.get()}) {
+    for (auto [w, h] : kSizes) {
+      Output got(w, h);
+      ScaleToOutput(*screen, kAll, FitScreen(w, h), Palette(), got.pixels.data(), w);
+      ASSERT_EQ(got.pixels, Reference(*screen, w, h).pixels)
+          << w << " x " << h << (screen == runs.get() ? ", runs" : ", pattern");
+    }
+  }
+  // Part of a row, starting and ending off the word boundaries, at scale 1.
+  Output got(kScreenWidth, kScreenHeight);
+  const PixelRect part{13, 5, 1002, 40};
+  ScaleToOutput(*runs, part, FitScreen(kScreenWidth, kScreenHeight), Palette(), got.pixels.data(), kScreenWidth);
+  const Output want = Reference(*runs, kScreenWidth, kScreenHeight);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const bool inside = x >= part.x1 && x <= part.x2 && y >= part.y1 && y <= part.y2;
+      ASSERT_EQ(got.At(x, y), inside ? want.At(x, y) : kUntouched) << x << "," << y;
+    }
+  }
+}
+
+// A whole frame writes each window pixel once: the view scaled, the bands around it black,
+// whatever the window's size (the view centred with room on every side, or filling it).
+TEST(AroundView, TheBandsAndTheViewCoverTheWindowOnceEach) {
+  for (auto [w, h] : kSizes) {
+    const ViewRect view = FitScreen(w, h);
+    std::vector<int> writes(static_cast<std::size_t>(w) * h, 0);
+    const auto cover = [&](const ViewRect& r) {
+      ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h) << w << " x " << h;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++writes[static_cast<std::size_t>(y) * w + x];
+    };
+    cover(view);
+    for (const ViewRect& band : AroundView(view, w, h)) cover(band);
+    for (std::size_t i = 0; i < writes.size(); ++i)
+      ASSERT_EQ(writes[i], 1) << "window pixel " << i % w << "," << i / w << " at " << w << " x " << h;
+  }
+  // A view a scale-2 window leaves room around on all four sides.
+  EXPECT_EQ(AroundView(FitScreen(2111, 1600), 2111, 1600).size(), 4u);
+  EXPECT_TRUE(AroundView(FitScreen(1024, 768), 1024, 768).empty());
 }
 
 // The window keeps the old frame and gets only the changed rectangles: it must end up showing
