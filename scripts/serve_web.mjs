@@ -17,9 +17,9 @@ const TYPES = {
   '.json': 'application/manifest+json',
 };
 
-// Every answer can be cached but is revalidated each time (no-cache): a reload costs a 304 and
-// keeps what the browser built from the file (V8 reuses compiled WebAssembly only for responses
-// it can cache), and an update is still seen on the next load. The ETag is the content's hash,
+// Every answer can be cached but is revalidated each time (no-cache), as a real server's: a
+// reload costs a 304, the browser may keep the code it compiled from the file (it does so only
+// for responses it can cache), and an update is still seen on the next load. The ETag is the content's hash,
 // so a file rewritten within the same second of its Last-Modified is never taken for the old one.
 function validators(stat, data) {
   return {
