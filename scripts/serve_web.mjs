@@ -1,6 +1,7 @@
 // Serves the web build's static files on this machine only:
 //   node scripts/serve_web.mjs SITE_DIR [PORT]      (PORT 0: any free one)
 // Any static web server does the same; this one needs nothing but Node.
+import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -15,6 +16,46 @@ const TYPES = {
   '.png': 'image/png',
   '.json': 'application/manifest+json',
 };
+
+// Every answer can be cached but is revalidated each time (no-cache), as a real server's: a
+// reload costs a 304, the browser may keep the code it compiled from the file (it does so only
+// for responses it can cache), and an update is still seen on the next load. The ETag is the content's hash,
+// so a file rewritten within the same second of its Last-Modified is never taken for the old one.
+function validators(stat, data) {
+  return {
+    etag: '"' + crypto.createHash('sha256').update(data).digest('base64url').slice(0, 27) + '"',
+    lastModified: new Date(Math.floor(stat.mtimeMs / 1000) * 1000).toUTCString(),
+  };
+}
+
+// If-None-Match decides when the request has it; If-Modified-Since only without it.
+function unchanged(req, {etag, lastModified}) {
+  const tags = req.headers['if-none-match'];
+  if (tags !== undefined) {
+    return tags.trim() === '*' || tags.split(',').some((t) => t.trim().replace(/^W\//, '') === etag);
+  }
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  return Number.isFinite(since) && Date.parse(lastModified) <= since;
+}
+
+function answer(req, res, file, stat, data) {
+  const v = validators(stat, data);
+  const headers = {'Cache-Control': 'no-cache', 'ETag': v.etag, 'Last-Modified': v.lastModified};
+  if ((req.method === 'GET' || req.method === 'HEAD') && unchanged(req, v)) {
+    res.writeHead(304, headers).end();
+    return;
+  }
+  res.writeHead(200, {
+    ...headers,
+    'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+    'Content-Length': data.length,
+  });
+  res.end(req.method === 'HEAD' ? undefined : data);
+}
+
+function notFound(res) {
+  res.writeHead(404, {'Content-Type': 'text/plain'}).end('Not found\n');
+}
 
 // Resolves to the server once it listens on 127.0.0.1; server.address().port is the port.
 export function serve(siteDir, port = 0) {
@@ -34,17 +75,17 @@ export function serve(siteDir, port = 0) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404, {'Content-Type': 'text/plain'}).end('Not found\n');
-        return;
+    fs.promises.open(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK).then(async (handle) => {
+      try {
+        // Only plain files: a FIFO or device planted in the site would hang or flood the reply.
+        const stat = await handle.stat();
+        if (!stat.isFile()) return notFound(res);
+        const data = await handle.readFile();
+        answer(req, res, file, stat, data);
+      } finally {
+        await handle.close();
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      res.end(data);
-    });
+    }).catch(() => { if (!res.headersSent) notFound(res); });
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
