@@ -30,17 +30,44 @@ bool AllDigits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// Drops a last "-DIGITS" from `name`; false when it has none.
+bool DropNumber(std::string_view& name) {
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(dash + 1))) return false;
+  name = name.substr(0, dash);
+  return true;
+}
+
+bool EndsInMoment(std::string_view name) {
+  if (name.size() < 16 || name[name.size() - 16] != '-' || name[name.size() - 7] != '-') return false;
+  return AllDigits(name.substr(name.size() - 15, 8)) && AllDigits(name.substr(name.size() - 6));
+}
+
 // Only files of the recovery name form are listed and pruned: whatever else someone put in the
-// directory stays. The form ends in "-YYYYMMDD-HHMMSS-PID.ZED".
+// directory stays. The form ends in "-YYYYMMDD-HHMMSS-PID.ZED", or "-YYYYMMDD-HHMMSS-PID-N.ZED"
+// for the second and later picture one process keeps within one second.
 bool IsRecoveryFileName(std::string_view name) {
   constexpr std::string_view kExtension = ".ZED";
   if (name.size() < kExtension.size() || !name.ends_with(kExtension)) return false;
   name.remove_suffix(kExtension.size());
-  const std::size_t pidDash = name.rfind('-');
-  if (pidDash == std::string_view::npos || !AllDigits(name.substr(pidDash + 1))) return false;
-  name = name.substr(0, pidDash);
-  if (name.size() < 16 || name[name.size() - 16] != '-' || name[name.size() - 7] != '-') return false;
-  return AllDigits(name.substr(name.size() - 15, 8)) && AllDigits(name.substr(name.size() - 6));
+  if (!DropNumber(name)) return false;
+  if (EndsInMoment(name)) return true;
+  return DropNumber(name) && EndsInMoment(name);
+}
+
+// The recovery name not yet taken in `dir`: one process can keep two pictures within a second
+// (the browser's page runs the editor again in the same module, whose process id never changes),
+// and the second must not replace the first.
+std::string UnusedRecoveryName(const fs::path& dir, const std::string& name) {
+  const std::string stem = name.substr(0, name.size() - 4);
+  const std::string extension = name.substr(name.size() - 4);
+  std::string candidate = name;
+  for (int n = 2; n < 1000; ++n) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir / pc::Cp866ToUtf8(candidate), ec))) break;
+    candidate = stem + "-" + std::to_string(n) + extension;
+  }
+  return candidate;
 }
 
 std::string ErrnoText(int error) {
@@ -146,7 +173,8 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
     return result;
   }
   if (!MakeDirectory(dir, result.why)) return result;
-  const std::string name = RecoveryFileName(s.FileName, std::time(nullptr), ::getpid());
+  const std::string name =
+      UnusedRecoveryName(dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()));
   pc::FileReplacement replacement;
   const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {
     picture::DosFileSink sink(file);

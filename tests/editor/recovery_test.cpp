@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +199,33 @@ TEST_F(Recovery, TheNameTellsThePictureAndTheNewest20AreKept) {
   EXPECT_TRUE(fs::exists(RecoveryDir() / "OLD-20200101-000031-1.ZED"));
   EXPECT_TRUE(fs::exists(RecoveryDir() / "notes.txt"));
   EXPECT_TRUE(fs::is_directory(RecoveryDir() / "DIR-20200101-000000-1.ZED"));
+}
+
+// The page runs the editor again in the same module, under the same process id: a second
+// picture kept within the same second must not replace the first.
+TEST_F(Recovery, ASecondPictureKeptInTheSameSecondKeepsTheFirst) {
+  fs::create_directories(RecoveryDir());
+  const std::time_t now = std::time(nullptr);
+  std::vector<fs::path> earlier;
+  for (std::time_t t = now; t <= now + 2; ++t) {
+    earlier.push_back(RecoveryDir() / zed::editor::RecoveryFileName("", t, ::getpid()));
+    std::ofstream(earlier.back()) << "kept before";
+  }
+
+  pc::InputScript script;
+  Paint(script).Key('e');
+  Editor(script);
+  for (const fs::path& p : earlier) EXPECT_EQ(Read(p), "kept before") << p;
+  std::vector<fs::path> added;
+  for (const fs::path& p : Kept())
+    if (std::find(earlier.begin(), earlier.end(), p) == earlier.end()) added.push_back(p);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(added[0].filename().string().ends_with("-" + std::to_string(::getpid()) + "-2.ZED"))
+      << added[0];
+  EXPECT_EQ(Read(added[0]), PaintedPicture(2, 3, 1));
+  // Listed and pruned like any other recovery file.
+  const std::vector<zed::editor::RecoveredPicture> listed = zed::editor::ListRecovered(RecoveryDir());
+  EXPECT_EQ(listed.size(), 4u);
 }
 
 TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
