@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -18,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/open_failure.h"
 #include "platform/dos/safe_write.h"
 #include "textutil/textutil.h"
 
@@ -70,12 +70,6 @@ std::string UnusedRecoveryName(const fs::path& dir, const std::string& name) {
   return candidate;
 }
 
-std::string ErrnoText(int error) {
-  std::string text = std::strerror(error);
-  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
 // The directory and its missing parents, made for the owner only; then it must be a directory
 // of this user's (a directory someone else planted there is not written into).
 bool MakeDirectory(const fs::path& dir, std::string& why) {
@@ -88,13 +82,13 @@ bool MakeDirectory(const fs::path& dir, std::string& why) {
     const int error = errno;
     struct stat there {};
     if (::stat(at.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
-      why = at.string() + ": " + ErrnoText(error);
+      why = at.string() + ": " + pc::ErrnoText(error);
       return false;
     }
   }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) {
-    why = dir.string() + ": " + ErrnoText(errno);
+    why = dir.string() + ": " + pc::ErrnoText(errno);
     return false;
   }
   if (!S_ISDIR(st.st_mode)) {

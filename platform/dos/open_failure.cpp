@@ -8,6 +8,12 @@
 
 namespace pc {
 
+std::string ErrnoText(int error) {
+  std::string text = std::strerror(error);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
 OpenFailure OpenFailureOf(int error) {
   switch (error) {
     case ENOENT: return OpenFailure::NoSuchFile;
@@ -35,11 +41,7 @@ std::string WhyNotReadable(OpenFailure why, int error) {
     case OpenFailure::ForeignLink: return kForeignLinkText;
     case OpenFailure::TooManyLinks: return "too many symbolic links";
     case OpenFailure::NameTooLong: return "the name is too long";
-    case OpenFailure::SystemError: {
-      std::string text = std::strerror(error);
-      if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-      return text;
-    }
+    case OpenFailure::SystemError: return ErrnoText(error);
   }
   return "cannot be read";
 }

@@ -24,6 +24,9 @@ enum class OpenFailure {
 inline constexpr const char* kForeignLinkText =
     "is a symbolic link another user made in a shared directory; not followed";
 
+// The system's words for an errno, lower-cased to sit inside the programs' lines.
+std::string ErrnoText(int error);
+
 // What a failed open's errno means for the user.
 OpenFailure OpenFailureOf(int error);
 
