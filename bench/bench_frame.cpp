@@ -13,7 +13,6 @@ namespace {
 
 using namespace pc;
 
-constexpr PixelRect kAll{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 const PixelPalette& Palette() { return DefaultPaletteArgb(); }
 
@@ -41,7 +40,7 @@ void BM_ScaleStartFrame(benchmark::State& state) {
   std::vector<std::uint32_t> out(kScreenWidth * kScreenHeight);
   const ViewRect view = FitScreen(kScreenWidth, kScreenHeight);
   for (auto _ : state) {
-    ScaleToOutput(*screen, kAll, view, Palette(), out.data(), kScreenWidth);
+    ScaleToOutput(*screen, kWholeScreen, view, Palette(), out.data(), kScreenWidth);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -57,7 +56,7 @@ void BM_ScaleFullFrame(benchmark::State& state) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   const ViewRect view = FitScreen(w, h);
   for (auto _ : state) {
-    ScaleToOutput(*screen, kAll, view, Palette(), out.data(), w);
+    ScaleToOutput(*screen, kWholeScreen, view, Palette(), out.data(), w);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

@@ -12,6 +12,8 @@ inline constexpr int kScreenHeight = 768;
 
 // The empty rectangle that any Include turns into the rectangle included.
 inline constexpr PixelRect kNoPixels{kScreenWidth, kScreenHeight, -1, -1};
+// Every pixel of the screen.
+inline constexpr PixelRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 class Screen {
  public:

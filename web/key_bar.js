@@ -1,10 +1,12 @@
 // The key bar: a button for each command of the editor's legend and for Undo, Redo, Enter,
 // Backspace and Esc, each sending the program the key a keyboard would (the same key event, so
 // the same code), and a text field for the name and size fields that passes the device
-// keyboard's typing on as keys.
+// keyboard's typing on as keys. Made when the page around the screen is shown
+// (ZedPage.whenShown): its buttons have no part in the program's start.
 'use strict';
 
-var ZedKeyBar = (function() {
+var ZedKeyBar = null;
+ZedPage.whenShown(function() { ZedKeyBar = (function() {
   var canvas = document.getElementById('screen');
   var keys = document.getElementById('keys');
   var field = document.getElementById('type-field');
@@ -111,7 +113,10 @@ var ZedKeyBar = (function() {
     }
   }
 
-  if (window.Module) Module.zedOnKeyWait = keyWait;
+  if (window.Module) {
+    Module.zedOnKeyWait = keyWait;
+    if (Module.zedKeyWaiting) keyWait(true);
+  }
 
   var pointMouse = document.getElementById('point-mouse');
   pointMouse.addEventListener('change', function() { ZedTouch.setMousePoints(pointMouse.checked); });
@@ -127,4 +132,4 @@ var ZedKeyBar = (function() {
   });
 
   return {press: press, keys: KEYS, keyWait: keyWait};
-})();
+})(); });

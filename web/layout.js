@@ -59,10 +59,12 @@ var ZedLayout = (function() {
     body.classList.toggle('drawer', open === undefined ? !body.classList.contains('drawer') : open);
   }
 
-  // Laid out now, while the program still downloads, rather than when its start asks for the
-  // screen's size. The program's own fit follows when it runs.
+  // Laid out with the page's first frame, while the program still downloads, rather than
+  // while the page is read (that would lay out the page twice) or when the program starts.
+  // The program's own fit follows when it runs.
+  arrange();
   var screen = document.getElementById('screen');
-  if (screen) fit(screen); else arrange();
+  if (screen) requestAnimationFrame(function() { fit(screen); });
   if (coarse.addEventListener) coarse.addEventListener('change', function() {
     window.dispatchEvent(new Event('resize'));
   });

@@ -36,7 +36,16 @@ var ZedPage = (function() {
   // The side panel and the key bar are shown once the program's first frame is on the canvas,
   // or when the start takes longer than SHOW_PAGE_MS (a slow network: "Loading…" is seen).
   var SHOW_PAGE_MS = 500;
-  function showPage() { document.body.classList.remove('starting'); }
+  var whenShownQueue = [];  // what waits for the page to be shown
+  function showPage() {
+    document.body.classList.remove('starting');
+    whenShownQueue.splice(0).forEach(function(work) { work(); });
+  }
+  // `work` runs once the page is shown (at once when it is).
+  function whenShown(work) {
+    if (document.body.classList.contains('starting')) whenShownQueue.push(work);
+    else work();
+  }
   setTimeout(showPage, SHOW_PAGE_MS);
   function firstFrameShown() { setTimeout(showPage, 0); }  // after that frame, not in it
 
@@ -93,17 +102,19 @@ var ZedPage = (function() {
     var info = PROGRAMS.filter(function(p) { return p.id === program; })[0];
     running = {name: info.name, program: program};
     lastRun = {program: program, args: args, title: title};
-    statusLine.classList.remove('failure');
     ended.hidden = true;
     consoleText.textContent = '';
+    canvas.focus();  // before the program runs: one waiting for a key may move it to the Type field
+    // The program runs until it first waits, its first frame then on the way to the canvas;
+    // the page's own changes come after, while that frame waits for the display.
+    var ran = Module.ccall('zed_web_run', 'number', ['number', 'string'],
+                           [program, args.join('\n')], {async: true});
+    statusLine.classList.remove('failure');
     var shown = title || args[args.length - 1];
     document.title = info.name + (shown ? ' - ' + shown : '');
     describeMouse();
-    canvas.focus();
-    Module.ccall('zed_web_run', 'number', ['number', 'string'], [program, args.join('\n')],
-                 {async: true})
-        .then(function(code) { finished(info, code); },
-              function(error) { finished(info, null, error); });
+    ran.then(function(code) { finished(info, code); },
+             function(error) { finished(info, null, error); });
   }
 
   function finished(info, code, error) {
@@ -421,11 +432,11 @@ var ZedPage = (function() {
     if (started || typeof ZedStorage === 'undefined') return;
     started = true;
     try {
+      watchFolder();
+      run(0, []);
       fitCanvas();
       listen();
-      watchFolder();
       if (storageSettled) showFiles();
-      run(0, []);
     } catch (e) {
       failed('The programs could not start: ' + e);
     }
@@ -463,7 +474,7 @@ var ZedPage = (function() {
     instantiate: instantiate, openStorage: openStorage, runtimeInitialized: runtimeInitialized,
     failed: failed, run: run, showFiles: showFiles, syncPending: syncPending,
     keepFiles: keepFiles, startTimes: startTimes, filesReady: filesReady,
-    firstFrameShown: firstFrameShown,
+    firstFrameShown: firstFrameShown, whenShown: whenShown,
   };
 })();
 

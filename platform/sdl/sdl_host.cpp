@@ -32,8 +32,6 @@ constexpr std::uint64_t kTypingMs = 500;
 constexpr std::uint32_t kForever = ~std::uint32_t{0};
 constexpr std::int16_t kToneAmplitude = 2500;  // of 32767: a beep, not an alarm
 
-constexpr PixelRect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-
 std::uint64_t NowMs() { return SDL_GetTicks64(); }
 
 // SDL falls back to drivers that draw into memory when no display is there; a window nobody

@@ -116,10 +116,9 @@ void WebHost::Listen(bool on) {
 
 bool WebHost::EnterGraphics(Screen& screen, std::string_view title) {
   screen_ = &screen;
-  screen.TakeDrawn();
   // The whole screen goes to the canvas with the program's first frame, when it first waits:
   // the browser draws nothing before that, so converting the empty screen now would be wasted.
-  changes_.ShowAll(screen);
+  needAll_ = true;
   const std::string name(title);
   zed_web_graphics(1, name.c_str());
   return true;
@@ -133,21 +132,39 @@ void WebHost::LeaveGraphics() {
   zed_web_graphics(0, "");
 }
 
-void WebHost::ConvertToCanvas(PixelRect area) {
+void WebHost::ConvertToCanvas(const Screen& from, PixelRect area) {
   const std::uint32_t* palette = CanvasPalette().data();
   const int width = area.x2 - area.x1 + 1;
   for (int y = area.y1; y <= area.y2; ++y) {
-    const std::uint8_t* src = changes_.Shown().Row(y) + area.x1;
+    const std::uint8_t* src = from.Row(y) + area.x1;
     std::uint32_t* dst = rgba_.get() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
-    for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
+    int x = 0;
+    // Four at a time: the page's first frame runs this before the browser has optimised it.
+    for (; x + 4 <= width; x += 4) {
+      dst[x] = palette[src[x]];
+      dst[x + 1] = palette[src[x + 1]];
+      dst[x + 2] = palette[src[x + 2]];
+      dst[x + 3] = palette[src[x + 3]];
+    }
+    for (; x < width; ++x) dst[x] = palette[src[x]];
   }
   zed_web_present(rgba_.get(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
 }
 
+// A whole frame is converted from the screen itself, and only then kept as the one shown:
+// comparing first would only find what it converts anyway, and the page's first frame would
+// wait for the comparison.
 void WebHost::ShowChanges() {
   if (!screen_) return;
-  changes_.Take(*screen_, screen_->TakeDrawn());
-  for (const PixelRect& r : changes_.Rects()) ConvertToCanvas(r);
+  if (needAll_) {
+    ConvertToCanvas(*screen_, kWholeScreen);
+    screen_->TakeDrawn();
+    changes_.ShowAll(*screen_);
+    needAll_ = false;
+  } else {
+    changes_.Take(*screen_, screen_->TakeDrawn());
+    for (const PixelRect& r : changes_.Rects()) ConvertToCanvas(changes_.Shown(), r);
+  }
   changes_.Clear();
 }
 

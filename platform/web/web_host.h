@@ -56,12 +56,13 @@ class WebHost : public Host {
   void Arrived();           // wakes a program waiting for input
   void Take(InputQueue& input);
   void ShowChanges();       // hands what changed to the page, drawn at its next animation frame
-  void ConvertToCanvas(PixelRect area);
+  void ConvertToCanvas(const Screen& from, PixelRect area);
   void WaitForInput(int timeoutMs, InputQueue& input);
   void WaitingForKey(bool on);  // tells the page, which offers the device's keyboard
 
   Screen* screen_ = nullptr;
   ChangedArea changes_;                 // against what the page was last given
+  bool needAll_ = false;                // the next frame is the whole screen (the first one)
   // The same as canvas pixels, read by the page. Not cleared when made: the first frame converts
   // the whole screen, and clearing 3 MB was the largest part of the host's start.
   std::unique_ptr<std::uint32_t[]> rgba_;

@@ -165,13 +165,11 @@ mergeInto(LibraryManager.library, {
     if (hz !== ZedWeb.toneHz) ZedWeb.setTone(hz);
   },
 
-  // The program blocks until a key comes (1) or no more (0).
+  // The program blocks until a key comes (1) or no more (0). Kept in Module.zedKeyWaiting for
+  // a page that offers the keyboard only later.
   zed_web_key_wait: function(on) {
-    if (Module.zedOnKeyWait) {
-      Module.zedOnKeyWait(!!on);
-    } else if (typeof ZedKeyBar != 'undefined') {
-      ZedKeyBar.keyWait(!!on);
-    }
+    Module.zedKeyWaiting = !!on;
+    if (Module.zedOnKeyWait) Module.zedOnKeyWait(!!on);
   },
 
   // Holds the program until the page's storage has the files the program just wrote

@@ -47,7 +47,7 @@ void ChangedArea::ShowAll(const Screen& screen) {
   } else {
     shown_ = std::make_unique<Screen>(screen);
   }
-  rects_.assign(1, PixelRect{0, 0, kScreenWidth - 1, kScreenHeight - 1});
+  rects_.assign(1, kWholeScreen);
 }
 
 void ChangedArea::Take(const Screen& screen, const PixelRect& drawn) {

@@ -14,7 +14,6 @@ namespace {
 using namespace pc;
 
 constexpr std::uint32_t kUntouched = 0x12345678;
-constexpr PixelRect kAll{0, 0, kScreenWidth - 1, kScreenHeight - 1};
 
 const PixelPalette& Palette() { return DefaultPaletteArgb(); }
 
@@ -76,7 +75,7 @@ TEST(ScaleToOutput, AWholeFrameMatchesTheReferenceAtEveryWindowSize) {
   for (const Screen* screen : {patterned.get(), runs.get()}) {
     for (auto [w, h] : kSizes) {
       Output got(w, h);
-      ScaleToOutput(*screen, kAll, FitScreen(w, h), Palette(), got.pixels.data(), w);
+      ScaleToOutput(*screen, kWholeScreen, FitScreen(w, h), Palette(), got.pixels.data(), w);
       ASSERT_EQ(got.pixels, Reference(*screen, w, h).pixels)
           << w << " x " << h << (screen == runs.get() ? ", runs" : ", pattern");
     }
@@ -197,7 +196,7 @@ TEST(OutputArea, CoversTheWindowPixelsOfAnAreaAtWholeAndShrunkenScales) {
   const ViewRect small = FitScreen(800, 480);
   EXPECT_EQ(OutputArea(small, {2, 0, 2, 0}), ViewRect{});  // window pixels 1 and 2 show 1 and 3
   EXPECT_EQ(OutputArea(small, {0, 0, 3, 0}), (ViewRect{small.x, 0, 3, 1}));
-  EXPECT_EQ(OutputArea(small, kAll), small);
+  EXPECT_EQ(OutputArea(small, kWholeScreen), small);
   EXPECT_EQ(OutputArea(small, kNoPixels), ViewRect{});
 }
 
