@@ -2,6 +2,7 @@
 # defined in none of the program's libraries: renamed or moved, it would lose its catching
 # without a word.
 #   cmake -DNM=llvm-nm -DLIBRARIES=a.a,b.o -DNAMES=x,y -P check_catching.cmake
+cmake_minimum_required(VERSION 3.22)
 string(REPLACE "," ";" LIBRARIES "${LIBRARIES}")
 string(REPLACE "," ";" NAMES "${NAMES}")
 set(defined "")

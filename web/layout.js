@@ -59,12 +59,10 @@ var ZedLayout = (function() {
     body.classList.toggle('drawer', open === undefined ? !body.classList.contains('drawer') : open);
   }
 
-  // Laid out with the page's first frame, while the program still downloads, rather than
-  // while the page is read (that would lay out the page twice) or when the program starts.
-  // The program's own fit follows when it runs.
+  // The screen is fitted once the program's first frame is on its way (web/zed_page.js): until
+  // then the canvas is empty and shows nothing at whatever size, and fitting it sooner would
+  // only lay the page out while the program starts.
   arrange();
-  var screen = document.getElementById('screen');
-  if (screen) requestAnimationFrame(function() { fit(screen); });
   if (coarse.addEventListener) coarse.addEventListener('change', function() {
     window.dispatchEvent(new Event('resize'));
   });

@@ -376,7 +376,7 @@ var ZedPage = (function() {
   // the program's script still downloads and runs; the script then only instantiates it. A
   // server that sends it under another type than application/wasm only costs the compiling
   // after the download.
-  var WASM_URL = 'zedcells.wasm';
+  var WASM_URL = 'zedcells.wasm?@ZED_ASSETS@';  // the version: web/asset_version.cmake
   function compileWasm() {
     function fromBytes() {
       return fetch(WASM_URL, {credentials: 'same-origin'}).then(function(response) {
@@ -406,13 +406,19 @@ var ZedPage = (function() {
     }, function(error) { failed('The program could not be loaded: ' + error); });
   }
 
-  // Called as soon as the program's script runs: the folders are mounted and read while the
-  // WebAssembly compiles. The program may start before they are read; the user's input is held
-  // back from it until then, so no command can open a file before the kept files are there.
+  // Called as soon as the program's script runs: the folders are mounted, and read once the
+  // page is shown (the program's first frame is on the canvas): before that the reads only
+  // compete with it. The user's input is held back from the program until they are read, so
+  // no command can open a file before the kept files are there.
   function openStorage() {
     if (typeof ZedStorage === 'undefined') return;  // said already: the page is not whole
     Module.zedHoldInput(true);
-    ZedStorage.open([FOLDER, STATE], function(note) {
+    ZedStorage.open([FOLDER, STATE]);
+    whenShown(readStorage);
+  }
+
+  function readStorage() {
+    ZedStorage.read(function(note) {
       mark('storage');
       if (note) {
         startNote = 'ZEDcells started without the pictures kept in this browser: ' + note +

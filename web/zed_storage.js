@@ -80,7 +80,8 @@ var ZedStorage = (function() {
   }
 
   // The in-memory files live in the WebAssembly memory, which exists only once the module is
-  // instantiated; the storage is read while it compiles, and may answer first. Writing a kept
+  // instantiated; on a slow network the storage is read while the program still downloads, and
+  // may answer first. Writing a kept
   // file into the folder waits for the memory (in order, and the sync's answer after them).
   var memoryWaiters = [];
   function afterMemory(work) {
@@ -225,15 +226,19 @@ var ZedStorage = (function() {
     });
   }
 
-  // Mounts the folders and reads what the storage keeps into them. `settled(note)` is called
-  // once: note null when the files are there, else a text saying why the programs run without.
-  function open(folders, settled) {
+  // Mounts the folders, empty until read.
+  function open(folders) {
     state = 'loading';
     useOwnDatabaseCode();
     folders.forEach(function(folder) {
       FS.mkdir(folder);
       FS.mount(FS.filesystems.IDBFS, {}, folder);
     });
+  }
+
+  // Reads what the storage keeps into the folders. `settled(note)` is called once: note null
+  // when the files are there, else a text saying why the programs run without.
+  function read(settled) {
     var answer = within(START_WAIT_MS, function(err) {
       if (!err) {
         state = 'ready';
@@ -268,6 +273,7 @@ var ZedStorage = (function() {
   return {
     prepare: prepare,
     open: open,
+    read: read,
     memoryReady: memoryReady,
     keep: keep,
     // Whether a synchronisation is under way or waiting.

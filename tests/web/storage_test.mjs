@@ -301,7 +301,7 @@ describe('the start', () => {
     try {
       let release;
       const arrived = new Promise((resolve) => { release = resolve; });
-      await b.page.route('**/zedcells.js', async (route) => {
+      await b.page.route('**/zedcells.js?*', async (route) => {
         await arrived;
         await route.continue();
       });
@@ -333,7 +333,7 @@ describe('a start that cannot go on', () => {
     test(`says why: ${c.what}`, async () => {
       const b = await openBrowser();
       try {
-        await b.page.route(`**/${c.file}`, (route) => route.fulfill(
+        await b.page.route(`**/${c.file}?*`, (route) => route.fulfill(
             c.body ? {status: 200, contentType: 'application/wasm', body: c.body}
                    : {status: 404, body: 'Not found'}));
         await b.page.goto(b.url);
@@ -348,7 +348,7 @@ describe('a start that cannot go on', () => {
   test('a server that sends the WebAssembly under another type only costs the streaming', async () => {
     const b = await openBrowser();
     try {
-      await b.page.route('**/zedcells.wasm', async (route) => {
+      await b.page.route('**/zedcells.wasm?*', async (route) => {
         const response = await route.fetch();
         await route.fulfill({response, contentType: 'application/octet-stream'});
       });
