@@ -138,15 +138,7 @@ void WebHost::ConvertToCanvas(const Screen& from, PixelRect area) {
   for (int y = area.y1; y <= area.y2; ++y) {
     const std::uint8_t* src = from.Row(y) + area.x1;
     std::uint32_t* dst = rgba_.get() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
-    int x = 0;
-    // Four at a time: the page's first frame runs this before the browser has optimised it.
-    for (; x + 4 <= width; x += 4) {
-      dst[x] = palette[src[x]];
-      dst[x + 1] = palette[src[x + 1]];
-      dst[x + 2] = palette[src[x + 2]];
-      dst[x + 3] = palette[src[x + 3]];
-    }
-    for (; x < width; ++x) dst[x] = palette[src[x]];
+    for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
   }
   zed_web_present(rgba_.get(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
 }
