@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and holds each figure against its goal in bench/goals.tsv.
 
-    bench/bench_check.py BUILD_DIR [--web SITE_DIR] [--runs N]
+    bench/bench_check.py BUILD_DIR [--web SITE_DIR] [--runs N] [--web-runs N]
 
 Every goal is a ratio against a floor measured in the same run (a memset, a bare SDL window, a
 trivial page, another tool's file) or a difference to one, so that a busy machine moves both
@@ -232,13 +232,17 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--web", help="the web build's site, for the page's figures")
     parser.add_argument("--runs", type=int, default=9, help="alternating runs of each start")
+    # A page's first frame comes with one of the display's frames, 16.7 ms apart, so each round
+    # lands on one of two or three values: more rounds than the desktop's for a steady median.
+    parser.add_argument("--web-runs", type=int, default=21,
+                        help="alternating rounds of the page and the trivial page")
     args = parser.parse_args()
     report = Report(read_goals())
     check_drawing(args.build, report)
     check_editor(args.build, report)
     check_png_sizes(args.build, report)
     check_desktop_start(args.build, report, args.runs)
-    check_web(args.web, report, args.runs)
+    check_web(args.web, report, args.web_runs)
     report.close()
 
 

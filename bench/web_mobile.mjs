@@ -17,7 +17,8 @@ const RUNS = 5;
 function pageFiles() {
   const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');
   const list = JSON.parse(worker.match(/var FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
-  return ['service_worker.js', ...list.filter((f) => f !== './')];
+  // The program's files are listed as the page asks for them, by version (zedcells.js?v=...).
+  return ['service_worker.js', ...list.filter((f) => f !== './').map((f) => f.replace(/\?.*$/, ''))];
 }
 
 let gz = 0, raw = 0;
