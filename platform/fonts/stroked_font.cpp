@@ -37,6 +37,19 @@ const StrokedFont::Glyph& StrokedFont::GlyphOf(std::uint8_t code) const {
   return glyphs[static_cast<std::size_t>(at)];
 }
 
+const int* StrokedFont::PixelRows(int s) const {
+  std::vector<int>& rows = pixelRows_[static_cast<std::size_t>(s)];
+  if (rows.size() != points.size()) {
+    rows.resize(points.size());
+    const int scale = scales[static_cast<std::size_t>(s)];
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Point p = points[i];
+      rows[i] = p.x == fi::kPenUp ? 0 : Scaled(p.y - cellTop, scale);
+    }
+  }
+  return rows.data();
+}
+
 int LoadFontImage(std::span<const std::uint8_t> image, StrokedFont& font) {
   if (image.size() < fi::ImageSize(0, 0)) return kInvalidFont;
   if (std::memcmp(image.data(), fi::kMagic, sizeof fi::kMagic) != 0) return kInvalidFont;
@@ -94,14 +107,15 @@ namespace {
 template <class Segment>
 void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::string_view text,
                       Segment segment) {
-  const int scale = font.scales[static_cast<std::size_t>(std::clamp(size, 0, fi::kSizes - 1))];
+  const int sizeIndex = std::clamp(size, 0, fi::kSizes - 1);
+  const int scale = font.scales[static_cast<std::size_t>(sizeIndex)];
+  const int* const rows = font.PixelRows(sizeIndex);
   // The pen advances in font units and every point is scaled from the start of the text, so
   // rounding never accumulates along a line.
   int pen = 0;
   // Held in locals: the segments store bytes, which may alias the font as far as the compiler
   // knows, and would make it load these again after every segment.
   const StrokedFont::Point* const points = font.points.data();
-  const int cellTop = font.cellTop;
   for (char ch : text) {
     const StrokedFont::Glyph& g = font.GlyphOf(static_cast<std::uint8_t>(ch));
     const int originX = pen - g.left;
@@ -114,7 +128,7 @@ void TraceStrokedText(const StrokedFont& font, int size, int x, int y, std::stri
         continue;
       }
       const int px = x + Scaled(originX + p.x, scale);
-      const int py = y + Scaled(p.y - cellTop, scale);
+      const int py = y + rows[i];
       // A stroke of a single point is a dot: a line of length zero.
       const bool single = !penDown && (i + 1 == end || points[i + 1].x == fi::kPenUp);
       if (penDown || single) segment(penDown ? lastX : px, penDown ? lastY : py, px, py);

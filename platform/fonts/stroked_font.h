@@ -34,9 +34,15 @@ class StrokedFont {
   // The glyph of a character code; codes the font lacks take the width of the space.
   const Glyph& GlyphOf(std::uint8_t code) const;
 
+  // Each point's row in pixels below the top of the character cell at size index `s` (0..10),
+  // by point index (0 for a pen lift). Made at the size's first use: a row does not depend on
+  // where along the text the glyph stands, unlike a column.
+  const int* PixelRows(int s) const;
+
  private:
   friend int LoadFontImage(std::span<const std::uint8_t>, StrokedFont&);
   Glyph missing_;
+  mutable std::array<std::vector<int>, 11> pixelRows_;
 };
 
 // Checks a linked font image. On success returns the font number it carries (2 Small, 4 Gothic,
