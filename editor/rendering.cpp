@@ -81,11 +81,12 @@ void DrawCellInteriors(const EditorState& s) {
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
   RowBuffer keep{};  // non-zero on the grid columns
   for (std::size_t x = 0; x < length; x += static_cast<std::size_t>(size)) keep[x] = 0xFF;
-  // From the first interior to the last: the outer grid columns are not even touched.
-  const std::span<const std::uint8_t> stencil(keep.data() + 1, length - 2);
+  // From the left grid column, which the stencil keeps, to the last interior: the rows then
+  // start where the screen's rows do, and the wide stores do not straddle its cache lines.
+  const std::span<const std::uint8_t> stencil(keep.data(), length - 1);
   ForEachCellRow(s, [&](int j, RowBuffer& cellRow) {
-    const std::span<const std::uint8_t> cells(cellRow.data() + 1, length - 2);
-    for (int k = 1; k < size; ++k) pc::PutImageRowKeeping(1, size * j + k, cells, stencil);
+    const std::span<const std::uint8_t> cells(cellRow.data(), length - 1);
+    pc::PutImageRowsKeeping(0, size * j + 1, size - 1, cells, stencil);
   });
 }
 

@@ -191,17 +191,39 @@ RowSpan OnScreenPart(int x, int y, std::size_t n) {
   return {std::max(0, -x), std::min(static_cast<int>(n) - 1, kScreenWidth - 1 - x)};
 }
 
-// Restricted pointers and a blend through a mask let the compiler do it a vector at a time; the
-// edit area's redraw spends most of its time here, so where the processor has AVX2 it takes 32
-// pixels a step instead of 16.
+typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
+
+// A blend through a mask, a vector at a time, each vector of the pixels and the stencil taken
+// once for all the rows it goes to: the edit area's redraw spends most of its time here, so where
+// the processor has AVX2 a step is one instruction per row instead of two.
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void BlendThroughStencil(std::uint8_t* __restrict to, const std::uint8_t* __restrict from,
-                         const std::uint8_t* __restrict stencil, int n) {
-  for (int i = 0; i < n; ++i) {
+void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,
+                         const std::uint8_t* stencil, int n) {
+  constexpr int kStep = sizeof(ThirtyTwoPixels);
+  int i = 0;
+  for (; i + kStep <= n; i += kStep) {
+    ThirtyTwoPixels keep, put;
+    std::memcpy(&keep, stencil + i, kStep);
+    std::memcpy(&put, from + i, kStep);
+    const auto held = reinterpret_cast<ThirtyTwoPixels>(keep != 0);
+    put &= ~held;
+#pragma GCC unroll 2
+    for (int r = 0; r < rows; ++r) {
+      std::uint8_t* const row = to + r * kScreenWidth + i;
+      ThirtyTwoPixels now;
+      std::memcpy(&now, row, kStep);
+      now = (now & held) | put;
+      std::memcpy(row, &now, kStep);
+    }
+  }
+  for (; i < n; ++i) {
     const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
-    to[i] = static_cast<std::uint8_t>((to[i] & held) | (from[i] & ~held));
+    for (int r = 0; r < rows; ++r) {
+      std::uint8_t& pixel = to[r * kScreenWidth + i];
+      pixel = static_cast<std::uint8_t>((pixel & held) | (from[i] & ~held));
+    }
   }
 }
 
@@ -216,14 +238,17 @@ void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
   s.MarkDrawn(x + part.first, y, x + part.last, y);
 }
 
-void PutImageRowKeeping(int x, int y, std::span<const std::uint8_t> pixels,
-                        std::span<const std::uint8_t> keep) {
+void PutImageRowsKeeping(int x, int y, int rows, std::span<const std::uint8_t> pixels,
+                         std::span<const std::uint8_t> keep) {
   Screen& s = DrawingOn().screen;
-  const RowSpan part = OnScreenPart(x, y, std::min(pixels.size(), keep.size()));
+  // The rows on the screen: those above its top and below its bottom are dropped.
+  const int top = std::max(y, 0), bottom = std::min(y + rows - 1, kScreenHeight - 1);
+  if (top > bottom) return;
+  const RowSpan part = OnScreenPart(x, top, std::min(pixels.size(), keep.size()));
   if (part.Empty()) return;
-  BlendThroughStencil(s.Row(y) + x + part.first, pixels.data() + part.first, keep.data() + part.first,
-                      part.last - part.first + 1);
-  s.MarkDrawn(x + part.first, y, x + part.last, y);
+  BlendThroughStencil(s.Row(top) + x + part.first, bottom - top + 1, pixels.data() + part.first,
+                      keep.data() + part.first, part.last - part.first + 1);
+  s.MarkDrawn(x + part.first, top, x + part.last, bottom);
 }
 
 void GetImageRow(int x, int y, std::span<std::uint8_t> pixels) {

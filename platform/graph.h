@@ -63,11 +63,11 @@ void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels);
 // The counterpart: reads pixels.size() colour indices from (x, y) rightwards; pixels off the
 // screen read as 0.
 void GetImageRow(int x, int y, std::span<std::uint8_t> pixels);
-// PutImageRow through a stencil: where keep[i] is non-zero the screen's pixel stays. One pass
-// over the row, for a program that repaints the cells of a row between lines already drawn.
-// keep must be as long as pixels.
-void PutImageRowKeeping(int x, int y, std::span<const std::uint8_t> pixels,
-                        std::span<const std::uint8_t> keep);
+// PutImageRow through a stencil onto `rows` screen rows from y down: where keep[i] is non-zero
+// the screen's pixel stays. One pass over the rows, for a program that repaints the cells of a
+// row of cells between lines already drawn. keep must be as long as pixels.
+void PutImageRowsKeeping(int x, int y, int rows, std::span<const std::uint8_t> pixels,
+                         std::span<const std::uint8_t> keep);
 void OutTextXY(int x, int y, std::string_view text);
 // The pixels OutTextXY(x, y, text) would set in the current font and size, before any clipping
 // at the screen's edge: the ink, not the character cells. Empty when it sets none.

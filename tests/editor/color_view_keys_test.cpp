@@ -195,8 +195,9 @@ TEST(ReChangeCol, LooksOnlyInsideThePictureAndRepaintsEvenWhenNothingChanges) {
     EXPECT_EQ(changed, 100);
     EXPECT_EQ(s->PictureGrid[11][1], 3);
     EXPECT_EQ(s->PictureGrid[1][11], 3);
-    // Both views were repainted: from the first interior to the preview's right edge.
-    EXPECT_EQ(drawn.x1, 1);
+    // Both views were repainted: from the left grid column (put back as it was, through the
+    // stencil) to the preview's right edge.
+    EXPECT_EQ(drawn.x1, 0);
     EXPECT_EQ(drawn.y1, 1);
     EXPECT_EQ(drawn.x2, 1023);
     EXPECT_EQ(EditAreaMismatches(rig.machine.screen(), *s, /*withCursor=*/true), 0);

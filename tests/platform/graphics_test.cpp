@@ -402,19 +402,45 @@ TEST_F(Drawing, PutImageRowCopiesAndClips) {
             8u);
 }
 
-TEST_F(Drawing, PutImageRowKeepingLeavesTheStencilledPixelsAndClipsBothTogether) {
-  const std::vector<std::uint8_t> row = {11, 12, 13, 14}, keep = {0, 1, 0, 0xFF};
+TEST_F(Drawing, PutImageRowsKeepingLeavesTheStencilledPixelsAndClipsBothTogether) {
+  // Longer than a vector of pixels, so that both the vectors and the pixels after them are seen.
+  std::vector<std::uint8_t> row(40), keep(40);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    row[i] = static_cast<std::uint8_t>(100 + i);
+    keep[i] = i % 3 == 0 ? static_cast<std::uint8_t>(i % 2 ? 0xFF : 1) : 0;
+  }
   Draw([&] {
     SetFillStyle(SolidFill, 7);
-    Bar(0, 5, 1023, 6);
-    PutImageRowKeeping(10, 5, row, keep);
-    PutImageRowKeeping(-1, 6, row, keep);   // off the left edge: the stencil moves with the row
-    PutImageRowKeeping(0, 768, row, keep);  // below the screen
+    Bar(0, 0, 1023, 767);
+    SetFillStyle(SolidFill, 8);
+    Bar(0, 6, 1023, 6);                       // a row that differs where the stencil keeps it
+    PutImageRowsKeeping(10, 5, 2, row, keep);
+    PutImageRowsKeeping(-1, 20, 1, row, keep);   // off the left edge: the stencil moves with the row
+    PutImageRowsKeeping(0, 766, 5, row, keep);   // past the bottom: the rows on the screen only
+    PutImageRowsKeeping(0, -2, 3, row, keep);    // above the top: the one row on the screen
+    PutImageRowsKeeping(0, 768, 2, row, keep);   // below the screen: nothing
   });
-  const auto at = [&](int x, int y) { return static_cast<int>(screen().Pixel(x, y)); };
-  EXPECT_EQ((std::vector<int>{at(9, 5), at(10, 5), at(11, 5), at(12, 5), at(13, 5), at(14, 5)}),
-            (std::vector<int>{7, 11, 7, 13, 7, 7}));
-  EXPECT_EQ((std::vector<int>{at(0, 6), at(1, 6), at(2, 6), at(3, 6)}), (std::vector<int>{7, 13, 7, 7}));
+  const auto rowAt = [&](int x, int y, int n) {
+    std::vector<int> got;
+    for (int i = 0; i < n; ++i) got.push_back(screen().Pixel(x + i, y));
+    return got;
+  };
+  const auto expected = [&](int shift, int under) {
+    std::vector<int> want;
+    for (std::size_t i = static_cast<std::size_t>(shift); i < row.size(); ++i)
+      want.push_back(keep[i] ? under : row[i]);
+    return want;
+  };
+  EXPECT_EQ(rowAt(10, 5, 40), expected(0, 7));
+  EXPECT_EQ(rowAt(10, 6, 40), expected(0, 8));
+  EXPECT_EQ(screen().Pixel(9, 5), 7);
+  EXPECT_EQ(screen().Pixel(50, 5), 7);
+  EXPECT_EQ(rowAt(10, 7, 40), std::vector<int>(40, 7));
+  EXPECT_EQ(rowAt(0, 20, 39), expected(1, 7));
+  EXPECT_EQ(rowAt(0, 766, 40), expected(0, 7));
+  EXPECT_EQ(rowAt(0, 767, 40), expected(0, 7));
+  EXPECT_EQ(rowAt(0, 0, 40), expected(0, 7));
+  EXPECT_EQ(rowAt(0, 1, 40), std::vector<int>(40, 7));
 }
 
 TEST_F(Drawing, GetImageRowReadsBackWithZerosOffScreen) {
