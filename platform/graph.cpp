@@ -220,9 +220,10 @@ void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,
   }
   for (; i < n; ++i) {
     const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
+    const auto put = static_cast<std::uint8_t>(from[i] & ~held);
     for (int r = 0; r < rows; ++r) {
       std::uint8_t& pixel = to[r * kScreenWidth + i];
-      pixel = static_cast<std::uint8_t>((pixel & held) | (from[i] & ~held));
+      pixel = static_cast<std::uint8_t>((pixel & held) | put);
     }
   }
 }

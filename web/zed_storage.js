@@ -81,8 +81,8 @@ var ZedStorage = (function() {
 
   // The in-memory files live in the WebAssembly memory, which exists only once the module is
   // instantiated; on a slow network the storage is read while the program still downloads, and
-  // may answer first. Writing a kept
-  // file into the folder waits for the memory (in order, and the sync's answer after them).
+  // may answer first. Writing a kept file into the folder waits for the memory (in order, and
+  // the sync's answer after them).
   var memoryWaiters = [];
   function afterMemory(work) {
     if (Module.HEAP8) return work();
