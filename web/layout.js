@@ -6,18 +6,29 @@
 
 var ZedLayout = (function() {
   var body = document.body;
-  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : {matches: false};
+  // Asked of media queries, not of the window's size: reading innerWidth lays the page out,
+  // and the first arrangement comes while the page is still being read.
+  function query(q, fallback) {
+    return window.matchMedia ? window.matchMedia(q) : {get matches() { return fallback(); }};
+  }
+  var coarse = query('(pointer: coarse)', function() { return false; });
+  var small = query('(max-width: 699.98px), (max-height: 499.98px)', function() {
+    return window.innerWidth < 700 || window.innerHeight < 500;
+  });
+  var portrait = query('(orientation: portrait)', function() {
+    return window.innerHeight >= window.innerWidth;
+  });
   var keysWanted = null;  // the user's choice on a desk; null: as the layout has it
 
   function compact() {
-    return coarse.matches || window.innerWidth < 700 || window.innerHeight < 500;
+    return coarse.matches || small.matches;
   }
 
   function arrange() {
     var small = compact();
     body.classList.toggle('compact', small);
-    body.classList.toggle('portrait', small && window.innerHeight >= window.innerWidth);
-    body.classList.toggle('landscape', small && window.innerHeight < window.innerWidth);
+    body.classList.toggle('portrait', small && portrait.matches);
+    body.classList.toggle('landscape', small && !portrait.matches);
     body.classList.toggle('keybar', keysWanted === null ? small : keysWanted);
     if (!small) body.classList.remove('drawer');
   }

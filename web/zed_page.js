@@ -104,11 +104,14 @@ var ZedPage = (function() {
     lastRun = {program: program, args: args, title: title};
     ended.hidden = true;
     consoleText.textContent = '';
-    canvas.focus();  // before the program runs: one waiting for a key may move it to the Type field
     // The program runs until it first waits, its first frame then on the way to the canvas;
-    // the page's own changes come after, while that frame waits for the display.
+    // the page's own changes come after, while that frame waits for the display. The keyboard
+    // goes to the screen then too (a focus lays the page out), unless the program gave it to
+    // the Type field meanwhile: no key can arrive while it runs.
+    var focused = document.activeElement;
     var ran = Module.ccall('zed_web_run', 'number', ['number', 'string'],
                            [program, args.join('\n')], {async: true});
+    if (document.activeElement === focused) canvas.focus();
     statusLine.classList.remove('failure');
     var shown = title || args[args.length - 1];
     document.title = info.name + (shown ? ' - ' + shown : '');

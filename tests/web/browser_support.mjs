@@ -40,7 +40,7 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   return {
-    url, page, context, errors,
+    url, page, context, errors, server,
     async close() {
       await context.close();
       server.close();

@@ -429,6 +429,22 @@ describe('ZEDcells installed and offline', () => {
     await cdp.detach();
   });
 
+  test('online, the page is asked of the server and this build\'s program files come from the cache', async () => {
+    await load(b.page, b.url);
+    await workerReady(b.page, site);
+    const asked = [];
+    const note = (req) => asked.push(req.url);
+    b.server.on('request', note);
+    try {
+      await load(b.page, b.url);
+    } finally {
+      b.server.off('request', note);
+    }
+    assert.ok(asked.includes('/'), `the page itself was asked for: ${asked}`);
+    const program = asked.filter((u) => /^\/zedcells\.(js|wasm)/.test(u));
+    assert.deepEqual(program, [], 'the program\'s files, named by their version, were not');
+  });
+
   test('offline the editor starts from the cache and the saved picture is still there', async () => {
     await load(b.page, b.url);
     const before = await workerReady(b.page, site);
