@@ -35,9 +35,15 @@ var ZedPage = (function() {
 
   // The side panel and the key bar are shown once the program's first frame is on the canvas,
   // or when the start takes longer than SHOW_PAGE_MS (a slow network: "Loading…" is seen).
+  // Their fields are in the page only from then on (templates of class shown-later): the
+  // browser looks over every field of a page once it is read, in the program's start otherwise.
   var SHOW_PAGE_MS = 500;
   var whenShownQueue = [];  // what waits for the page to be shown
   function showPage() {
+    if (!document.body.classList.contains('starting')) return;
+    document.querySelectorAll('template.shown-later').forEach(function(t) {
+      t.replaceWith(t.content);
+    });
     document.body.classList.remove('starting');
     whenShownQueue.splice(0).forEach(function(work) { work(); });
   }
@@ -348,10 +354,12 @@ var ZedPage = (function() {
     document.getElementById('restart').addEventListener('click', function() {
       run(lastRun.program, lastRun.args, lastRun.title);
     });
-    document.getElementById('new').addEventListener('click', function() { run(0, []); });
-    document.getElementById('upload').addEventListener('change', function(e) {
-      keep(e.target.files);
-      e.target.value = '';
+    whenShown(function() {
+      document.getElementById('new').addEventListener('click', function() { run(0, []); });
+      document.getElementById('upload').addEventListener('change', function(e) {
+        keep(e.target.files);
+        e.target.value = '';
+      });
     });
     document.addEventListener('dragover', function(e) {
       e.preventDefault();
