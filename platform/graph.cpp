@@ -195,15 +195,16 @@ typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
 
 // A blend through a mask, a vector at a time, each vector of the pixels and the stencil taken
 // once for all the rows it goes to: the edit area's redraw spends most of its time here, so where
-// the processor has AVX2 a step is one instruction per row instead of two.
+// the processor has AVX2 a step is one instruction per row instead of two. A row that does not
+// end on a whole vector ends with one that overlaps the last: blending a pixel again through the
+// same stencil leaves it as it is.
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,
                          const std::uint8_t* stencil, int n) {
   constexpr int kStep = sizeof(ThirtyTwoPixels);
-  int i = 0;
-  for (; i + kStep <= n; i += kStep) {
+  const auto blend = [&](int i) {
     ThirtyTwoPixels keep, put;
     std::memcpy(&keep, stencil + i, kStep);
     std::memcpy(&put, from + i, kStep);
@@ -217,6 +218,13 @@ void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,
       now = (now & held) | put;
       std::memcpy(row, &now, kStep);
     }
+  };
+  int i = 0;
+  for (; i + kStep <= n; i += kStep) blend(i);
+  if (i == n) return;
+  if (n >= kStep) {
+    blend(n - kStep);
+    return;
   }
   for (; i < n; ++i) {
     const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/graph.h"
@@ -403,7 +404,8 @@ TEST_F(Drawing, PutImageRowCopiesAndClips) {
 }
 
 TEST_F(Drawing, PutImageRowsKeepingLeavesTheStencilledPixelsAndClipsBothTogether) {
-  // Longer than a vector of pixels, so that both the vectors and the pixels after them are seen.
+  // Longer than a vector of pixels, so that a vector and one overlapping it are seen; and a row
+  // shorter than one.
   std::vector<std::uint8_t> row(40), keep(40);
   for (std::size_t i = 0; i < row.size(); ++i) {
     row[i] = static_cast<std::uint8_t>(100 + i);
@@ -419,6 +421,7 @@ TEST_F(Drawing, PutImageRowsKeepingLeavesTheStencilledPixelsAndClipsBothTogether
     PutImageRowsKeeping(0, 766, 5, row, keep);   // past the bottom: the rows on the screen only
     PutImageRowsKeeping(0, -2, 3, row, keep);    // above the top: the one row on the screen
     PutImageRowsKeeping(0, 768, 2, row, keep);   // below the screen: nothing
+    PutImageRowsKeeping(100, 30, 2, std::span(row).first(20), std::span(keep).first(20));
   });
   const auto rowAt = [&](int x, int y, int n) {
     std::vector<int> got;
@@ -441,6 +444,12 @@ TEST_F(Drawing, PutImageRowsKeepingLeavesTheStencilledPixelsAndClipsBothTogether
   EXPECT_EQ(rowAt(0, 767, 40), expected(0, 7));
   EXPECT_EQ(rowAt(0, 0, 40), expected(0, 7));
   EXPECT_EQ(rowAt(0, 1, 40), std::vector<int>(40, 7));
+  for (int y : {30, 31}) {
+    std::vector<int> want = expected(0, 7);
+    want.resize(20);
+    want.push_back(7);
+    EXPECT_EQ(rowAt(100, y, 21), want) << "row " << y;
+  }
 }
 
 TEST_F(Drawing, GetImageRowReadsBackWithZerosOffScreen) {
