@@ -64,6 +64,8 @@ else
   fail "AppStream data missing"
 fi
 [[ -f "$prefix/share/doc/zedcells/copyright" ]] || fail "the licence is not installed"
+[[ $(zcat "$prefix/share/doc/zedcells/MANUAL.md.gz" 2>/dev/null | sed -n 1p) == '# ZEDcells user manual' ]] ||
+  fail "the user manual is not installed"
 
 # The MIME database built from the installed package must map *.ZED and *.zed to the type.
 mime="$prefix/share/mime"

@@ -87,6 +87,8 @@ copyright="$work/root/usr/share/doc/zedcells/copyright"
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in the machine-readable format"
 grep -qx 'License: MIT' "$copyright" || fail "copyright does not name the MIT licence"
+[[ $(zcat "$work/root/usr/share/doc/zedcells/MANUAL.md.gz" 2>/dev/null | sed -n 1p) == '# ZEDcells user manual' ]] ||
+  fail "the user manual is not installed"
 zcat "$work/root/usr/share/doc/zedcells/changelog.gz" | head -n 1 | grep -q "^zedcells ($version) " ||
   fail "the changelog's newest entry is not $version"
 for size in 48 64 128 256; do
