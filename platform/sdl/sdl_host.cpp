@@ -182,7 +182,7 @@ void SdlHost::LeaveGraphics() {
 // --- frames ---------------------------------------------------------------------------------
 
 bool SdlHost::FrameWaiting() const {
-  return screen_ && (!changes_.Empty() || needAll_ || (wayland_ && wayland_->Waiting()));
+  return screen_ && (!changes_.Empty() || needAll_ || resend_ || (wayland_ && wayland_->Waiting()));
 }
 
 std::uint32_t SdlHost::MsUntilFrameDue() const {
@@ -206,6 +206,7 @@ void SdlHost::PresentIfDue() {
       PaintAll();
     } else {
       PaintChanges();
+      if (resend_) Send(nullptr, -1);
     }
   }
   TellMaximumSize();
@@ -215,7 +216,7 @@ void SdlHost::PresentIfDue() {
     changes_.ShowAll(*screen_);
   }
   changes_.Clear();
-  needAll_ = false;
+  needAll_ = resend_ = false;
 }
 
 void SdlHost::TakeChanges() {
@@ -513,6 +514,16 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
+      // The window's pixels are still in its surface, ours: the window system only lost what it
+      // showed of them (or never showed them: the first frame is painted before the window is
+      // mapped). A new size brings a new surface, painted whole. Wayland's buffers are the
+      // compositor's to keep.
+      if (wayland_) {
+        needAll_ = true;
+      } else {
+        resend_ = true;
+      }
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       needAll_ = true;
       break;

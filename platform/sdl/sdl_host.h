@@ -78,7 +78,8 @@ class SdlHost : public Host {
   int eventFd_ = -1;
   Screen* screen_ = nullptr;
   ChangedArea changes_;  // sent with the next frame
-  bool needAll_ = false;  // exposed or resized: paint and send the whole window again
+  bool needAll_ = false;  // resized or laid out anew: paint and send the whole window again
+  bool resend_ = false;   // shown or exposed: send the window's pixels again, as they are
   // The window's pixels as last laid out: the screen is shown at view_ inside them.
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* shadow_ = nullptr;  // painted instead when the window's pixels are not 32-bit

@@ -184,6 +184,40 @@ TEST_F(ProbeTest, ScreenShowsThePaletteColoursWhereTheProgramDrewThem) {
   })) << "the block drawn on request never showed";
 }
 
+// A window that lay over the probe's and went away: what the probe shows comes back, and nothing
+// of the other window stays (the X server leaves what was there until the window sends its
+// pixels again). The other window is ImageMagick's, all red, right over the probe's.
+TEST_F(ProbeTest, AWindowThatCoveredItAndWentAwayLeavesItsScreenAsItWas) {
+  Start();
+  const probe::Block first = probe::kBlocks.front();
+  const int emptyX = 50, emptyY = 50;  // black in the probe's screen
+  const auto shownAlone = [&](const Screenshot& s) {
+    return probe_->Shows(s, emptyX, emptyY, 0) && probe_->Shows(s, first.x1, first.y1, first.color);
+  };
+  ASSERT_TRUE(probe_->WaitForScreen(shownAlone)) << "the probe's screen never showed";
+  const auto g = probe_->Geometry();
+  ASSERT_TRUE(g);
+  const Color red{255, 0, 0};
+  std::string at = "+", size = std::to_string(g->width);
+  at.append(std::to_string(g->x)).append("+").append(std::to_string(g->y));
+  size.append("x").append(std::to_string(g->height));
+  {
+    WindowedProgram cover(WindowedProgram::Options{
+        .path = "/usr/bin/display",
+        .args = {"-title", "Cover", "-geometry", at, "-size", size, "xc:#FF0000"},
+        .workingDirectory = {}, .title = "Cover", .environment = {}});
+    ASSERT_TRUE(cover.WaitForWindow()) << cover.Errors();
+    ASSERT_TRUE(probe_->WaitForScreen([&](const Screenshot& s) {
+      return probe_->ScreenPixel(s, emptyX, emptyY) == red && probe_->ScreenPixel(s, first.x1, first.y1) == red;
+    })) << "the cover never showed over the probe";
+  }  // it ends here
+  if (probe_->WaitForScreen(shownAlone)) return;
+  const auto now = Screenshot::Take();
+  ASSERT_TRUE(now);
+  ADD_FAILURE() << "after the cover went away the probe's screen shows " << probe_->Seen(*now, emptyX, emptyY)
+                << " where it is black and " << probe_->Seen(*now, first.x1, first.y1) << " in its first block";
+}
+
 TEST_F(ProbeTest, AFrameDrawnJustBeforeWaitingForAKeyIsShownDuringTheWait) {
   Start();
   ASSERT_TRUE(probe_->Focus());
