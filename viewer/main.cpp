@@ -1,5 +1,21 @@
 // ZEDshow on the real window.
+#include "generated/zed_version.h"
+#include "platform/info_request.h"
 #include "platform/sdl/sdl_main.h"
 #include "viewer/startup.h"
 
-int main(int argc, char** argv) { return pc::RunWithSdlHost("ZEDshow", argc, argv, zed::viewer::ZEDshowMain); }
+namespace {
+
+constexpr pc::ProgramInfo kInfo{
+    .name = "ZEDshow", .version = zed::kZedVersion,
+    .usage = "usage: ZEDshow PICTURE   show the picture file PICTURE and its statistics\n"
+             "       ZEDshow --version\n"
+             "\n"
+             "Any key ends it; man ZEDshow says more.\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto answered = pc::AnswerInfoRequest({argv + 1, argv + argc}, kInfo)) return *answered;
+  return pc::RunWithSdlHost("ZEDshow", argc, argv, zed::viewer::ZEDshowMain);
+}

@@ -69,8 +69,8 @@ inline const std::vector<Row>& LayerTable() {
                             "platform/codepage.h", "generated/"} +
                        kPictureFileSees},
       // level 5: the programs on their hosts, through the host's one public header
-      {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h"}},
-      {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h"}},
+      {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
+      {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
       {"editor/screen_dump.cpp", kEditorSees + Patterns{"platform/headless/"}},
       {"viewer/screen_dump.cpp", kViewerSees + Patterns{"platform/headless/"}},
       {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "platform/web/web_main.h"} +
