@@ -16,6 +16,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for program in "$@"; do
   [[ -x "$prefix/bin/$program" && -f "$prefix/bin/$program" ]] || fail "bin/$program missing"
+  # Asked at a terminal, each says what it is, without a display.
+  version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version 2>&1) || fail "$program --version failed"
+  [[ $version =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$program --version says: $version"
+  usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --help 2>&1) || fail "$program --help failed"
+  [[ $usage == "usage: $program "* ]] || fail "$program --help says: ${usage%%$'\n'*}"
   page="$prefix/share/man/man1/$program.1.gz"
   if [[ -f "$page" ]]; then
     warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
