@@ -112,7 +112,10 @@ describe('ZEDcells on a phone and a tablet', () => {
         }));
         for (const [name, w, h] of sizes) assert.ok(w >= 44 && h >= 44, `${name}: ${w} x ${h} in ${what}`);
         // The side panel is a drawer, shut until the key bar's Files opens it.
-        assert.equal(await b.page.locator('#side').evaluate((e) => e.getBoundingClientRect().left >= innerWidth - 1), true);
+        const drawer = await b.page.locator('#side').evaluate((e) => ({
+          left: e.getBoundingClientRect().left, innerWidth, body: document.body.className,
+          transform: getComputedStyle(e).transform}));
+        assert.ok(drawer.left >= drawer.innerWidth - 1, 'the drawer is not shut: ' + JSON.stringify(drawer) + ' ' + what);
         await b.page.tap('#files-button');
         await b.page.waitForFunction(() => document.getElementById('side').getBoundingClientRect().right <= innerWidth + 0.5);
         // The drawn pixels: the desktop's screen, each of its pixels a whole block of device
