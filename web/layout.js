@@ -12,7 +12,7 @@ var ZedLayout = (function() {
     return window.matchMedia ? window.matchMedia(q) : {get matches() { return fallback(); }};
   }
   var coarse = query('(pointer: coarse)', function() { return false; });
-  var small = query('(max-width: 699.98px), (max-height: 499.98px)', function() {
+  var narrow = query('(max-width: 699.98px), (max-height: 499.98px)', function() {
     return window.innerWidth < 700 || window.innerHeight < 500;
   });
   var portrait = query('(orientation: portrait)', function() {
@@ -21,7 +21,7 @@ var ZedLayout = (function() {
   var keysWanted = null;  // the user's choice on a desk; null: as the layout has it
 
   function compact() {
-    return coarse.matches || small.matches;
+    return coarse.matches || narrow.matches;
   }
 
   function arrange() {

@@ -66,6 +66,36 @@ describe('ZEDcells in the browser', () => {
     }
   });
 
+  test('a small window gets the phone\'s layout, at load and when resized to it and back', async () => {
+    const layout = () => b.page.evaluate(() => ['compact', 'portrait', 'landscape', 'keybar']
+        .filter((c) => document.body.classList.contains(c)).join(' '));
+    const cases = [
+      // viewport, the body's layout classes (a mouse: the window's size alone decides)
+      {viewport: {width: 1400, height: 900}, classes: ''},
+      {viewport: {width: 699, height: 900}, classes: 'compact portrait keybar'},
+      {viewport: {width: 700, height: 900}, classes: ''},
+      {viewport: {width: 1000, height: 499}, classes: 'compact landscape keybar'},
+      {viewport: {width: 1000, height: 500}, classes: ''},
+    ];
+    try {
+      for (const c of cases) {
+        await b.page.setViewportSize(c.viewport);
+        await load(b.page, b.url);
+        assert.equal(await layout(), c.classes, 'loaded at ' + JSON.stringify(c.viewport));
+      }
+      // Resized after the load, the layout follows.
+      for (const c of [...cases].reverse()) {
+        await b.page.setViewportSize(c.viewport);
+        await b.page.waitForFunction((want) => ['compact', 'portrait', 'landscape', 'keybar']
+            .filter((k) => document.body.classList.contains(k)).join(' ') === want, c.classes,
+            {timeout: 5000}).catch(() => {});
+        assert.equal(await layout(), c.classes, 'resized to ' + JSON.stringify(c.viewport));
+      }
+    } finally {
+      await b.page.setViewportSize(VIEWPORT);
+    }
+  });
+
   test('keys with a browser meaning reach the program and not the browser', async () => {
     await load(b.page, b.url);
     await b.page.evaluate(() => { window.zedNotReloaded = true; });
