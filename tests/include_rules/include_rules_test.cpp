@@ -5,8 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/include_rules/layer_table.h"
@@ -35,14 +36,33 @@ bool Skipped(const fs::path& name, bool topLevel) {
   return topLevel && (n.starts_with("build") || n == "dist");
 }
 
+// The path of a line `#include "path"` (blanks allowed around the '#'), or nothing.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+  const auto skipBlanks = [&line] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  const auto take = [&line](std::string_view word) {
+    if (!line.starts_with(word)) return false;
+    line.remove_prefix(word.size());
+    return true;
+  };
+  skipBlanks();
+  if (!take("#")) return std::nullopt;
+  skipBlanks();
+  if (!take("include")) return std::nullopt;
+  skipBlanks();
+  if (!take("\"")) return std::nullopt;
+  const std::size_t end = line.find('"');
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(0, end));
+}
+
 std::vector<Include> QuotedIncludes(const fs::path& file) {
-  static const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
   std::vector<Include> found;
   std::ifstream in(file);
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
-    std::smatch m;
-    if (std::regex_search(text, m, include)) found.push_back({line, m[1].str()});
+    if (auto path = QuotedInclude(text)) found.push_back({line, std::move(*path)});
   }
   return found;
 }

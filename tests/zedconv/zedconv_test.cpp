@@ -294,7 +294,7 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   Put("TEXT.ZED", "ZEDcells\r\nabc\r\n4\r\n");
   Put("EMPTY.ZED", "");
   auto damaged = MakePng({8, 8, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}});
-  damaged.resize(damaged.size() - 30);
+  damaged.erase(damaged.end() - 30, damaged.end());
   Put("damaged.png", damaged);
   std::filesystem::create_directory(dir / "DIR");
   Put("KEEP.ZED", "old");
