@@ -8,16 +8,9 @@ var ZedLayout = (function() {
   var body = document.body;
   // Asked of media queries, not of the window's size: reading innerWidth lays the page out,
   // and the first arrangement comes while the page is still being read.
-  function query(q, fallback) {
-    return window.matchMedia ? window.matchMedia(q) : {get matches() { return fallback(); }};
-  }
-  var coarse = query('(pointer: coarse)', function() { return false; });
-  var narrow = query('(max-width: 699.98px), (max-height: 499.98px)', function() {
-    return window.innerWidth < 700 || window.innerHeight < 500;
-  });
-  var portrait = query('(orientation: portrait)', function() {
-    return window.innerHeight >= window.innerWidth;
-  });
+  var coarse = window.matchMedia('(pointer: coarse)');
+  var narrow = window.matchMedia('(max-width: 699.98px), (max-height: 499.98px)');
+  var portrait = window.matchMedia('(orientation: portrait)');
   var keysWanted = null;  // the user's choice on a desk; null: as the layout has it
 
   function compact() {
