@@ -116,12 +116,12 @@ for (const [kind, name] of [['fresh', 'page_vs_trivial_page'], ['reload', 'page_
 
 // --- the saved files after a reload, and the idle page -------------------------------------
 const b = await openBrowser();
-await load(b.page, b.url);
+await load(b);
 await b.page.evaluate(() => FS.writeFile('/zed/BENCH.ZED', 'kept'));
 await b.page.evaluate(() => ZedPage.showFiles());
 await b.page.evaluate(() => new Promise((resolve) => ZedPage.keepFiles(resolve)));
-await kept(b.page);
-await load(b.page, b.url);
+await kept(b);
+await load(b);
 const keptAfterReload = await b.page.evaluate(() => FS.analyzePath('/zed/BENCH.ZED').exists);
 console.log(`a saved file after a reload: ${keptAfterReload ? 'there' : 'MISSING'}`);
 

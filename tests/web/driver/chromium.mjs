@@ -1,0 +1,80 @@
+// Chromium: Debian's chromium, headless in a fresh profile, through playwright-core (the DevTools
+// protocol). Touches and pens go through the protocol's own input events.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import {chromium} from '../node_modules/playwright-core/index.mjs';
+
+const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
+
+export const can = {installability: true};
+
+export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // Dates on the screen are local times: the same zone in the browser and the desktop dumps.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM, headless: true, viewport, args, timezoneId: 'UTC', acceptDownloads: true,
+    deviceScaleFactor, isMobile, hasTouch});
+  const page = context.pages()[0] || await context.newPage();
+  let cdp = null;
+  const protocol = async () => cdp || (cdp = await context.newCDPSession(page));
+
+  return {
+    page, context,
+    onConsole(f) { page.on('console', (m) => f(m.text())); },
+    onError(f) { page.on('pageerror', (e) => f(e.message)); },
+    goto: (url) => page.goto(url, {waitUntil: 'commit'}),
+    reload: () => page.reload({waitUntil: 'commit'}),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    setViewport: (size) => page.setViewportSize(size),
+    mouseMove: (x, y) => page.mouse.move(x, y),
+    mouseDown: (button) => page.mouse.down({button}),
+    mouseUp: (button) => page.mouse.up({button}),
+    keyDown: (key) => page.keyboard.down(key),
+    keyUp: (key) => page.keyboard.up(key),
+    async touch(points) {
+      const c = await protocol();
+      const [first, ...rest] = points;
+      await c.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [first]});
+      for (const p of rest) await c.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [p]});
+      await c.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    },
+    async pen(events) {
+      const c = await protocol();
+      const type = {move: 'mouseMoved', down: 'mousePressed', up: 'mouseReleased'};
+      const mask = {left: 1, right: 2};
+      let held = null, x = 0, y = 0;
+      for (const e of events) {
+        if (e.type === 'move') ({x, y} = e);
+        if (e.type === 'down') held = e.button;
+        await c.send('Input.dispatchMouseEvent', {
+          type: type[e.type], pointerType: 'pen', x, y, clickCount: e.type === 'move' ? 0 : 1,
+          button: e.type === 'up' ? e.button : held || 'none', buttons: e.type === 'up' ? 0 : mask[held] || 0});
+        if (e.type === 'up') held = null;
+      }
+    },
+    upload: (selector, files) => page.setInputFiles(selector, files),
+    addInitScript: (fn) => context.addInitScript(fn),
+    screenshot: () => page.screenshot(),
+    async download(start) {
+      const [d] = await Promise.all([page.waitForEvent('download'), start()]);
+      return {name: d.suggestedFilename(), bytes: fs.readFileSync(await d.path())};
+    },
+    async acceptDialog(start) {
+      page.once('dialog', (d) => d.accept());
+      await start();
+    },
+    async installabilityErrors() {
+      const {installabilityErrors} = await (await protocol()).send('Page.getInstallabilityErrors');
+      return installabilityErrors;
+    },
+    async close() {
+      await context.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}

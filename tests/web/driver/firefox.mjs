@@ -1,0 +1,116 @@
+// Firefox: Debian's firefox-esr, headless in a fresh profile, through WebDriver BiDi
+// (puppeteer-core). A phone's or a tablet's touch screen is the one Firefox's own preferences
+// describe; touches and pens are WebDriver input actions of those pointer types.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import puppeteer from '../node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
+
+const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
+
+export const can = {installability: false};
+
+// The device's pointers as Firefox asks its platform for them (widget/LookAndFeel): 1 coarse,
+// 2 fine, 4 hover.
+function devicePrefs(hasTouch) {
+  return hasTouch
+      ? {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+         'dom.w3c_touch_events.enabled': 1, 'dom.maxtouchpoints.testing.value': 5}
+      : {};
+}
+
+export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-firefox-'));
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-firefox-downloads-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: FIREFOX, headless: true, userDataDir: profile,
+    env: {...process.env, TZ: 'UTC'},
+    extraPrefsFirefox: {
+      ...devicePrefs(hasTouch),
+      // A download is saved at once, into a folder of the test's.
+      'browser.download.folderList': 2, 'browser.download.dir': downloads,
+      'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
+      'browser.download.start_downloads_in_tmp_dir': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
+      'browser.download.alwaysOpenPanel': false,
+    },
+  });
+  // Firefox ESR 153: the first tab of a session started through WebDriver BiDi never has the
+  // focus (document.hasFocus() stays false), so the pointer lock refuses it; a new tab has it.
+  const page = await browser.newPage();
+  for (const p of await browser.pages()) if (p !== page) await p.close();
+  const size = {...viewport, deviceScaleFactor, isMobile, hasTouch};
+  await page.setViewport(size);
+  const context = () => page.mainFrame().browsingContext;
+  // Under the pointer lock Firefox measures each motion from the middle of the window, where it
+  // puts the system's pointer back after every move: a motion of (dx, dy) is a move to there.
+  let last = {x: 0, y: 0};
+
+  const actions = (type, pointerType, steps) => context().performActions([
+    {type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
+  const BUTTON = {left: 0, right: 2};
+
+  return {
+    onConsole(f) { page.on('console', (m) => f(m.text())); },
+    onError(f) { page.on('pageerror', (e) => f(e.message)); },
+    goto: (url) => page.goto(url, {waitUntil: 'domcontentloaded'}),
+    reload: () => page.reload({waitUntil: 'domcontentloaded'}),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    async setViewport(v) {
+      size.width = v.width;
+      size.height = v.height;
+      await page.setViewport(size);
+    },
+    async mouseMove(x, y) {
+      const lock = await page.evaluate(() => document.pointerLockElement &&
+                                               [Math.floor(innerWidth / 2), Math.floor(innerHeight / 2)]);
+      const to = lock ? {x: lock[0] + x - last.x, y: lock[1] + y - last.y} : {x, y};
+      last = {x, y};
+      await actions('pointer', 'mouse', [{type: 'pointerMove', x: Math.round(to.x), y: Math.round(to.y)}]);
+    },
+    mouseDown: (button) => actions('pointer', 'mouse', [{type: 'pointerDown', button: BUTTON[button]}]),
+    mouseUp: (button) => actions('pointer', 'mouse', [{type: 'pointerUp', button: BUTTON[button]}]),
+    keyDown: (key) => page.keyboard.down(key),
+    keyUp: (key) => page.keyboard.up(key),
+    touch(points) {
+      const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
+      return actions('pointer', 'touch', [at(points[0]), {type: 'pointerDown', button: 0},
+                                          ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
+    },
+    pen(events) {
+      return actions('pointer', 'pen', events.map((e) => e.type === 'move'
+          ? {type: 'pointerMove', x: Math.round(e.x), y: Math.round(e.y)}
+          : {type: e.type === 'down' ? 'pointerDown' : 'pointerUp', button: BUTTON[e.button]}));
+    },
+    async upload(selector, files) {
+      const input = await page.$(selector);
+      await input.uploadFile(...files);
+    },
+    addInitScript: (fn) => page.evaluateOnNewDocument(fn),
+    screenshot: async () => Buffer.from(await page.screenshot()),
+    async download(start) {
+      for (const f of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, f), {force: true});
+      await start();
+      const end = Date.now() + 10000;
+      for (;;) {
+        const done = fs.readdirSync(downloads).filter((f) => !f.endsWith('.part'));
+        if (done.length && !fs.readdirSync(downloads).some((f) => f.endsWith('.part'))) {
+          return {name: done[0], bytes: fs.readFileSync(path.join(downloads, done[0]))};
+        }
+        if (Date.now() > end) throw new Error('no download arrived');
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    },
+    async acceptDialog(start) {
+      page.once('dialog', (d) => d.accept());
+      await start();
+    },
+    installabilityErrors: async () => null,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+      fs.rmSync(downloads, {recursive: true, force: true});
+    },
+  };
+}

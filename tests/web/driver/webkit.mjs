@@ -1,0 +1,236 @@
+// WebKitGTK: Debian's MiniBrowser driven by WebKitWebDriver (W3C WebDriver over HTTP), in a
+// private Xvfb. WebKitGTK has no headless mode, no WebDriver BiDi and no per-page device
+// emulation, so the device is the browser's own: the window sized to the viewport, GDK_SCALE for
+// the device pixel ratio. The mouse is the X server's (xdotool), as a user's is: the pointer lock
+// then sees real relative motion.
+import {execFile, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import {promisify} from 'node:util';
+
+const run = promisify(execFile);
+
+function findMiniBrowser() {
+  if (process.env.ZED_MINIBROWSER) return process.env.ZED_MINIBROWSER;
+  for (const lib of fs.readdirSync('/usr/lib')) {
+    const p = path.join('/usr/lib', lib, 'webkit2gtk-4.1/MiniBrowser');
+    if (fs.existsSync(p)) return p;
+  }
+  throw new Error('no MiniBrowser: install libwebkit2gtk-4.1-0 and webkit2gtk-driver (scripts/bootstrap browser)');
+}
+
+export const can = {installability: false};
+
+async function freePort() {
+  const s = net.createServer();
+  await new Promise((r) => s.listen(0, '127.0.0.1', r));
+  const {port} = s.address();
+  await new Promise((r) => s.close(r));
+  return port;
+}
+
+// A private X server on a display it picks itself: [process, ':N'].
+async function startXvfb() {
+  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x3840x24', '-nolisten', 'tcp'],
+                  {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    x.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve(':' + text.trim());
+    });
+    x.on('exit', (code) => reject(new Error('Xvfb ended: ' + code)));
+  });
+  return [x, display];
+}
+
+const KEYS = {
+  Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008',
+  Control: '\uE009', Alt: '\uE00A', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010',
+  Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+  Insert: '\uE016', Delete: '\uE017',
+};
+for (let i = 1; i <= 12; ++i) KEYS['F' + i] = String.fromCharCode(0xE030 + i);
+
+export async function launch({viewport, deviceScaleFactor, hasTouch}) {
+  const scale = Math.round(deviceScaleFactor);
+  if (scale !== deviceScaleFactor) {
+    throw new Error(`WebKitGTK shows whole device pixel ratios only, not ${deviceScaleFactor}`);
+  }
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-webkit-'));
+  const [xvfb, display] = await startXvfb();
+  const port = await freePort();
+  const env = {
+    ...process.env, DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', TZ: 'UTC',
+    HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_DATA_HOME: path.join(home, '.local/share'),
+    XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DOWNLOAD_DIR: path.join(home, 'Downloads'),
+    NO_AT_BRIDGE: '1',
+  };
+  delete env.WAYLAND_DISPLAY;
+  fs.mkdirSync(env.XDG_DOWNLOAD_DIR, {recursive: true});
+  const driver = spawn('WebKitWebDriver', ['--port=' + port], {env, stdio: ['ignore', 'pipe', 'pipe']});
+  const consoleListeners = [], errorListeners = [];
+  let pending = '';
+  // MiniBrowser writes the page's console on its standard output, one message a line.
+  driver.stdout.on('data', (d) => {
+    pending += d;
+    const lines = pending.split('\n');
+    pending = lines.pop();
+    for (const line of lines) {
+      const m = line.match(/^CONSOLE (\w+) (\w+) (.*)$/);
+      if (!m) continue;
+      for (const f of consoleListeners) f(m[3]);
+      if (m[2] === 'ERROR' && m[1] === 'JS') for (const f of errorListeners) f(m[3]);
+    }
+  });
+  driver.stderr.on('data', () => {});
+
+  const base = `http://127.0.0.1:${port}`;
+  async function send(method, where, body) {
+    for (let attempt = 0; ; ++attempt) {
+      let r;
+      try {
+        r = await fetch(base + where, {method, headers: {'content-type': 'application/json'},
+                                       body: body === undefined ? undefined : JSON.stringify(body)});
+      } catch (e) {
+        if (attempt < 50 && where === '/session') {  // the driver is still starting
+          await new Promise((ok) => setTimeout(ok, 100));
+          continue;
+        }
+        throw e;
+      }
+      const {value} = await r.json();
+      if (value && value.error) {
+        const e = new Error(`${where}: ${value.error}: ${value.message}`);
+        e.webdriver = value.error;
+        throw e;
+      }
+      return value;
+    }
+  }
+
+  const {sessionId} = await send('POST', '/session', {capabilities: {alwaysMatch: {
+    'webkitgtk:browserOptions': {binary: findMiniBrowser(),
+                                 args: ['--automation', '--enable-write-console-messages-to-stdout=true']},
+    pageLoadStrategy: 'eager', unhandledPromptBehavior: 'ignore', timeouts: {script: 120000}}}});
+  const S = '/session/' + sessionId;
+
+  async function evaluate(fn, arg) {
+    const script = `const done = arguments[1];
+      Promise.resolve().then(() => (${fn})(arguments[0])).then(
+          (v) => done({v: v === undefined ? null : v}), (e) => done({e: String(e && e.stack || e)}));`;
+    const r = await send('POST', S + '/execute/async', {script, args: [arg === undefined ? null : arg]});
+    if (r.e) throw new Error(r.e);
+    return r.v;
+  }
+
+  // The window's size for a viewport: the MiniBrowser's toolbar above the page, in CSS pixels.
+  async function setViewport(v) {
+    let chrome = {w: 0, h: 0};
+    for (let i = 0; i < 3; ++i) {
+      await send('POST', S + '/window/rect', {x: 0, y: 0, width: v.width + chrome.w, height: v.height + chrome.h});
+      const [w, h] = await evaluate(() => [innerWidth, innerHeight]);
+      if (w === v.width && h === v.height) return;
+      chrome = {w: chrome.w + v.width - w, h: chrome.h + v.height - h};
+    }
+    throw new Error(`the MiniBrowser's window takes no viewport of ${v.width} x ${v.height}`);
+  }
+  await setViewport(viewport);
+
+  // Where the viewport's CSS pixel (x, y) is on the X screen.
+  async function onScreen(x, y) {
+    const rect = await send('GET', S + '/window/rect');
+    const [iw, ih, ow, oh] = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
+    return [Math.round((rect.x + (ow - iw) / 2 + x) * scale), Math.round((rect.y + (oh - ih) + y) * scale)];
+  }
+  const xdotool = (...args) => run('xdotool', args, {env});
+  let last = {x: 0, y: 0}, rest = {x: 0, y: 0};
+  const XBUTTON = {left: '1', right: '3'};
+
+  const actions = (list) => send('POST', S + '/actions', {actions: list});
+  const pointer = (pointerType, steps) => actions([{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
+  const BUTTON = {left: 0, right: 2};
+  const key = (k) => KEYS[k] || k;
+
+  return {
+    onConsole(f) { consoleListeners.push(f); },
+    onError(f) { errorListeners.push(f); },
+    goto: (url) => send('POST', S + '/url', {url}),
+    reload: () => send('POST', S + '/refresh', {}),
+    evaluate,
+    setViewport,
+    async mouseMove(x, y) {
+      const locked = await evaluate(() => !!document.pointerLockElement);
+      if (locked) {
+        // Whole pixels of the X screen: the remainder goes with the next motion.
+        const dx = (x - last.x) * scale + rest.x, dy = (y - last.y) * scale + rest.y;
+        const ix = Math.round(dx), iy = Math.round(dy);
+        rest = {x: dx - ix, y: dy - iy};
+        if (ix || iy) await xdotool('mousemove_relative', '--', String(ix), String(iy));
+      } else {
+        rest = {x: 0, y: 0};
+        await xdotool('mousemove', ...(await onScreen(x, y)).map(String));
+      }
+      last = {x, y};
+    },
+    mouseDown: (button) => xdotool('mousedown', XBUTTON[button]),
+    mouseUp: (button) => xdotool('mouseup', XBUTTON[button]),
+    keyDown: (k) => actions([{type: 'key', id: 'keys', actions: [{type: 'keyDown', value: key(k)}]}]),
+    keyUp: (k) => actions([{type: 'key', id: 'keys', actions: [{type: 'keyUp', value: key(k)}]}]),
+    touch(points) {
+      const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
+      return pointer('touch', [at(points[0]), {type: 'pointerDown', button: 0},
+                               ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
+    },
+    pen(events) {
+      return pointer('pen', events.map((e) => e.type === 'move'
+          ? {type: 'pointerMove', x: Math.round(e.x), y: Math.round(e.y)}
+          : {type: e.type === 'down' ? 'pointerDown' : 'pointerUp', button: BUTTON[e.button]}));
+    },
+    async upload(selector, files) {
+      const el = await send('POST', S + '/element', {using: 'css selector', value: selector});
+      const id = Object.values(el)[0];
+      await send('POST', `${S}/element/${id}/value`, {text: files.join('\n')});
+    },
+    addInitScript: null,  // the site puts the script into the page (driver/site.mjs)
+    screenshot: async () => Buffer.from(await send('GET', S + '/screenshot'), 'base64'),
+    async download(start) {
+      const dir = env.XDG_DOWNLOAD_DIR;
+      for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f), {force: true});
+      await start();
+      const end = Date.now() + 10000;
+      for (;;) {
+        const all = fs.readdirSync(dir);
+        const done = all.filter((f) => !/\.wkdownload$|\.part$/.test(f));
+        if (done.length && done.length === all.length) {
+          return {name: done[0], bytes: fs.readFileSync(path.join(dir, done[0]))};
+        }
+        if (Date.now() > end) throw new Error('no download arrived in ' + dir);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    },
+    async acceptDialog(start) {
+      await start();
+      const end = Date.now() + 5000;
+      for (;;) {
+        try {
+          await send('POST', S + '/alert/accept', {});
+          return;
+        } catch (e) {
+          if (e.webdriver !== 'no such alert' || Date.now() > end) throw e;
+          await new Promise((r) => setTimeout(r, 50));
+        }
+      }
+    },
+    installabilityErrors: async () => null,
+    async close() {
+      await send('DELETE', S).catch(() => {});
+      driver.kill();
+      xvfb.kill();
+      await new Promise((r) => driver.once('exit', r));
+      fs.rmSync(home, {recursive: true, force: true});
+    },
+  };
+}
