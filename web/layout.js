@@ -67,8 +67,12 @@ var ZedLayout = (function() {
   // then the canvas is empty and shows nothing at whatever size, and fitting it sooner would
   // only lay the page out while the program starts.
   arrange();
-  if (coarse.addEventListener) coarse.addEventListener('change', function() {
-    window.dispatchEvent(new Event('resize'));
+  // A change of any of them lays the page out again. Not only at the window's resize event:
+  // Firefox (ESR 153) fires it before its media query lists take the new size.
+  [coarse, narrow, portrait].forEach(function(query) {
+    if (query.addEventListener) query.addEventListener('change', function() {
+      window.dispatchEvent(new Event('resize'));
+    });
   });
 
   return {fit: fit, screenSize: screenSize, compact: compact, showKeys: showKeys,

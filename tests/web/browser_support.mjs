@@ -65,7 +65,7 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
   }
   const served = await serveSite(site);
   const d = await engine.launch({viewport: VIEWPORT, deviceScaleFactor, isMobile: false, hasTouch: false,
-                                 ...(device || {})});
+                                 ...(device || {}), site: served});
   const errors = [], messages = [];
   d.onError((m) => errors.push(m));
   d.onConsole((m) => messages.push(m));
@@ -80,12 +80,20 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
     return {x: r.x, y: r.y, width: r.width, height: r.height};
   }, [selector, text ?? null]);
   const where = async (selector, text) => {
-    await waitFor(d, ([s, t]) => {
+    // Shown, inside the viewport, and still (not sliding in) over two animation frames.
+    const r = await waitFor(d, ([s, t]) => {
       const e = [...document.querySelectorAll(s)].find((x) => t === null || x.textContent.includes(t));
-      const r = e && e.getBoundingClientRect();
-      return r && r.width > 0 && r.height > 0;
+      if (!e) return null;
+      e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      const frame = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+      const a = e.getBoundingClientRect();
+      return frame().then(() => {
+        const r = e.getBoundingClientRect();
+        const inside = r.width > 0 && r.height > 0 && r.x + r.width / 2 < innerWidth && r.y + r.height / 2 < innerHeight &&
+                       r.x + r.width / 2 >= 0 && r.y + r.height / 2 >= 0;
+        return inside && r.x === a.x && r.y === a.y && {x: r.x, y: r.y, width: r.width, height: r.height};
+      });
     }, [selector, text ?? null], {what: selector + (text ? ` "${text}"` : '')});
-    const r = await box(selector, text);
     return {x: r.x + r.width / 2, y: r.y + r.height / 2};
   };
   const mouse = {

@@ -3,7 +3,7 @@
 // IndexedDB across a reload, and an idle page that does nothing.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
+import {CAN, compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
         kept, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
@@ -283,25 +283,31 @@ describe('ZEDcells in the browser', () => {
   });
 });
 
-describe('ZEDcells on a screen of 1.5 device pixels per CSS pixel', () => {
+// WebKitGTK (GTK 3) shows whole device pixel ratios only: there the screen of 2.
+const RATIO = CAN.fractionalRatio ? 1.5 : 2;
+
+describe(`ZEDcells on a screen of ${RATIO} device pixels per CSS pixel`, () => {
   let b;
-  before(async () => { b = await openBrowser({deviceScaleFactor: 1.5}); });
+  before(async () => { b = await openBrowser({deviceScaleFactor: RATIO}); });
   after(async () => { await b.close(); });
 
   test('the screen takes whole device pixels, and motion is in CSS pixels', async () => {
     await load(b);
-    // 1112 x 900 CSS pixels of stage are 1668 x 1350 device pixels: the screen at its own size in
-    // device pixels (sharp), not at 1024 x 768 CSS pixels (1.5 device pixels each).
+    // 1112 x 900 CSS pixels of stage are 1668 x 1350 device pixels at 1.5: the screen at its own
+    // size in device pixels (sharp), not at 1024 x 768 CSS pixels (1.5 device pixels each); at 2
+    // they are 2224 x 1800, the screen twice its size in device pixels.
+    const scale = Math.floor(Math.min(1112 * RATIO / 1024, 900 * RATIO / 768));
     const box = await b.box('#screen');
-    assert.ok(Math.abs(box.width - 1024 / 1.5) < 0.5 && Math.abs(box.height - 768 / 1.5) < 0.5,
+    assert.ok(Math.abs(box.width - 1024 * scale / RATIO) < 0.5 && Math.abs(box.height - 768 * scale / RATIO) < 0.5,
               JSON.stringify(box));
-    // Two CSS pixels of motion are three driver units.
+    // At 1.5, two CSS pixels of motion are three driver units; at 2, one is one.
     const at = await takeMouse(b);
     await b.mouse.move(at.x + 136, at.y + 68);
     await b.mouse.down();
     await b.mouse.up();
     await settle(b);
-    const diff = await compareCanvas(b, desktopScreen(['@204,102', 'L']));
+    const units = (css) => css * RATIO / scale;
+    const diff = await compareCanvas(b, desktopScreen([`@${units(136)},${units(68)}`, 'L']));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
 });

@@ -276,10 +276,14 @@ describe('the start', () => {
     try {
       const asked = [];
       let drawn = false;
+      // The service worker kept out: what it downloads for later is not the page's start.
+      b.site.route((where) => where === '/service_worker.js', (req, res) => res.writeHead(404).end());
       b.server.on('request', (r) => {
         // The icons and the manifest are the browser's own, asked for beside the start.
         const where = new URL(r.url, 'http://localhost').pathname;
-        if (drawn || where === '/manifest.json' || where.startsWith('/icons/')) return;
+        // (nor what the tests' own scripts in the page send: /zed-test-...)
+        if (drawn || where === '/manifest.json' || where === '/service_worker.js' || where.startsWith('/icons/') ||
+            where.startsWith('/zed-test-')) return;
         asked.push(where);
       });
       await b.goto(b.url);

@@ -8,7 +8,7 @@ import {chromium} from '../node_modules/playwright-core/index.mjs';
 
 const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 
-export const can = {installability: true};
+export const can = {fractionalRatio: true, installability: true};
 
 export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));

@@ -7,9 +7,11 @@ import path from 'node:path';
 
 import puppeteer from '../node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 
+import {keyAction} from './webdriver_keys.mjs';
+
 const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 
-export const can = {installability: false};
+export const can = {fractionalRatio: true, installability: false};
 
 // The device's pointers as Firefox asks its platform for them (widget/LookAndFeel): 1 coarse,
 // 2 fine, 4 hover.
@@ -44,7 +46,8 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
   await page.setViewport(size);
   const context = () => page.mainFrame().browsingContext;
   // Under the pointer lock Firefox measures each motion from the middle of the window, where it
-  // puts the system's pointer back after every move: a motion of (dx, dy) is a move to there.
+  // puts the system's pointer back after every move (and a move to there is that, not seen): a
+  // motion of (dx, dy) is a move to the middle, then one to dx, dy off it.
   let last = {x: 0, y: 0};
 
   const actions = (type, pointerType, steps) => context().performActions([
@@ -63,25 +66,42 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       await page.setViewport(size);
     },
     async mouseMove(x, y) {
-      const lock = await page.evaluate(() => document.pointerLockElement &&
-                                               [Math.floor(innerWidth / 2), Math.floor(innerHeight / 2)]);
-      const to = lock ? {x: lock[0] + x - last.x, y: lock[1] + y - last.y} : {x, y};
+      const middle = await page.evaluate(() => document.pointerLockElement &&
+                                                 [Math.floor(innerWidth / 2), Math.floor(innerHeight / 2)]);
+      const to = (px, py) => ({type: 'pointerMove', x: Math.round(px), y: Math.round(py)});
+      // (in whole pixels, which add up to the whole motion)
+      const dx = Math.round(x) - Math.round(last.x), dy = Math.round(y) - Math.round(last.y);
+      const steps = middle ? [to(...middle), to(middle[0] + dx, middle[1] + dy)] : [to(x, y)];
       last = {x, y};
-      await actions('pointer', 'mouse', [{type: 'pointerMove', x: Math.round(to.x), y: Math.round(to.y)}]);
+      await actions('pointer', 'mouse', steps);
     },
     mouseDown: (button) => actions('pointer', 'mouse', [{type: 'pointerDown', button: BUTTON[button]}]),
     mouseUp: (button) => actions('pointer', 'mouse', [{type: 'pointerUp', button: BUTTON[button]}]),
-    keyDown: (key) => page.keyboard.down(key),
-    keyUp: (key) => page.keyboard.up(key),
+    keyDown: (k) => context().performActions([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
+    keyUp: (k) => context().performActions([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
     touch(points) {
       const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
       return actions('pointer', 'touch', [at(points[0]), {type: 'pointerDown', button: 0},
                                           ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
     },
+    // Firefox ESR 153's WebDriver has no pen ("Unimplemented pointerMove for pointerType pen"):
+    // the pen's pointer events are made in the page, on what is under it, as Firefox gives a
+    // pen's (pointerType pen, the barrel button as button 2 and buttons 2).
     pen(events) {
-      return actions('pointer', 'pen', events.map((e) => e.type === 'move'
-          ? {type: 'pointerMove', x: Math.round(e.x), y: Math.round(e.y)}
-          : {type: e.type === 'down' ? 'pointerDown' : 'pointerUp', button: BUTTON[e.button]}));
+      return page.evaluate((list) => {
+        let x = 0, y = 0, buttons = 0;
+        for (const e of list) {
+          if (e.type === 'move') ({x, y} = e);
+          const button = e.type === 'move' ? -1 : e.button === 'right' ? 2 : 0;
+          if (e.type === 'down') buttons = button === 2 ? 2 : 1;
+          if (e.type === 'up') buttons = 0;
+          const target = document.elementFromPoint(x, y);
+          const type = {move: 'pointermove', down: 'pointerdown', up: 'pointerup'}[e.type];
+          target.dispatchEvent(new PointerEvent(type, {
+            pointerType: 'pen', pointerId: 2, isPrimary: true, clientX: x, clientY: y, button, buttons,
+            pressure: buttons ? 0.5 : 0, bubbles: true, cancelable: true, composed: true}));
+        }
+      }, events);
     },
     async upload(selector, files) {
       const input = await page.$(selector);

@@ -10,6 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {promisify} from 'node:util';
 
+import {keyAction} from './webdriver_keys.mjs';
+
 const run = promisify(execFile);
 
 function findMiniBrowser() {
@@ -21,7 +23,7 @@ function findMiniBrowser() {
   throw new Error('no MiniBrowser: install libwebkit2gtk-4.1-0 and webkit2gtk-driver (scripts/bootstrap browser)');
 }
 
-export const can = {installability: false};
+export const can = {fractionalRatio: false, installability: false};
 
 async function freePort() {
   const s = net.createServer();
@@ -46,15 +48,31 @@ async function startXvfb() {
   return [x, display];
 }
 
-const KEYS = {
-  Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008',
-  Control: '\uE009', Alt: '\uE00A', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010',
-  Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
-  Insert: '\uE016', Delete: '\uE017',
-};
-for (let i = 1; i <= 12; ++i) KEYS['F' + i] = String.fromCharCode(0xE030 + i);
+// The X server's events reach the page on a way of their own, beside the driver's commands: each
+// is waited for, as the page counts what arrives, before the next command goes.
+function countInput() {
+  window.zedInputSeen = 0;
+  for (const type of ['mousemove', 'mousedown', 'mouseup']) {
+    addEventListener(type, (e) => { if (e.isTrusted) window.zedInputSeen++; }, true);
+  }
+}
 
-export async function launch({viewport, deviceScaleFactor, hasTouch}) {
+const REPORT = '/zed-test-console';
+
+function reportConsole() {
+  const send = (kind, text) => navigator.sendBeacon('/zed-test-console', JSON.stringify({kind, text}));
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const original = console[level];
+    console[level] = function(...args) {
+      send('console', args.map(String).join(' '));
+      return original.apply(this, args);
+    };
+  }
+  addEventListener('error', (e) => send('error', e.message));
+  addEventListener('unhandledrejection', (e) => send('error', String(e.reason && e.reason.message || e.reason)));
+}
+
+export async function launch({viewport, deviceScaleFactor, site}) {
   const scale = Math.round(deviceScaleFactor);
   if (scale !== deviceScaleFactor) {
     throw new Error(`WebKitGTK shows whole device pixel ratios only, not ${deviceScaleFactor}`);
@@ -65,26 +83,32 @@ export async function launch({viewport, deviceScaleFactor, hasTouch}) {
   const env = {
     ...process.env, DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', TZ: 'UTC',
     HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_DATA_HOME: path.join(home, '.local/share'),
-    XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DOWNLOAD_DIR: path.join(home, 'Downloads'),
+    XDG_CACHE_HOME: path.join(home, '.cache'),
     NO_AT_BRIDGE: '1',
   };
   delete env.WAYLAND_DISPLAY;
+  env.XDG_DOWNLOAD_DIR = path.join(home, 'Downloads');
   fs.mkdirSync(env.XDG_DOWNLOAD_DIR, {recursive: true});
+  // Where MiniBrowser saves a download: the desktop's own setting (GLib reads it from here).
+  fs.mkdirSync(env.XDG_CONFIG_HOME, {recursive: true});
+  fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${env.XDG_DOWNLOAD_DIR}"\n`);
   const driver = spawn('WebKitWebDriver', ['--port=' + port], {env, stdio: ['ignore', 'pipe', 'pipe']});
   const consoleListeners = [], errorListeners = [];
-  let pending = '';
-  // MiniBrowser writes the page's console on its standard output, one message a line.
-  driver.stdout.on('data', (d) => {
-    pending += d;
-    const lines = pending.split('\n');
-    pending = lines.pop();
-    for (const line of lines) {
-      const m = line.match(/^CONSOLE (\w+) (\w+) (.*)$/);
-      if (!m) continue;
-      for (const f of consoleListeners) f(m[3]);
-      if (m[2] === 'ERROR' && m[1] === 'JS') for (const f of errorListeners) f(m[3]);
-    }
+  // MiniBrowser under automation writes nothing of the page's console anywhere: the page sends
+  // it to the site.
+  site.addScript(reportConsole);
+  site.route((where) => where === REPORT, (req, res) => {
+    let body = '';
+    req.on('data', (d) => { body += d; });
+    req.on('end', () => {
+      res.writeHead(204).end();
+      try {
+        const {kind, text} = JSON.parse(body);
+        for (const f of kind === 'error' ? errorListeners : consoleListeners) f(text);
+      } catch { /* not one of ours */ }
+    });
   });
+  driver.stdout.on('data', () => {});
   driver.stderr.on('data', () => {});
 
   const base = `http://127.0.0.1:${port}`;
@@ -145,14 +169,21 @@ export async function launch({viewport, deviceScaleFactor, hasTouch}) {
     const [iw, ih, ow, oh] = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
     return [Math.round((rect.x + (ow - iw) / 2 + x) * scale), Math.round((rect.y + (oh - ih) + y) * scale)];
   }
-  const xdotool = (...args) => run('xdotool', args, {env});
-  let last = {x: 0, y: 0}, rest = {x: 0, y: 0};
+  site.addScript(countInput);
+  async function xdotool(...args) {
+    const seen = await evaluate(() => window.zedInputSeen);
+    await run('xdotool', args, {env});
+    const end = Date.now() + 2000;
+    while (await evaluate(() => window.zedInputSeen) === seen && Date.now() < end) {
+      await new Promise((r) => setTimeout(r, 10));
+    }
+  }
+  let last = {x: 0, y: 0}, rest = {x: 0, y: 0}, onX = {x: -1, y: -1};
   const XBUTTON = {left: '1', right: '3'};
 
   const actions = (list) => send('POST', S + '/actions', {actions: list});
   const pointer = (pointerType, steps) => actions([{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
   const BUTTON = {left: 0, right: 2};
-  const key = (k) => KEYS[k] || k;
 
   return {
     onConsole(f) { consoleListeners.push(f); },
@@ -169,16 +200,19 @@ export async function launch({viewport, deviceScaleFactor, hasTouch}) {
         const ix = Math.round(dx), iy = Math.round(dy);
         rest = {x: dx - ix, y: dy - iy};
         if (ix || iy) await xdotool('mousemove_relative', '--', String(ix), String(iy));
+        onX = {x: -1, y: -1};
       } else {
         rest = {x: 0, y: 0};
-        await xdotool('mousemove', ...(await onScreen(x, y)).map(String));
+        const [sx, sy] = await onScreen(x, y);
+        if (sx !== onX.x || sy !== onX.y) await xdotool('mousemove', String(sx), String(sy));
+        onX = {x: sx, y: sy};
       }
       last = {x, y};
     },
     mouseDown: (button) => xdotool('mousedown', XBUTTON[button]),
     mouseUp: (button) => xdotool('mouseup', XBUTTON[button]),
-    keyDown: (k) => actions([{type: 'key', id: 'keys', actions: [{type: 'keyDown', value: key(k)}]}]),
-    keyUp: (k) => actions([{type: 'key', id: 'keys', actions: [{type: 'keyUp', value: key(k)}]}]),
+    keyDown: (k) => actions([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
+    keyUp: (k) => actions([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
     touch(points) {
       const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
       return pointer('touch', [at(points[0]), {type: 'pointerDown', button: 0},
