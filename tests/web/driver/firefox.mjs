@@ -7,6 +7,7 @@ import path from 'node:path';
 
 import puppeteer from '../node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 
+import {dispatchPointer} from './synthetic_pointer.mjs';
 import {keyAction} from './webdriver_keys.mjs';
 
 const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
@@ -85,24 +86,8 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
                                           ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
     },
     // Firefox ESR 153's WebDriver has no pen ("Unimplemented pointerMove for pointerType pen"):
-    // the pen's pointer events are made in the page, on what is under it, as Firefox gives a
-    // pen's (pointerType pen, the barrel button as button 2 and buttons 2).
-    pen(events) {
-      return page.evaluate((list) => {
-        let x = 0, y = 0, buttons = 0;
-        for (const e of list) {
-          if (e.type === 'move') ({x, y} = e);
-          const button = e.type === 'move' ? -1 : e.button === 'right' ? 2 : 0;
-          if (e.type === 'down') buttons = button === 2 ? 2 : 1;
-          if (e.type === 'up') buttons = 0;
-          const target = document.elementFromPoint(x, y);
-          const type = {move: 'pointermove', down: 'pointerdown', up: 'pointerup'}[e.type];
-          target.dispatchEvent(new PointerEvent(type, {
-            pointerType: 'pen', pointerId: 2, isPrimary: true, clientX: x, clientY: y, button, buttons,
-            pressure: buttons ? 0.5 : 0, bubbles: true, cancelable: true, composed: true}));
-        }
-      }, events);
-    },
+    // the pen's pointer events are made in the page.
+    pen: (events) => page.evaluate(dispatchPointer, ['pen', events]),
     async upload(selector, files) {
       const input = await page.$(selector);
       await input.uploadFile(...files);

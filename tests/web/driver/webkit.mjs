@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {promisify} from 'node:util';
 
+import {dispatchPointer, strokeEvents} from './synthetic_pointer.mjs';
 import {keyAction} from './webdriver_keys.mjs';
 
 const run = promisify(execFile);
@@ -72,7 +73,20 @@ function reportConsole() {
   addEventListener('unhandledrejection', (e) => send('error', String(e.reason && e.reason.message || e.reason)));
 }
 
-export async function launch({viewport, deviceScaleFactor, site}) {
+// A phone's or a tablet's pointer as the page asks for it: WebKitGTK cannot be told it has a
+// touch screen (it asks GDK's seat, and Xvfb has none), so its media queries for the pointer
+// answer as the device's (coarse, no hover) from a script before the page's.
+function touchScreen() {
+  const ask = window.matchMedia.bind(window);
+  const yes = '(min-width: 0px)', no = 'not all';
+  window.matchMedia = (query) => ask(query
+      .replace(/\(\s*(any-)?pointer\s*:\s*coarse\s*\)/g, yes).replace(/\(\s*(any-)?pointer\s*:\s*fine\s*\)/g, no)
+      .replace(/\(\s*(any-)?hover\s*:\s*none\s*\)/g, yes).replace(/\(\s*(any-)?hover\s*:\s*hover\s*\)/g, no));
+  Object.defineProperty(Navigator.prototype, 'maxTouchPoints', {get: () => 5});
+}
+
+export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
+  if (hasTouch) site.addScript(touchScreen);
   const scale = Math.round(deviceScaleFactor);
   if (scale !== deviceScaleFactor) {
     throw new Error(`WebKitGTK shows whole device pixel ratios only, not ${deviceScaleFactor}`);
@@ -84,7 +98,7 @@ export async function launch({viewport, deviceScaleFactor, site}) {
     ...process.env, DISPLAY: display, GDK_SCALE: String(scale), GDK_BACKEND: 'x11', TZ: 'UTC',
     HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'), XDG_DATA_HOME: path.join(home, '.local/share'),
     XDG_CACHE_HOME: path.join(home, '.cache'),
-    NO_AT_BRIDGE: '1',
+    NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true',
   };
   delete env.WAYLAND_DISPLAY;
   env.XDG_DOWNLOAD_DIR = path.join(home, 'Downloads');
@@ -92,6 +106,12 @@ export async function launch({viewport, deviceScaleFactor, site}) {
   // Where MiniBrowser saves a download: the desktop's own setting (GLib reads it from here).
   fs.mkdirSync(env.XDG_CONFIG_HOME, {recursive: true});
   fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${env.XDG_DOWNLOAD_DIR}"\n`);
+  // A phone is narrower than MiniBrowser's toolbar (447 pixels at least): its controls as small
+  // as the desktop's theme allows, so the window narrows to the page.
+  fs.mkdirSync(path.join(env.XDG_CONFIG_HOME, 'gtk-3.0'));
+  fs.writeFileSync(path.join(env.XDG_CONFIG_HOME, 'gtk-3.0/gtk.css'),
+                   '* { font-size: 1px; padding: 0; margin: 0; min-width: 0; min-height: 0; border-width: 0; -gtk-icon-style: symbolic; }\n' +
+                   'image { -gtk-icon-transform: scale(0.1); }\n');
   const driver = spawn('WebKitWebDriver', ['--port=' + port], {env, stdio: ['ignore', 'pipe', 'pipe']});
   const consoleListeners = [], errorListeners = [];
   // MiniBrowser under automation writes nothing of the page's console anywhere: the page sends
@@ -213,16 +233,10 @@ export async function launch({viewport, deviceScaleFactor, site}) {
     mouseUp: (button) => xdotool('mouseup', XBUTTON[button]),
     keyDown: (k) => actions([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
     keyUp: (k) => actions([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
-    touch(points) {
-      const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
-      return pointer('touch', [at(points[0]), {type: 'pointerDown', button: 0},
-                               ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
-    },
-    pen(events) {
-      return pointer('pen', events.map((e) => e.type === 'move'
-          ? {type: 'pointerMove', x: Math.round(e.x), y: Math.round(e.y)}
-          : {type: e.type === 'down' ? 'pointerDown' : 'pointerUp', button: BUTTON[e.button]}));
-    },
+    // WebKitGTK 2.50's WebDriver gives touch and pen actions as a mouse's events, and the X
+    // server has no touch screen: a finger's and a pen's pointer events are made in the page.
+    touch: (points) => evaluate(dispatchPointer, ['touch', strokeEvents(points)]),
+    pen: (events) => evaluate(dispatchPointer, ['pen', events]),
     async upload(selector, files) {
       const el = await send('POST', S + '/element', {using: 'css selector', value: selector});
       const id = Object.values(el)[0];
@@ -262,9 +276,11 @@ export async function launch({viewport, deviceScaleFactor, site}) {
     async close() {
       await send('DELETE', S).catch(() => {});
       driver.kill();
+      await new Promise((r) => (driver.exitCode !== null ? r() : driver.once('exit', r)));
       xvfb.kill();
-      await new Promise((r) => driver.once('exit', r));
-      fs.rmSync(home, {recursive: true, force: true});
+      await new Promise((r) => (xvfb.exitCode !== null ? r() : xvfb.once('exit', r)));
+      // (a web process of the browser may still be writing its caches as it ends)
+      fs.rmSync(home, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
     },
   };
 }
