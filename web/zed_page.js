@@ -386,7 +386,8 @@ var ZedPage = (function() {
   // The WebAssembly is compiled while it downloads, from the moment the page is parsed, while
   // the program's script still downloads and runs; the script then only instantiates it. A
   // server that sends it under another type than application/wasm only costs the compiling
-  // after the download.
+  // after the download. It is asked for here alone, not announced by a preload in the head too:
+  // WebKit (WebKitGTK 2.50) hands no preloaded response to fetch() and downloaded it twice.
   var WASM_URL = 'zedcells.wasm?@ZED_ASSETS@';  // the version: web/asset_version.cmake
   function compileWasm() {
     function fromBytes() {

@@ -158,7 +158,7 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   const {sessionId} = await send('POST', '/session', {capabilities: {alwaysMatch: {
     'webkitgtk:browserOptions': {binary: findMiniBrowser(),
                                  args: ['--automation', '--enable-write-console-messages-to-stdout=true']},
-    pageLoadStrategy: 'eager', unhandledPromptBehavior: 'ignore', timeouts: {script: 120000}}}});
+    pageLoadStrategy: 'eager', unhandledPromptBehavior: 'ignore', timeouts: {script: 30000}}}});
   const S = '/session/' + sessionId;
 
   async function evaluate(fn, arg) {
@@ -168,6 +168,20 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     const r = await send('POST', S + '/execute/async', {script, args: [arg === undefined ? null : arg]});
     if (r.e) throw new Error(r.e);
     return r.v;
+  }
+
+  // WebKitGTK 2.50 may answer a navigation before the new document is there, and a script
+  // waiting for its callback in the document it replaces then never answers: a navigation ends
+  // once the new document (without the old one's mark) is read.
+  const sync = (script) => send('POST', S + '/execute/sync', {script, args: []});
+  async function navigate(go) {
+    await sync('window.zedLeft = true;').catch(() => {});
+    await go();
+    const end = Date.now() + 20000;
+    while (!(await sync('return !window.zedLeft && document.readyState !== "loading";').catch(() => false))) {
+      if (Date.now() > end) throw new Error('the new page did not come');
+      await new Promise((r) => setTimeout(r, 20));
+    }
   }
 
   // The window's size for a viewport: the MiniBrowser's toolbar above the page, in CSS pixels.
@@ -208,8 +222,8 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   return {
     onConsole(f) { consoleListeners.push(f); },
     onError(f) { errorListeners.push(f); },
-    goto: (url) => send('POST', S + '/url', {url}),
-    reload: () => send('POST', S + '/refresh', {}),
+    goto: (url) => navigate(() => send('POST', S + '/url', {url})),
+    reload: () => navigate(() => send('POST', S + '/refresh', {})),
     evaluate,
     setViewport,
     async mouseMove(x, y) {
