@@ -158,7 +158,10 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   const {sessionId} = await send('POST', '/session', {capabilities: {alwaysMatch: {
     'webkitgtk:browserOptions': {binary: findMiniBrowser(),
                                  args: ['--automation', '--enable-write-console-messages-to-stdout=true']},
-    pageLoadStrategy: 'eager', unhandledPromptBehavior: 'ignore', timeouts: {script: 30000}}}});
+    pageLoadStrategy: 'none', unhandledPromptBehavior: 'ignore',
+    // WebKitGTK 2.50 may run a script in the document a navigation is replacing, whose callback
+    // then never comes: such a script gives up soon and is asked again (the tests' polls).
+    timeouts: {script: 8000}}}});
   const S = '/session/' + sessionId;
 
   async function evaluate(fn, arg) {
@@ -170,15 +173,14 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     return r.v;
   }
 
-  // WebKitGTK 2.50 may answer a navigation before the new document is there, and a script
-  // waiting for its callback in the document it replaces then never answers: a navigation ends
-  // once the new document (without the old one's mark) is read.
-  const sync = (script) => send('POST', S + '/execute/sync', {script, args: []});
+  // A navigation is answered at once (WebKitGTK 2.50 may otherwise hold its answer until its
+  // page-load limit while a script of the page is still on its way): it is over once the new
+  // document, without the old one's mark, is being read.
   async function navigate(go) {
-    await sync('window.zedLeft = true;').catch(() => {});
+    await evaluate(() => { window.zedLeft = true; }).catch(() => {});
     await go();
     const end = Date.now() + 20000;
-    while (!(await sync('return !window.zedLeft && document.readyState !== "loading";').catch(() => false))) {
+    while (!(await evaluate(() => !window.zedLeft && document.readyState !== 'loading').catch(() => false))) {
       if (Date.now() > end) throw new Error('the new page did not come');
       await new Promise((r) => setTimeout(r, 20));
     }
@@ -204,11 +206,13 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     return [Math.round((rect.x + (ow - iw) / 2 + x) * scale), Math.round((rect.y + (oh - ih) + y) * scale)];
   }
   site.addScript(countInput);
+  // (A click that opens a dialog is seen once the dialog is there: the page waits behind it.)
+  const inputSeen = () => evaluate(() => window.zedInputSeen).catch((e) => e.webdriver || Promise.reject(e));
   async function xdotool(...args) {
-    const seen = await evaluate(() => window.zedInputSeen);
+    const seen = await inputSeen();
     await run('xdotool', args, {env});
     const end = Date.now() + 2000;
-    while (await evaluate(() => window.zedInputSeen) === seen && Date.now() < end) {
+    while (await inputSeen() === seen && Date.now() < end) {
       await new Promise((r) => setTimeout(r, 10));
     }
   }
