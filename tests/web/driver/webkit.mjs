@@ -169,6 +169,8 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       Promise.resolve().then(() => (${fn})(arguments[0])).then(
           (v) => done({v: v === undefined ? null : v}), (e) => done({e: String(e && e.stack || e)}));`;
     const r = await send('POST', S + '/execute/async', {script, args: [arg === undefined ? null : arg]});
+    // (no answer at all while a dialog holds the page)
+    if (!r) throw Object.assign(new Error('the page gave no answer'), {webdriver: 'no answer'});
     if (r.e) throw new Error(r.e);
     return r.v;
   }
