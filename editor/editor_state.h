@@ -9,6 +9,7 @@
 
 #include "editor/picture_history.h"
 #include "picture/picture_model.h"
+#include "platform/dos/directory_handle.h"
 #include "platform/mouse_driver.h"
 
 namespace zed::editor {
@@ -25,6 +26,7 @@ struct StartupPicture {
   enum class Kind : std::uint8_t { None, File, Recovered };
   Kind kind = Kind::None;
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
+  pc::DirectoryHandle store;        // the store it lies in; not open: a file the user named
 };
 
 struct EditorState : picture::PictureModel {

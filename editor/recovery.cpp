@@ -1,5 +1,6 @@
 #include "editor/recovery.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "platform/desktop.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/open_failure.h"
+#include "platform/dos/path_walk.h"
 #include "platform/dos/safe_write.h"
 #include "textutil/textutil.h"
 
@@ -70,50 +72,25 @@ std::string UnusedRecoveryName(const fs::path& dir, const std::string& name) {
   return candidate;
 }
 
-// The directory and its missing parents, made for the owner only; then it must be a directory
-// of this user's (a directory someone else planted there is not written into).
-bool MakeDirectory(const fs::path& dir, std::string& why) {
-  fs::path at;
-  for (const fs::path& part : dir) {
-    at /= part;
-    // A directory already there is fine however mkdir says so: the browser's file system
-    // answers EINVAL, not EEXIST, for its root.
-    if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    const int error = errno;
-    struct stat there {};
-    if (::stat(at.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
-      why = at.string() + ": " + pc::ErrnoText(error);
-      return false;
-    }
+// Why the store at `dir` cannot be opened as it stands, by what the open said.
+std::string WhyNoStore(const fs::path& dir, const pc::DirectoryHandle& parent, const std::string& leaf,
+                       int error) {
+  struct stat there {};
+  if (::fstatat(parent.fd(), leaf.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(there.st_mode)) return dir.string() + ": is a symbolic link; not followed";
+    if (!S_ISDIR(there.st_mode)) return dir.string() + ": not a directory";
   }
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
-    why = dir.string() + ": " + pc::ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = dir.string() + ": not a directory";
-    return false;
-  }
-  if (st.st_uid != ::geteuid()) {
-    why = dir.string() + ": the directory belongs to another user";
-    return false;
-  }
-  return true;
+  return dir.string() + ": " + pc::ErrnoText(error);
 }
 
-void Prune(const fs::path& dir) {
-  const std::vector<RecoveredPicture> all = ListRecovered(dir);
-  for (std::size_t i = kRecoveryKept; i < all.size(); ++i) {
-    std::error_code ec;
-    fs::remove(all[i].path, ec);
-  }
+void Prune(const pc::DirectoryHandle& store, const fs::path& dir) {
+  const std::vector<RecoveredPicture> all = ListRecovered(store, dir);
+  for (std::size_t i = kRecoveryKept; i < all.size(); ++i)
+    ::unlinkat(store.fd(), all[i].path.filename().c_str(), 0);
 }
 
-std::string LocalDate(fs::file_time_type written) {
-  const auto since = written - fs::file_time_type::clock::now() + std::chrono::system_clock::now();
-  const std::time_t t =
-      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(since));
+std::string LocalDate(std::chrono::system_clock::time_point written) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(written);
   std::tm local{};
   localtime_r(&t, &local);
   char text[32];
@@ -131,21 +108,74 @@ fs::path RecoveryDirectory() {
   return fs::path(home) / ".local" / "state" / "zedcells";
 }
 
-std::vector<RecoveredPicture> ListRecovered(const fs::path& dir) {
+RecoveryStore OpenRecoveryStore(const fs::path& dir, bool make) {
+  RecoveryStore store;
+  if (dir.empty()) {
+    store.why = "neither XDG_STATE_HOME nor HOME names a directory";
+    return store;
+  }
+  // The directories above are walked by the rule for links in shared directories; the store
+  // itself is never a link, not even the user's own: what it leads to could be anyone's.
+  const pc::PlacedEntry at = pc::PlacePath(dir, {.followLast = false, .makeDirectories = make});
+  if (!at.ok()) {
+    if (!make && at.failure == pc::OpenFailure::NoSuchFile) return store;
+    store.why = dir.string() + ": " + pc::WhyNotReadable(at.failure, at.error);
+    return store;
+  }
+  // A directory already there is fine however mkdir says so: the browser's file system answers
+  // EINVAL, not EEXIST, for its root.
+  const int madeError = make && ::mkdirat(at.dir.fd(), at.leaf.c_str(), 0700) != 0 ? errno : 0;
+  const int fd = ::openat(at.dir.fd(), at.leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (!make && error == ENOENT) return store;
+    store.why = WhyNoStore(dir, at.dir, at.leaf, error == ENOENT && madeError != 0 ? madeError : error);
+    return store;
+  }
+  pc::DirectoryHandle handle(fd);
+  struct stat st {};
+  if (!handle.Status(st)) {
+    store.why = dir.string() + ": " + pc::ErrnoText(errno);
+    return store;
+  }
+  if (st.st_uid != ::geteuid()) {
+    store.why = dir.string() + ": the directory belongs to another user";
+    return store;
+  }
+  // The pictures are the user's alone, whatever the directory's mode was: made private, on the
+  // directory itself, before anything is written into it or read from it.
+  if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
+    store.why = dir.string() + ": other users may open the directory, and it cannot be made private (" +
+                pc::ErrnoText(errno) + ")";
+    return store;
+  }
+  store.dir = std::move(handle);
+  return store;
+}
+
+std::vector<RecoveredPicture> ListRecovered(const pc::DirectoryHandle& store, const fs::path& dir) {
   std::vector<RecoveredPicture> found;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-    std::error_code entryEc;
-    if (!IsRecoveryFileName(entry.path().filename().string()) || !entry.is_regular_file(entryEc))
+  for (const std::string& name : store.Entries()) {
+    struct stat st {};
+    if (!IsRecoveryFileName(name) ||
+        ::fstatat(store.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
       continue;
-    const fs::file_time_type written = entry.last_write_time(entryEc);
-    if (!entryEc) found.push_back({entry.path(), written});
+    const auto written = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    found.push_back({dir / name, written});
   }
   std::sort(found.begin(), found.end(), [](const RecoveredPicture& a, const RecoveredPicture& b) {
     if (a.written != b.written) return a.written > b.written;
     return a.path.filename() > b.path.filename();
   });
   return found;
+}
+
+std::vector<RecoveredPicture> ListRecovered(const fs::path& dir) {
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.dir.IsOpen()) return {};
+  return ListRecovered(store.dir, dir);
 }
 
 std::string RecoveryFileName(std::string_view fileName, std::time_t when, long pid) {
@@ -162,24 +192,28 @@ std::string RecoveryFileName(std::string_view fileName, std::time_t when, long p
 
 KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
   KeepResult result;
-  if (dir.empty()) {
-    result.why = "neither XDG_STATE_HOME nor HOME names a directory";
+  const RecoveryStore store = OpenRecoveryStore(dir, true);
+  if (!store.dir.IsOpen()) {
+    result.why = store.why;
     return result;
   }
-  if (!MakeDirectory(dir, result.why)) return result;
   const std::string name =
       UnusedRecoveryName(dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()));
+  pc::PlacedEntry where;
+  where.dir = store.dir;
+  where.leaf = pc::Cp866ToUtf8(name);
+  where.path = dir / where.leaf;
   pc::FileReplacement replacement;
-  const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {
+  const bool written = replacement.Write(where, [&s](pc::DosFile& file) {
     picture::DosFileSink sink(file);
     picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
-  });
+  }, pc::NewFileAccess::OwnerOnly);
   if (!written || !replacement.PutInPlace()) {
     result.why = (dir / pc::Cp866ToUtf8(name)).string() + ": the file could not be written";
     return result;
   }
   result.kept = replacement.target();
-  Prune(dir);
+  Prune(store.dir, dir);
   return result;
 }
 
@@ -194,9 +228,17 @@ void KeepUnsavedPicture(const EditorState& s) {
                      "; open it again with: ZEDcells --recover");
 }
 
-void ListRecoveredPictures() {
-  for (const RecoveredPicture& p : ListRecovered(RecoveryDirectory()))
+bool ListRecoveredPictures() {
+  const fs::path dir = RecoveryDirectory();
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.why.empty()) {
+    pc::WriteErrorLine("ZEDcells: " + store.why);
+    return false;
+  }
+  if (!store.dir.IsOpen()) return true;  // nothing kept yet
+  for (const RecoveredPicture& p : ListRecovered(store.dir, dir))
     pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string());
+  return true;
 }
 
 }  // namespace zed::editor

@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 
-#include "platform/dos/link_rule.h"
+#include "platform/dos/path_walk.h"
 
 namespace zed::conv {
 namespace {
@@ -23,11 +22,10 @@ std::string SystemError(int e) { return pc::WhyNotReadable(pc::OpenFailureOf(e),
 
 }  // namespace
 
-InputFile ReadInputFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> followed = pc::FollowLinksByRule(path);
-  if (!followed) return Failed(kForeignLinkText);
-  const int fd = ::open(followed->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return Failed(SystemError(errno));
+InputFile ReadInputFile(const std::filesystem::path& dir, std::string_view name) {
+  const pc::OpenedEntry opened = pc::OpenByRule(dir, name, O_RDONLY | O_NONBLOCK);
+  if (opened.fd < 0) return Failed(pc::WhyNotReadable(opened.failure, opened.error));
+  const int fd = opened.fd;
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int e = errno;
@@ -47,6 +45,8 @@ InputFile ReadInputFile(const std::filesystem::path& path) {
     return Failed("too large (more than 64 MiB)");
   }
   InputFile f;
+  f.device = st.st_dev;
+  f.inode = st.st_ino;
   f.bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   while (got < f.bytes.size()) {

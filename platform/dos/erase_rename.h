@@ -1,8 +1,11 @@
 #pragma once
 // Erasing and renaming files by name (code page 866, see dos_path.h). Both report failure with
-// their result and change nothing then.
-#include <filesystem>
+// their result and change nothing then. The names are walked by the rule for links in shared
+// directories (path_walk.h); a link as the last component is itself erased or renamed.
+#include <string>
 #include <string_view>
+
+#include "platform/dos/directory_handle.h"
 
 namespace pc {
 
@@ -14,11 +17,11 @@ bool EraseFile(std::string_view name);
 // replaces a file.
 bool RenameFile(std::string_view from, std::string_view to);
 
-// The same for paths already resolved, as they stand.
-bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
+// The same for entries of a directory already held open, as spelt.
+bool RenameEntry(const DirectoryHandle& dir, const std::string& from, const std::string& to);
 
-// Gives the file `from` the second name `to` (a hard link), keeping the first. False when `to`
-// exists or the file system cannot (another device, no hard links); nothing changes then.
-bool LinkPath(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives the file `from` of `dir` the second name `to` there (a hard link), keeping the first.
+// False when `to` exists or the file system cannot (no hard links); nothing changes then.
+bool LinkEntry(const DirectoryHandle& dir, const std::string& from, const std::string& to);
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos_file.h"
+#include "platform/dos/path_walk.h"
 #include "platform/dos/safe_write.h"
 #include "tests/support/other_user.h"
 #include "tests/support/scratch_dir.h"
@@ -64,10 +65,11 @@ TEST_F(LinkRuleOnDisk, EveryLinkOnTheWayIsJudgedInItsOwnDirectory) {
   Link("a/FIRST.ZED", "../b/SECOND.ZED", ::geteuid());
   Link("b/SECOND.ZED", "../home/pic.zed", kPlanterUid);
   Link("a/OWN.ZED", "../home/pic.zed", ::geteuid());
-  EXPECT_EQ(pc::FollowLinksByRule(dir / "a/OWN.ZED"), dir / "a/../home/pic.zed");
-  EXPECT_EQ(pc::FollowLinksByRule(dir / "home/pic.zed"), dir / "home/pic.zed");
-  EXPECT_EQ(pc::FollowLinksByRule(dir / "a/FIRST.ZED"), std::nullopt);
-  EXPECT_EQ(pc::FollowLinksByRule(dir / "b/SECOND.ZED"), std::nullopt);
+  EXPECT_EQ(pc::PlacePath(dir / "a/OWN.ZED").path, dir / "a/../home/pic.zed");
+  EXPECT_EQ(pc::PlacePath(dir / "a/OWN.ZED").leaf, "pic.zed");
+  EXPECT_EQ(pc::PlacePath(dir / "home/pic.zed").path, dir / "home/pic.zed");
+  EXPECT_EQ(pc::PlacePath(dir / "a/FIRST.ZED").failure, pc::OpenFailure::ForeignLink);
+  EXPECT_EQ(pc::PlacePath(dir / "b/SECOND.ZED").failure, pc::OpenFailure::ForeignLink);
 
   pc::DosFile f;
   EXPECT_TRUE(f.OpenForReading(dir, "A\\OWN.ZED"));
