@@ -85,6 +85,7 @@ class Conversion {
   static std::string WhyNotPlaced(const pc::PlacedEntry& output) {
     switch (output.failure) {
       case pc::OpenFailure::ForeignLink:
+      case pc::OpenFailure::ForeignLinkOnTheWay:
       case pc::OpenFailure::TooManyLinks:
       case pc::OpenFailure::PermissionDenied:
       case pc::OpenFailure::NameTooLong:

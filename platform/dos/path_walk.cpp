@@ -28,7 +28,8 @@ constexpr int kStartFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 struct Step {
   std::string text;
-  bool dosName;  // matched as DOS names match; else taken as spelt
+  bool dosName;          // matched as DOS names match; else taken as spelt
+  bool ofALink = false;  // a component of a link's text, not of the name given
 };
 
 DirectoryHandle OpenStart(const char* path) { return DirectoryHandle(::open(path, kStartFlags)); }
@@ -63,7 +64,7 @@ void PutLinkAhead(const std::string& text, std::deque<Step>& steps) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == '/') {
-      if (i > start) ahead.push_back({text.substr(start, i - start), false});
+      if (i > start) ahead.push_back({text.substr(start, i - start), false, true});
       start = i + 1;
     }
   }
@@ -95,14 +96,14 @@ class Walk {
         const int error = errno;
         if (error == ENOENT && last) return Reached(name);
         if (error == ENOENT && options_.makeDirectories && MakeDirectory(name)) {
-          steps_.push_front({name, false});
+          steps_.push_front({name, false, step.ofALink});
           continue;
         }
         return Refused(error);
       }
       if (S_ISLNK(st.st_mode) && (!last || options_.followLast)) {
         PlacedEntry refusal;
-        if (!FollowLink(name, st, refusal)) return refusal;
+        if (!FollowLink(name, st, last && !step.ofALink, refusal)) return refusal;
         continue;
       }
       shown_ /= name;
@@ -113,7 +114,7 @@ class Walk {
       if ((error != ENOTDIR && error != ELOOP) || !S_ISDIR(st.st_mode) || ++detours_ > kMaxDetours)
         return Refused(error);
       shown_ = shown_.parent_path();
-      steps_.push_front({name, false});
+      steps_.push_front({name, false, step.ofALink});
     }
     // A name with no components at all (the root, or the base itself) is its directory.
     return Reached(".");
@@ -144,7 +145,8 @@ class Walk {
   // steps to go. A link can only be replaced by its owner or the directory's (the sticky bit
   // keeps everyone else from removing it), and the rule follows only theirs, so the link read
   // is the link judged.
-  bool FollowLink(const std::string& name, const struct stat& link, PlacedEntry& refusal) {
+  bool FollowLink(const std::string& name, const struct stat& link, bool isTheName,
+                  PlacedEntry& refusal) {
     if (++detours_ > kMaxDetours) {
       refusal = Refused(ELOOP);
       return false;
@@ -155,7 +157,7 @@ class Walk {
       return false;
     }
     if (!LinkMayBeFollowed(link.st_uid, dir, ::geteuid())) {
-      refusal = Refused(OpenFailure::ForeignLink, 0);
+      refusal = Refused(isTheName ? OpenFailure::ForeignLink : OpenFailure::ForeignLinkOnTheWay, 0);
       return false;
     }
     std::string text;

@@ -115,7 +115,7 @@ bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write,
   Discard();
   refusal_ = WriteRefusal::None;
   if (!where.ok())
-    return Refuse(where.failure == OpenFailure::ForeignLink ? WriteRefusal::ForeignLink
+    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink
                                                             : WriteRefusal::Failed);
   dir_ = where.dir;
   leaf_ = where.leaf;
