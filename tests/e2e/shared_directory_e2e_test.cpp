@@ -54,13 +54,14 @@ class SharedDirectoryWindow : public ::testing::Test, public testing_support::Sc
   }
 
   // The editor as the victim in the shared directory, its start-up screen shown.
-  std::unique_ptr<WindowedProgram> StartAsVictim(std::vector<std::string> args = {}) {
+  std::unique_ptr<WindowedProgram> StartAsVictim(std::vector<std::string> args = {},
+                                                 const std::string& stateHome = "") {
     const std::string id = std::to_string(kVictimUid);
     std::vector<std::string> all{"--reuid=" + id, "--regid=" + id, "--clear-groups", program_};
     all.insert(all.end(), args.begin(), args.end());
     auto p = std::make_unique<WindowedProgram>(WindowedProgram::Options{
         .path = kSetpriv, .args = all, .workingDirectory = dir / "shared", .title = "ZEDcells",
-        .environment = {{"HOME", (dir / "home").string()}, {"XDG_STATE_HOME", ""}}});
+        .environment = {{"HOME", (dir / "home").string()}, {"XDG_STATE_HOME", stateHome}}});
     EXPECT_TRUE(p->WaitForWindow()) << p->Output() << p->Errors();
     EXPECT_TRUE(p->WaitForScreen([&](const Screenshot& s) {
       return p->ScreenPixel(s, 0, 10) == PaletteColor(30);
@@ -212,6 +213,43 @@ TEST_F(SharedDirectoryWindow, TheViewerShowsNothingThroughAnotherUsersLinkOnTheW
     EXPECT_EQ(p.WaitForExit(), 0);
     EXPECT_EQ(p.Errors(), shown ? "" : "ZEDshow: sub/secret.zed: goes through a symbolic link another user made in a "
                                        "shared directory; not followed\n");
+  }
+}
+
+// The built editor's recovered picture with XDG_STATE_HOME in the shared directory: another
+// user's link under the store's name, leading to a folder of the victim's, takes nothing; with
+// nothing planted the store is the victim's own, private, and so is the picture.
+TEST_F(SharedDirectoryWindow, ARecoveredPictureIsNeverKeptThroughAnotherUsersLinkAndIsPrivate) {
+  const fs::path store = dir / "shared/zedcells";
+  for (const bool planted : {true, false}) {
+    SCOPED_TRACE(planted ? "another user's link as the store" : "nothing planted");
+    for (const auto& e : fs::directory_iterator(dir / "shared")) fs::remove_all(e.path());
+    fs::remove_all(dir / "home/docs2");
+    fs::create_directory(dir / "home/docs2");
+    Own("home/docs2", kVictimUid);
+    if (planted) Plant("zedcells", "../home/docs2", kPlanterUid);
+    auto editor = StartAsVictim({}, (dir / "shared").string());
+    ASSERT_TRUE(editor->Key("F4 F4"));  // a change no save has written
+    ASSERT_TRUE(editor->WaitForScreen([&](const Screenshot& s) { return editor->Shows(s, 10, 10, 1); }));
+    ASSERT_TRUE(editor->Key("e"));
+    EXPECT_EQ(editor->WaitForExit(), 0);
+    EXPECT_TRUE(List("home/docs2").empty()) << "nothing kept in the victim's folder";
+    if (planted) {
+      EXPECT_NE(editor->Errors().find("ZEDcells: the unsaved picture could not be kept: " + store.string() +
+                                      ": is a symbolic link; not followed\n"),
+                std::string::npos)
+          << editor->Errors();
+      EXPECT_TRUE(fs::is_symlink(store));
+      continue;
+    }
+    ASSERT_TRUE(fs::is_directory(fs::symlink_status(store)));
+    EXPECT_EQ(fs::status(store).permissions(), fs::perms::owner_all);
+    const std::set<std::string> kept = List("shared/zedcells");
+    ASSERT_EQ(kept.size(), 1u) << editor->Errors();
+    EXPECT_EQ(fs::status(store / *kept.begin()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(editor->Errors().find("ZEDcells: the unsaved picture is kept in " + (store / *kept.begin()).string()),
+              std::string::npos)
+        << editor->Errors();
   }
 }
 
