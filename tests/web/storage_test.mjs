@@ -457,4 +457,58 @@ describe('recovered pictures', () => {
     await b.page.waitForSelector('#files li[data-name="BACK.ZED"]');
     assert.deepEqual(await folderFile(b.page, 'BACK.ZED'), Array.from(picture));
   });
+
+  // The page runs the editor again in the same module, whose process id never changes: two
+  // pictures kept within one second (the clock held inside it) are both kept, under two names.
+  test('two kept within the same second are both listed, neither replacing the other', async () => {
+    await load(b.page, b.url);
+    await b.page.evaluate(() => {
+      for (const n of FS.readdir('/state/zedcells')) {
+        if (n !== '.' && n !== '..') FS.unlink('/state/zedcells/' + n);
+      }
+    });
+    await kept(b.page);
+    // Time goes on, but not past the second it started in.
+    await b.page.evaluate(() => {
+      const now = Date.now.bind(Date);
+      const start = now();
+      const second = Math.floor(start / 1000) * 1000;
+      Date.now = () => second + Math.min(999, start - second + (now() - start));
+    });
+    // Paints one cell (its distance from the screen's corner in pixels), then ends the editor.
+    const paintAndEnd = async (offset) => {
+      const at = await takeMouse(b.page);
+      await b.page.mouse.move(at.x + offset, at.y + offset);
+      await b.page.mouse.down();
+      await b.page.mouse.up();
+      await settle(b.page);
+      await b.page.evaluate(() => document.exitPointerLock());
+      await b.page.keyboard.press('e');
+      await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    };
+    await paintAndEnd(205);  // cell (21, 21)
+    await b.page.waitForSelector('#recovered li');
+    await b.page.click('#restart');
+    await b.page.waitForFunction(() => document.getElementById('ended').hidden);
+    await settle(b.page);
+    await paintAndEnd(255);  // cell (26, 26)
+    await b.page.waitForFunction(() => document.querySelectorAll('#recovered li').length === 2);
+    await kept(b.page);
+
+    const names = (await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name))).sort();
+    assert.match(names[1], /^UNTITLED-\d{8}-\d{6}-\d+\.ZED$/, JSON.stringify(names));
+    assert.equal(names[0], names[1].replace(/\.ZED$/, '-2.ZED'), JSON.stringify(names));
+    const painted = (cell) => {
+      const cells = Buffer.alloc(1600);
+      cells[(cell - 1) * 40 + (cell - 1)] = 1;
+      return Array.from(Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n'), cells]));
+    };
+    const read = (name) => b.page.evaluate((p) => Array.from(FS.readFile(p)), '/state/zedcells/' + name);
+    assert.deepEqual(await read(names[1]), painted(21), names[1]);
+    assert.deepEqual(await read(names[0]), painted(26), names[0]);
+    // Both kept in the browser's storage.
+    await load(b.page, b.url);
+    assert.deepEqual((await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name))).sort(),
+                     names);
+  });
 });
