@@ -80,6 +80,7 @@ int RegisterBGIfont(std::span<const std::uint8_t> image) {
 void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path*/) {
   GraphState& g = G();
   g.initialized = false;
+  g.whyNotInitialized.clear();
   if (driver == 0) {
     const std::int16_t detected = g.userDriverDetect ? g.userDriverDetect() : -1;
     if (detected < 0) {
@@ -103,7 +104,6 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
   }
   Machine& m = Current();
   m.screen().Fill(0);
-  g.whyNotInitialized.clear();
   if (!m.host().EnterGraphics(m.screen(), m.programName())) {
     g.whyNotInitialized = m.host().WhyNoGraphics();
     driver = grNotDetected;
