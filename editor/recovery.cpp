@@ -1,5 +1,6 @@
 #include "editor/recovery.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,19 +56,33 @@ bool IsRecoveryFileName(std::string_view name) {
   return DropNumber(name) && EndsInMoment(name);
 }
 
-// The recovery name not yet taken in `dir`: one process can keep two pictures within a second
-// (the browser's page runs the editor again in the same module, whose process id never changes),
-// and the second must not replace the first.
-std::string UnusedRecoveryName(const fs::path& dir, const std::string& name) {
+// Takes the first free one of the picture's recovery names in `dir` ("NAME.ZED", then
+// "NAME-2.ZED" and so on) by creating it, empty and for the owner only, where nothing stands:
+// the picture is then put in place over its own empty file, and no other picture kept at the
+// same moment can take the name. One process keeps two pictures within a second in the
+// browser's page (it runs the editor again in the same module, whose process id never
+// changes), and another process may share the process id in a namespace of its own. Empty,
+// with `why`, when no name can be taken.
+std::string ReserveRecoveryName(const fs::path& dir, const std::string& name, std::string& why) {
+  constexpr int kMostNames = 1000;
   const std::string stem = name.substr(0, name.size() - 4);
   const std::string extension = name.substr(name.size() - 4);
-  std::string candidate = name;
-  for (int n = 2; n < 1000; ++n) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(dir / pc::Cp866ToUtf8(candidate), ec))) break;
-    candidate = stem + "-" + std::to_string(n) + extension;
+  for (int n = 1; n <= kMostNames; ++n) {
+    const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + extension;
+    const fs::path path = dir / pc::Cp866ToUtf8(candidate);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      why = path.string() + ": " + pc::ErrnoText(errno);
+      return {};
+    }
   }
-  return candidate;
+  why = (dir / pc::Cp866ToUtf8(name)).string() + ": it and its " + std::to_string(kMostNames - 1) +
+        " numbered names are taken";
+  return {};
 }
 
 // The directory and its missing parents, made for the owner only; then it must be a directory
@@ -167,14 +182,17 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
     return result;
   }
   if (!MakeDirectory(dir, result.why)) return result;
-  const std::string name =
-      UnusedRecoveryName(dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()));
+  const std::string name = ReserveRecoveryName(
+      dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()), result.why);
+  if (name.empty()) return result;
   pc::FileReplacement replacement;
   const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {
     picture::DosFileSink sink(file);
     picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
   });
   if (!written || !replacement.PutInPlace()) {
+    std::error_code ec;
+    fs::remove(dir / pc::Cp866ToUtf8(name), ec);  // the empty file that held the name
     result.why = (dir / pc::Cp866ToUtf8(name)).string() + ": the file could not be written";
     return result;
   }

@@ -38,7 +38,9 @@ struct KeepResult {
 };
 
 // Writes the picture as a picture file into `dir` (made with access for the owner only when
-// missing, its missing parents too), then removes all but the newest kRecoveryKept there.
+// missing, its missing parents too), then removes all but the newest kRecoveryKept there. The
+// file gets its recovery name, or when anything stands there already the first free one of
+// "NAME-2.ZED", "NAME-3.ZED" and so on: nothing in `dir` is ever replaced or written through.
 // Never throws.
 KeepResult KeepRecoveryFile(const EditorState& s, const std::filesystem::path& dir);
 

@@ -15,9 +15,11 @@
 #include "platform/codepage.h"
 #include "platform/palette.h"
 #include "platform/sdl/frame_convert.h"
+#include "platform/sdl/no_window_reason.h"
 #include "platform/sdl/sound_library_messages.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/wayland_frames.h"
+#include "platform/sdl/wayland_messages.h"
 #include "platform/sdl/window_system.h"
 
 namespace pc {
@@ -85,15 +87,10 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   if (window_) CloseWindow();
-  if (!videoUp_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    videoUp_ = true;
-    if (!ShowsOnADisplay()) {
-      LeaveGraphics();
-      return false;
-    }
-  }
+  whyNoWindow_.clear();
+  if (!videoUp_ && !StartVideo()) return false;
   if (!OpenWindow(title)) {
+    whyNoWindow_ = std::string("the window could not be opened: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp_ = false;
     return false;
@@ -107,6 +104,21 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   // interval to be seen.
   frameSlotMs_.reset();
   return true;
+}
+
+// SDL's video on a window system that shows windows; else false, and why not in whyNoWindow_.
+// What the Wayland library says while SDL tries it is held back: where no Wayland display was
+// named it is only noise, where one was it goes into the reason.
+bool SdlHost::StartVideo() {
+  const HeldWaylandMessages held;
+  const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (up && ShowsOnADisplay()) {
+    videoUp_ = true;
+    return true;
+  }
+  whyNoWindow_ = WhyNoWindow(SearchedWindowSystems(SDL_GetError(), held));
+  if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 
 bool SdlHost::OpenWindow(std::string_view title) {
