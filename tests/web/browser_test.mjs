@@ -116,7 +116,7 @@ describe('ZEDcells in the browser', () => {
     }
   });
 
-  test('resized across the screen\'s size, the canvas takes its new pixels at once, without waking the program', async () => {
+  test('resized across the screen\'s size, the canvas takes its new pixels at once, without waking the program, and keeps them for the next program', async () => {
     try {
       await load(b.page, b.url);
       for (const [viewport, canvas] of [[{width: 1281, height: 720}, [960, 720]], [VIEWPORT, [1024, 768]],
@@ -133,6 +133,16 @@ describe('ZEDcells in the browser', () => {
         assert.equal(diff.differing, 0, JSON.stringify({viewport, diff}));
         assert.equal(await b.page.evaluate(() => Module.zedStats.wakes), before, 'the program woke');
       }
+      // A program started afterwards paints its first frame at the size the page has now.
+      await b.page.focus('#screen');
+      await b.page.keyboard.press('e');
+      await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+      await b.page.click('#restart');
+      await b.page.waitForFunction(() => document.getElementById('ended').hidden);
+      await settle(b.page);
+      assert.deepEqual(await b.page.$eval('#screen', (e) => [e.width, e.height]), [640, 480], 'after a restart');
+      const again = await compareCanvas(b.page, desktopScreen([]));
+      assert.equal(again.differing, 0, 'after a restart: ' + JSON.stringify(again));
     } finally {
       await b.page.setViewportSize(VIEWPORT);
     }
