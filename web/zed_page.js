@@ -86,6 +86,7 @@ var ZedPage = (function() {
     var fit = Module._zed_web_fit ? Module._zed_web_fit(w, h) : 1024 * 65536 + 768;
     canvas.style.width = (Math.floor(fit / 65536) / dpr) + 'px';
     canvas.style.height = ((fit % 65536) / dpr) + 'px';
+    if (Module._zed_web_canvas_size) Module._zed_web_canvas_size(Math.floor(fit / 65536), fit % 65536);
   }
 
   function describeMouse() {

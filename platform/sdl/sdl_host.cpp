@@ -57,6 +57,16 @@ void KeepOffAbsentSessionBus() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// Whether a window's pixels are 32-bit words with 8-bit channels on byte boundaries, the pixels
+// the frame conversion writes (it averages a shrunk screen byte by byte).
+bool ByteChannels(const SDL_PixelFormat* f) {
+  const auto byteChannel = [](Uint32 mask, Uint8 shift) {
+    return mask == 0 || (shift % 8 == 0 && mask == Uint32{0xFF} << shift);
+  };
+  return f->BytesPerPixel == 4 && byteChannel(f->Rmask, f->Rshift) && byteChannel(f->Gmask, f->Gshift) &&
+         byteChannel(f->Bmask, f->Bshift) && byteChannel(f->Amask, f->Ashift);
+}
+
 }  // namespace
 
 SdlHost::SdlHost() {
@@ -260,7 +270,7 @@ bool SdlHost::TakeSurface() {
   surfaceH_ = s->h;
   if (shadow_) SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
-  if (s->format->BytesPerPixel != 4) {
+  if (!ByteChannels(s->format)) {
     shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceW_, surfaceH_, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!shadow_) {
       surface_ = nullptr;

@@ -85,7 +85,8 @@ class SdlHost : public Host {
   bool resend_ = false;   // shown or exposed: send the window's pixels again, as they are
   // The window's pixels as last laid out: the screen is shown at view_ inside them.
   SDL_Surface* surface_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;  // painted instead when the window's pixels are not 32-bit
+  // Painted instead when the window's pixels are not 32-bit words of 8-bit channels.
+  SDL_Surface* shadow_ = nullptr;
   std::unique_ptr<WaylandFrames> wayland_;  // the frames' way where SDL has no window surface
   int surfaceW_ = 0, surfaceH_ = 0;
   ViewRect view_;
