@@ -163,7 +163,7 @@ std::optional<CompositorScene> ReadCompositorScene() {
   const CommandResult r = RunCommand({"weston-debug", "scene-graph"});
   if (r.status != 0 || r.out.find("Output ") == std::string::npos) {
     static bool said = false;
-    if (!said) std::fprintf(stderr, "e2e: weston-debug scene-graph gave nothing (weston --debug?)\n");
+    if (!said) std::fprintf(stderr, "e2e: weston-debug gave no scene graph (weston --debug?)\n");
     said = true;
     return std::nullopt;
   }
