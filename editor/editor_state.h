@@ -24,6 +24,7 @@ struct SavedPicture {
 struct StartupPicture {
   enum class Kind : std::uint8_t { None, File, Recovered };
   Kind kind = Kind::None;
+  std::string name;                 // for File: the picture file's name as given
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
 };
 

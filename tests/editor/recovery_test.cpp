@@ -383,6 +383,20 @@ TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
   EXPECT_TRUE(all[2].path == older);
 }
 
+// After "--recover --" the next argument names the recovery file, even one named like an option.
+TEST_F(Recovery, RecoverTakesTheNameAfterADoubleDashAsTheFile) {
+  fs::create_directories(RecoveryDir());
+  Put("state/zedcells/A-20261220-100000-1.ZED", PictureFile(4, 2, PatternCells(4, 2)));
+  Put("--list", PictureFile(7, 5, PatternCells(7, 5)));
+  EditorRun& named = Editor(pc::InputScript().Key('e'), {"--recover", "--", "--list"});
+  EXPECT_EQ(named.host.graphicsEntered(), 1);
+  EXPECT_EQ(named.state->PicWidth, 7);
+  EXPECT_TRUE(named.state->FileName.empty());
+  EditorRun& newest = Editor(pc::InputScript().Key('e'), {"--recover", "--"});
+  EXPECT_EQ(newest.state->PicWidth, 4);
+  EXPECT_TRUE(newest.host.tones().empty());
+}
+
 TEST_F(Recovery, RecoverWithNothingKeptSaysSoAndStartsNothing) {
   EditorRun& run = Editor(pc::InputScript(), {"--recover"}, RunEnd::Either);
   EXPECT_EQ(result.exitCode, 1);
