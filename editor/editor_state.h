@@ -25,6 +25,7 @@ struct SavedPicture {
 struct StartupPicture {
   enum class Kind : std::uint8_t { None, File, Recovered };
   Kind kind = Kind::None;
+  std::string name;                 // for File: the picture file's name as given
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
   pc::DirectoryHandle store;        // the store it lies in; not open: a file the user named
 };

@@ -12,7 +12,6 @@
 #include "picture/picture_file.h"
 #include "picture/view_geometry.h"
 #include "platform/codepage.h"
-#include "platform/command_line.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/open_failure.h"
@@ -124,7 +123,7 @@ void LoadStartupFile(EditorState& s) {
     LoadRecoveredPicture(s);
     return;
   }
-  s.GivenName = pc::ParamStr(1);
+  s.GivenName = s.Startup.name;
   const std::string name = textutil::UpperCase866(s.GivenName);
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;

@@ -57,19 +57,35 @@ bool IsRecoveryFileName(std::string_view name) {
   return DropNumber(name) && EndsInMoment(name);
 }
 
-// The recovery name not yet taken in `dir`: one process can keep two pictures within a second
-// (the browser's page runs the editor again in the same module, whose process id never changes),
-// and the second must not replace the first.
-std::string UnusedRecoveryName(const fs::path& dir, const std::string& name) {
+// Takes the first free one of the picture's recovery names in the store ("NAME.ZED", then
+// "NAME-2.ZED" and so on) by creating it, empty and for the owner only, where nothing stands:
+// the picture is then put in place over its own empty file, and no other picture kept at the
+// same moment can take the name. One process keeps two pictures within a second in the
+// browser's page (it runs the editor again in the same module, whose process id never
+// changes), and another process may share the process id in a namespace of its own. Empty,
+// with `why`, when no name can be taken. `dir` is the store's path, for what a user reads.
+std::string ReserveRecoveryName(const pc::DirectoryHandle& store, const fs::path& dir,
+                                const std::string& name, std::string& why) {
+  constexpr int kMostNames = 1000;
   const std::string stem = name.substr(0, name.size() - 4);
   const std::string extension = name.substr(name.size() - 4);
-  std::string candidate = name;
-  for (int n = 2; n < 1000; ++n) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(dir / pc::Cp866ToUtf8(candidate), ec))) break;
-    candidate = stem + "-" + std::to_string(n) + extension;
+  for (int n = 1; n <= kMostNames; ++n) {
+    const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + extension;
+    const fs::path path = dir / pc::Cp866ToUtf8(candidate);
+    const int fd = ::openat(store.fd(), pc::Cp866ToUtf8(candidate).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      why = path.string() + ": " + pc::ErrnoText(errno);
+      return {};
+    }
   }
-  return candidate;
+  why = (dir / pc::Cp866ToUtf8(name)).string() + ": it and its " + std::to_string(kMostNames - 1) +
+        " numbered names are taken";
+  return {};
 }
 
 // Why the store at `dir` cannot be opened as it stands, by what the open said.
@@ -197,8 +213,9 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
     result.why = store.why;
     return result;
   }
-  const std::string name =
-      UnusedRecoveryName(dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()));
+  const std::string name = ReserveRecoveryName(
+      store.dir, dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()), result.why);
+  if (name.empty()) return result;
   pc::PlacedEntry where;
   where.dir = store.dir;
   where.leaf = pc::Cp866ToUtf8(name);
@@ -209,7 +226,8 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
     picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
   }, pc::NewFileAccess::OwnerOnly);
   if (!written || !replacement.PutInPlace()) {
-    result.why = (dir / pc::Cp866ToUtf8(name)).string() + ": the file could not be written";
+    ::unlinkat(store.dir.fd(), where.leaf.c_str(), 0);  // the empty file that held the name
+    result.why = where.path.string() + ": the file could not be written";
     return result;
   }
   result.kept = replacement.target();

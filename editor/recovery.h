@@ -57,7 +57,9 @@ struct KeepResult {
 
 // Writes the picture as a picture file into the store `dir` (OpenRecoveryStore, made when
 // missing), readable by the user alone (mode 0600), then removes all but the newest
-// kRecoveryKept there. Never throws.
+// kRecoveryKept there. The file gets its recovery name, or when anything stands there already
+// the first free one of "NAME-2.ZED", "NAME-3.ZED" and so on: nothing in the store is ever
+// replaced or written through. Never throws.
 KeepResult KeepRecoveryFile(const EditorState& s, const std::filesystem::path& dir);
 
 // At exit: keeps the picture when it has unsaved changes, and says on standard error where

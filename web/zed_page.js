@@ -86,6 +86,7 @@ var ZedPage = (function() {
     var fit = Module._zed_web_fit ? Module._zed_web_fit(w, h) : 1024 * 65536 + 768;
     canvas.style.width = (Math.floor(fit / 65536) / dpr) + 'px';
     canvas.style.height = ((fit % 65536) / dpr) + 'px';
+    if (Module._zed_web_canvas_size) Module._zed_web_canvas_size(Math.floor(fit / 65536), fit % 65536);
   }
 
   function describeMouse() {
@@ -286,8 +287,9 @@ var ZedPage = (function() {
     noFiles.hidden = list.length > 0;
     list.forEach(function(name) {
       fileList.appendChild(fileEntry(FOLDER + '/' + name, [
-        button('Edit', function() { run(0, [name]); }, 'Open it in ZEDcells'),
-        button('View', function() { run(1, [name]); }, 'Show it in ZEDshow'),
+        // After "--" a name is never taken for an option, whatever it is (a picture "--recover").
+        button('Edit', function() { run(0, ['--', name]); }, 'Open it in ZEDcells'),
+        button('View', function() { run(1, ['--', name]); }, 'Show it in ZEDshow'),
       ]));
     });
     showRecovered();
@@ -469,6 +471,13 @@ var ZedPage = (function() {
     window.addEventListener('error', function(e) {
       if (!started) failed('The programs could not start: ' + (e.message || e.error));
     });
+    // The program's script element (at the end of the page) that could not load: its error does
+    // not rise to the window, but passes it on the way down.
+    window.addEventListener('error', function(e) {
+      if (e.target && e.target.id === 'program') {
+        failed('The program could not be loaded: zedcells.js did not arrive.');
+      }
+    }, true);
     window.addEventListener('unhandledrejection', function(e) {
       if (!started) failed('The programs could not start: ' + e.reason);
     });

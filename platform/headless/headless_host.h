@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -56,6 +57,7 @@ class HeadlessHost : public Host {
 
   bool EnterGraphics(Screen& screen, std::string_view title) override;
   void LeaveGraphics() override;
+  std::string WhyNoGraphics() const override { return whyNoGraphics_; }
   void CollectInput(InputQueue& input, InputWait wait) override;
   void StartTone(unsigned hz) override;
   void StopTone() override;
@@ -65,6 +67,8 @@ class HeadlessHost : public Host {
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
 
+  // What a host that cannot display says about it (with canDisplay false).
+  void SetWhyNoGraphics(std::string why) { whyNoGraphics_ = std::move(why); }
   // Whether the storage keeps what the program writes (a browser's that refuses, when false).
   void SetKeepsFiles(bool keeps) { keepsFiles_ = keeps; }
   // How often the program asked for its files to be kept.
@@ -94,6 +98,7 @@ class HeadlessHost : public Host {
   InputScript script_;
   std::size_t next_ = 0;
   bool canDisplay_;
+  std::string whyNoGraphics_;
   bool inGraphics_ = false;
   int graphicsEntered_ = 0;
   std::string title_;

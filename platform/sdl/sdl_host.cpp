@@ -15,9 +15,11 @@
 #include "platform/codepage.h"
 #include "platform/palette.h"
 #include "platform/sdl/frame_convert.h"
+#include "platform/sdl/no_window_reason.h"
 #include "platform/sdl/sound_library_messages.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/wayland_frames.h"
+#include "platform/sdl/wayland_messages.h"
 #include "platform/sdl/window_system.h"
 
 namespace pc {
@@ -55,6 +57,16 @@ void KeepOffAbsentSessionBus() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// Whether a window's pixels are 32-bit words with 8-bit channels on byte boundaries, the pixels
+// the frame conversion writes (it averages a shrunk screen byte by byte).
+bool ByteChannels(const SDL_PixelFormat* f) {
+  const auto byteChannel = [](Uint32 mask, Uint8 shift) {
+    return mask == 0 || (shift % 8 == 0 && mask == Uint32{0xFF} << shift);
+  };
+  return f->BytesPerPixel == 4 && byteChannel(f->Rmask, f->Rshift) && byteChannel(f->Gmask, f->Gshift) &&
+         byteChannel(f->Bmask, f->Bshift) && byteChannel(f->Amask, f->Ashift);
+}
+
 }  // namespace
 
 SdlHost::SdlHost() {
@@ -85,15 +97,10 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   if (window_) CloseWindow();
-  if (!videoUp_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    videoUp_ = true;
-    if (!ShowsOnADisplay()) {
-      LeaveGraphics();
-      return false;
-    }
-  }
+  whyNoWindow_.clear();
+  if (!videoUp_ && !StartVideo()) return false;
   if (!OpenWindow(title)) {
+    whyNoWindow_ = std::string("the window could not be opened: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp_ = false;
     return false;
@@ -107,6 +114,21 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   // interval to be seen.
   frameSlotMs_.reset();
   return true;
+}
+
+// SDL's video on a window system that shows windows; else false, and why not in whyNoWindow_.
+// What the Wayland library says while SDL tries it is held back: where no Wayland display was
+// named it is only noise, where one was it goes into the reason.
+bool SdlHost::StartVideo() {
+  const HeldWaylandMessages held;
+  const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (up && ShowsOnADisplay()) {
+    videoUp_ = true;
+    return true;
+  }
+  whyNoWindow_ = WhyNoWindow(SearchedWindowSystems(SDL_GetError(), held));
+  if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 
 bool SdlHost::OpenWindow(std::string_view title) {
@@ -248,7 +270,7 @@ bool SdlHost::TakeSurface() {
   surfaceH_ = s->h;
   if (shadow_) SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
-  if (s->format->BytesPerPixel != 4) {
+  if (!ByteChannels(s->format)) {
     shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceW_, surfaceH_, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!shadow_) {
       surface_ = nullptr;

@@ -308,6 +308,31 @@ TEST_F(FileCommands, StartUpWithAFileItCannotLoadKeepsTheUntitledPicture) {
   EXPECT_EQ(CellsOf(*again.state), std::string(9, '\0'));
 }
 
+// "--" ends the options: the argument after it names a picture file, whatever it looks like.
+TEST_F(FileCommands, AfterADoubleDashTheNextArgumentIsAPictureFile) {
+  Put("--RECOVER", PictureFile(3, 2, PatternCells(3, 2)));
+  Put("--LIST", PictureFile(5, 4, PatternCells(5, 4)));
+  const struct {
+    std::vector<std::string> args;
+    std::string fileName;  // empty: untitled
+    int width;
+  } cases[] = {
+      {{"--", "--recover"}, "--RECOVER", 3},
+      {{"--", "--list", "PIC.ZED"}, "--LIST", 5},
+      {{"--"}, "", 40},  // no picture named: as without arguments
+  };
+  for (const auto& c : cases) {
+    EditorRun& run = Editor(Typed(""), c.args);
+    const std::string what = c.args.size() > 1 ? c.args[1] : "--";
+    EXPECT_EQ(run.state->FileName, c.fileName) << what;
+    EXPECT_EQ(run.state->PicWidth, c.width) << what;
+    EXPECT_TRUE(run.host.tones().empty()) << what;
+    EXPECT_EQ(run.host.errors(), "") << what;
+    EXPECT_EQ(NameMismatches(run.screen(), c.fileName.empty() ? "(Untitled)" : c.fileName), 0)
+        << what;
+  }
+}
+
 // --- Load As --------------------------------------------------------------------------------
 
 TEST_F(FileCommands, LoadAsThatOpensNothingChangesNothingButTheNameBox) {

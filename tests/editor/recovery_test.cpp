@@ -15,9 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/editor/editor_run.h"
@@ -105,6 +108,13 @@ class Recovery : public testing_support::ScratchDirTest {
 // Paints cell (2, 3) with colour 1 (the start-up colour) at the start-up cursor speed.
 pc::InputScript& Paint(pc::InputScript& script) {
   return script.MoveTo(CellCenter(2), CellCenter(3)).Click(1);
+}
+
+// The recovery name of an untitled picture kept at `when` by this process, with "-n" for n > 1.
+std::string UntitledName(std::time_t when, int n = 1) {
+  std::string name = zed::editor::RecoveryFileName("", when, ::getpid());
+  if (n > 1) name.insert(name.size() - 4, "-" + std::to_string(n));
+  return name;
 }
 
 TEST_F(Recovery, EveryExitAfterAnUnsavedChangeKeepsThePictureByteForByte) {
@@ -204,31 +214,129 @@ TEST_F(Recovery, TheNameTellsThePictureAndTheNewest20AreKept) {
   EXPECT_TRUE(fs::is_directory(RecoveryDir() / "DIR-20200101-000000-1.ZED"));
 }
 
-// The page runs the editor again in the same module, under the same process id: a second
-// picture kept within the same second must not replace the first.
-TEST_F(Recovery, ASecondPictureKeptInTheSameSecondKeepsTheFirst) {
+// The page runs the editor again in the same module, under the same process id, as this test
+// does: two pictures kept within one second both stay, the second under the first's name with
+// "-2".
+TEST_F(Recovery, TwoPicturesKeptInTheSameSecondBothStay) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    fs::remove_all(RecoveryDir());
+    const std::time_t before = std::time(nullptr);
+    pc::InputScript first;
+    Paint(first).Key('e');
+    Editor(first);
+    const std::vector<fs::path> afterFirst = Kept();
+    pc::InputScript second;
+    second.MoveTo(CellCenter(5), CellCenter(6)).Click(1).Key('e');
+    Editor(second);
+    if (std::time(nullptr) != before) continue;  // the runs straddled a second: once more
+
+    ASSERT_EQ(afterFirst.size(), 1u);
+    const fs::path& one = afterFirst[0];
+    std::string two = one.filename().string();
+    two.insert(two.size() - 4, "-2");
+    EXPECT_EQ(Kept().size(), 2u);
+    EXPECT_EQ(Read(one), PaintedPicture(2, 3, 1)) << one;
+    EXPECT_EQ(Read(RecoveryDir() / two), PaintedPicture(5, 6, 1)) << two;
+    const std::vector<zed::editor::RecoveredPicture> listed = zed::editor::ListRecovered(RecoveryDir());
+    EXPECT_EQ(listed.size(), 2u);
+    return;
+  }
+  FAIL() << "two editor runs never fitted into one second";
+}
+
+// Whatever already stands at a recovery name — another process's picture, a link someone left
+// there, a directory — is neither replaced nor written through: the picture takes the next
+// free name.
+TEST_F(Recovery, NothingStandingAtARecoveryNameIsReplaced) {
   fs::create_directories(RecoveryDir());
   const std::time_t now = std::time(nullptr);
-  std::vector<fs::path> earlier;
+  std::vector<fs::path> files;
   for (std::time_t t = now; t <= now + 2; ++t) {
-    earlier.push_back(RecoveryDir() / zed::editor::RecoveryFileName("", t, ::getpid()));
-    std::ofstream(earlier.back()) << "kept before";
+    files.push_back(RecoveryDir() / UntitledName(t));
+    std::ofstream(files.back()) << "another process's";
+    fs::create_symlink(dir / "planted.ZED", RecoveryDir() / UntitledName(t, 2));
+    fs::create_directory(RecoveryDir() / UntitledName(t, 3));
   }
 
   pc::InputScript script;
   Paint(script).Key('e');
-  Editor(script);
-  for (const fs::path& p : earlier) EXPECT_EQ(Read(p), "kept before") << p;
-  std::vector<fs::path> added;
-  for (const fs::path& p : Kept())
-    if (std::find(earlier.begin(), earlier.end(), p) == earlier.end()) added.push_back(p);
-  ASSERT_EQ(added.size(), 1u);
-  EXPECT_TRUE(added[0].filename().string().ends_with("-" + std::to_string(::getpid()) + "-2.ZED"))
-      << added[0];
-  EXPECT_EQ(Read(added[0]), PaintedPicture(2, 3, 1));
-  // Listed and pruned like any other recovery file.
-  const std::vector<zed::editor::RecoveredPicture> listed = zed::editor::ListRecovered(RecoveryDir());
-  EXPECT_EQ(listed.size(), 4u);
+  EditorRun& run = Editor(script);
+  for (const fs::path& p : files) EXPECT_EQ(Read(p), "another process's") << p;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "planted.ZED"))) << "written through a link";
+  const std::vector<zed::editor::RecoveredPicture> kept = zed::editor::ListRecovered(RecoveryDir());
+  ASSERT_EQ(kept.size(), 4u);  // the three files there before, and the new one
+  const fs::path& added = kept[0].path;
+  EXPECT_TRUE(added.filename().string().ends_with("-" + std::to_string(::getpid()) + "-4.ZED")) << added;
+  EXPECT_EQ(Read(added), PaintedPicture(2, 3, 1));
+  EXPECT_EQ(run.host.errors(), "ZEDcells: the unsaved picture is kept in " + added.string() +
+                                   "; open it again with: ZEDcells --recover\n");
+}
+
+// With the name and all its numbered names taken, the picture is not kept rather than put over
+// one of them, and the exit says so.
+TEST_F(Recovery, APictureWithEveryNameTakenIsNotKept) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    fs::remove_all(RecoveryDir());
+    fs::create_directories(RecoveryDir());
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t <= now + 1; ++t)
+      for (int n = 1; n <= 1000; ++n) std::ofstream(RecoveryDir() / UntitledName(t, n)) << "taken";
+
+    pc::InputScript script;
+    Paint(script).Key('e');
+    EditorRun& run = Editor(script);
+    if (std::time(nullptr) > now + 1) continue;  // kept at a moment not prepared: once more
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(run.host.console(), TwoBannersText());
+    EXPECT_EQ(run.host.errors().rfind("ZEDcells: the unsaved picture could not be kept: ", 0), 0u)
+        << run.host.errors();
+    EXPECT_TRUE(run.host.errors().ends_with(": it and its 999 numbered names are taken\n"))
+        << run.host.errors();
+    const std::vector<fs::path> kept = Kept();
+    EXPECT_EQ(kept.size(), 2000u);
+    for (const fs::path& p : kept) ASSERT_EQ(Read(p), "taken") << p;
+    return;
+  }
+  FAIL() << "the runs never fitted into the two seconds prepared";
+}
+
+// Pictures kept at the same moment by one process (the page's, or processes sharing an id in
+// namespaces of their own) race for one name: each must still get a name of its own.
+TEST_F(Recovery, PicturesKeptAtTheSameMomentEachGetANameOfTheirOwn) {
+  constexpr int kAtOnce = 8;
+  std::vector<std::unique_ptr<zed::editor::EditorState>> pictures;
+  for (int i = 0; i < kAtOnce; ++i) {
+    pictures.push_back(std::make_unique<zed::editor::EditorState>());
+    pictures.back()->PictureGrid[2][3] = static_cast<std::uint8_t>(i + 1);
+  }
+  for (int round = 0; round < 20; ++round) {
+    fs::remove_all(RecoveryDir());
+    fs::create_directories(RecoveryDir());
+    std::latch start(kAtOnce);
+    std::vector<zed::editor::KeepResult> results(kAtOnce);
+    {
+      std::vector<std::jthread> keepers;
+      for (int i = 0; i < kAtOnce; ++i) {
+        keepers.emplace_back([&, i] {
+          start.arrive_and_wait();
+          results[static_cast<std::size_t>(i)] =
+              zed::editor::KeepRecoveryFile(*pictures[static_cast<std::size_t>(i)], RecoveryDir());
+        });
+      }
+    }
+    std::set<fs::path> names;
+    for (int i = 0; i < kAtOnce; ++i) {
+      const zed::editor::KeepResult& r = results[static_cast<std::size_t>(i)];
+      ASSERT_FALSE(r.kept.empty()) << r.why;
+      names.insert(r.kept);
+      EXPECT_TRUE(Read(r.kept) == PaintedPicture(2, 3, static_cast<char>(i + 1)))
+          << r.kept << " does not hold picture " << i + 1 << " (round " << round << ")";
+    }
+    EXPECT_EQ(names.size(), std::size_t{kAtOnce}) << "round " << round;
+    EXPECT_EQ(Kept().size(), std::size_t{kAtOnce}) << "round " << round;
+    if (HasFailure()) return;
+  }
 }
 
 TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
@@ -276,6 +384,20 @@ TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
     at = found + 1;
   }
   EXPECT_TRUE(all[2].path == older);
+}
+
+// After "--recover --" the next argument names the recovery file, even one named like an option.
+TEST_F(Recovery, RecoverTakesTheNameAfterADoubleDashAsTheFile) {
+  fs::create_directories(RecoveryDir());
+  Put("state/zedcells/A-20261220-100000-1.ZED", PictureFile(4, 2, PatternCells(4, 2)));
+  Put("--list", PictureFile(7, 5, PatternCells(7, 5)));
+  EditorRun& named = Editor(pc::InputScript().Key('e'), {"--recover", "--", "--list"});
+  EXPECT_EQ(named.host.graphicsEntered(), 1);
+  EXPECT_EQ(named.state->PicWidth, 7);
+  EXPECT_TRUE(named.state->FileName.empty());
+  EditorRun& newest = Editor(pc::InputScript().Key('e'), {"--recover", "--"});
+  EXPECT_EQ(newest.state->PicWidth, 4);
+  EXPECT_TRUE(newest.host.tones().empty());
 }
 
 TEST_F(Recovery, RecoverWithNothingKeptSaysSoAndStartsNothing) {

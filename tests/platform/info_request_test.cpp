@@ -36,6 +36,7 @@ TEST(InfoRequest, OnlyAnOptionAloneIsAnsweredAndAnythingElseGoesToTheProgram) {
       {{"PIC.ZED"}, std::nullopt, ""},
       {{"--recover"}, std::nullopt, ""},
       {{"--help", "PIC.ZED"}, std::nullopt, ""},   // a picture after it: the program decides
+      {{"--", "--help"}, std::nullopt, ""},        // after "--" a name: the program's
       {{"PIC.ZED", "--version"}, std::nullopt, ""},
       {{"--Help"}, std::nullopt, ""},
   };

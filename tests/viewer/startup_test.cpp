@@ -45,10 +45,16 @@ TEST(ViewerExit, EachPathEndsOutOfGraphicsWithItsCodeAndTone) {
       {"a picture and the window closed", {"PIC.ZED"}, pc::InputScript().CloseWindow().Key('x'), false, 1, true},
       {"further arguments ignored", {"PIC.ZED", "NOPE.ZED", "x"}, pc::InputScript().Key(' '), false, 1, true},
       {"the name in another case", {"pic.zed"}, pc::InputScript().Key(' '), false, 1, true},
+      // "--" ends the options: the next argument is the picture's name whatever it looks like.
+      {"a name after --", {"--", "--help"}, pc::InputScript().Key(' '), false, 1, true},
+      {"a missing name after --", {"--", "--nope"}, pc::InputScript().Key(' '), true, 0, false,
+       "ZEDshow: --nope: no such file\n"},
+      {"-- alone", {"--"}, pc::InputScript().Key(' '), false, 0, false},
   };
   for (const Case& c : cases) {
     ViewerRun run(c.script);
     run.Put("pic.zed", kSmallPicture);
+    run.Put("--HELP", kSmallPicture);
     std::filesystem::create_directory(run.dir / "SUB");
     const pc::RunResult r = run.Run(c.args);
     EXPECT_EQ(r.exitCode, 0) << c.what;

@@ -5,8 +5,8 @@ import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import {compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
-        kept, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
+import {compareCanvas, compareShown, desktopRun, desktopScreen, desktopViewerScreen, EDIT_AREA, folderEntry,
+        folderFile, kept, LEGEND, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -43,7 +43,6 @@ describe('ZEDcells in the browser', () => {
       // viewport (the side panel takes 321 pixels of its width), the canvas's CSS size, CSS
       // pixels per driver unit
       {viewport: {width: 2400, height: 1700}, size: [2048, 1536], perUnit: 2},
-      {viewport: {width: 833, height: 600}, size: [512, 384], perUnit: 0.5},
     ];
     try {
       for (const c of cases) {
@@ -61,6 +60,89 @@ describe('ZEDcells in the browser', () => {
         const diff = await compareCanvas(b.page, desktopScreen(['@205,105', 'L']));
         assert.equal(diff.differing, 0, JSON.stringify({viewport: c.viewport, diff}));
       }
+    } finally {
+      await b.page.setViewportSize(VIEWPORT);
+    }
+  });
+
+  test('smaller than the screen, the canvas holds the averages of its pixels, shown pixel for pixel, at every size', async () => {
+    const cases = [
+      // viewport (the side panel takes 321 CSS pixels of its width), device pixel ratio, the
+      // canvas's pixels: a 1280 x 800 window, 960 x 720, 800 x 600, 640 x 480, half the screen,
+      // a wide window (bars at the sides), and device pixel ratios of 2 and 1.5
+      {viewport: {width: 1280, height: 800}, dpr: 1, canvas: [959, 719]},
+      {viewport: {width: 1281, height: 720}, dpr: 1, canvas: [960, 720]},
+      {viewport: {width: 1121, height: 600}, dpr: 1, canvas: [800, 600]},
+      {viewport: {width: 961, height: 500}, dpr: 1, canvas: [640, 480]},
+      {viewport: {width: 833, height: 600}, dpr: 1, canvas: [512, 384]},
+      {viewport: {width: 1400, height: 640}, dpr: 1, canvas: [853, 640]},
+      {viewport: {width: 700, height: 500}, dpr: 2, canvas: [758, 568]},
+      {viewport: {width: 800, height: 600}, dpr: 1.5, canvas: [718, 538]},
+    ];
+    for (const c of cases) {
+      const d = c.dpr === 1 ? b : await openBrowser({deviceScaleFactor: c.dpr});
+      const what = JSON.stringify(c);
+      try {
+        await d.page.setViewportSize(c.viewport);
+        await load(d.page, d.url);
+        const box = await d.page.locator('#screen').boundingBox();
+        assert.deepEqual(await d.page.$eval('#screen', (e) => [e.width, e.height]), c.canvas, what);
+        assert.ok(Math.abs(box.width * c.dpr - c.canvas[0]) < 0.1 && Math.abs(box.height * c.dpr - c.canvas[1]) < 0.1,
+                  JSON.stringify({what, box}));
+        // The averages to a level; every stroke of the legend and every grid line still there.
+        const start = desktopScreen([]);
+        const held = await compareShown(d.page, start, {tolerance: 1, strokes: [LEGEND, EDIT_AREA]});
+        assert.deepEqual([held.differing, held.lost], [0, 0], JSON.stringify({what, held}));
+        // On the display, a canvas pixel a device pixel: not scaled again (the outermost pixels
+        // left out, where a box between device pixels blends with the page).
+        const shot = await d.page.screenshot();
+        const rect = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * c.dpr));
+        const shown = await compareShown(d.page, start, {shot, rect, tolerance: 10, step: 2, margin: 1});
+        assert.equal(shown.differing, 0, JSON.stringify({what, shown}));
+        // The pointer keeps to the cell under it, and one cell painted is averaged again in place
+        // just as a whole frame of the new screen is.
+        const perUnit = box.width / 1024;
+        const at = await takeMouse(d.page);
+        await d.page.mouse.move(at.x + 205 * perUnit, at.y + 105 * perUnit);
+        await d.page.mouse.down();
+        await d.page.mouse.up();
+        await settle(d.page);
+        const painted = await compareCanvas(d.page, desktopScreen(['@205,105', 'L']));
+        assert.equal(painted.differing, 0, JSON.stringify({what, painted}));
+      } finally {
+        if (d === b) await b.page.setViewportSize(VIEWPORT);
+        else await d.close();
+      }
+    }
+  });
+
+  test('resized across the screen\'s size, the canvas takes its new pixels at once, without waking the program, and keeps them for the next program', async () => {
+    try {
+      await load(b.page, b.url);
+      for (const [viewport, canvas] of [[{width: 1281, height: 720}, [960, 720]], [VIEWPORT, [1024, 768]],
+                                        [{width: 961, height: 500}, [640, 480]]]) {
+        const before = await b.page.evaluate(() => Module.zedStats.wakes);
+        await b.page.setViewportSize(viewport);
+        await b.page.waitForFunction((want) => {
+          const e = document.getElementById('screen');
+          return e.width === want[0] && e.height === want[1];
+        }, canvas, {timeout: 5000}).catch(() => {});
+        await settle(b.page);
+        assert.deepEqual(await b.page.$eval('#screen', (e) => [e.width, e.height]), canvas, JSON.stringify(viewport));
+        const diff = await compareCanvas(b.page, desktopScreen([]));
+        assert.equal(diff.differing, 0, JSON.stringify({viewport, diff}));
+        assert.equal(await b.page.evaluate(() => Module.zedStats.wakes), before, 'the program woke');
+      }
+      // A program started afterwards paints its first frame at the size the page has now.
+      await b.page.focus('#screen');
+      await b.page.keyboard.press('e');
+      await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+      await b.page.click('#restart');
+      await b.page.waitForFunction(() => document.getElementById('ended').hidden);
+      await settle(b.page);
+      assert.deepEqual(await b.page.$eval('#screen', (e) => [e.width, e.height]), [640, 480], 'after a restart');
+      const again = await compareCanvas(b.page, desktopScreen([]));
+      assert.equal(again.differing, 0, 'after a restart: ' + JSON.stringify(again));
     } finally {
       await b.page.setViewportSize(VIEWPORT);
     }
