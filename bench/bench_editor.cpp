@@ -11,7 +11,7 @@
 #include "bench/largest_picture.h"
 #include "editor/editor_state.h"
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"

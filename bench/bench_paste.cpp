@@ -8,8 +8,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/paste_clipboard.h"
+#include "editor/view_geometry.h"
 #include "picture/picture_file.h"
-#include "picture/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"

@@ -1,7 +1,7 @@
 #include "editor/color_view_keys.h"
 
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 namespace zed::editor {
 

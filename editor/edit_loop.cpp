@@ -5,7 +5,7 @@
 #include "editor/key_bindings.h"
 #include "editor/rendering.h"
 #include "editor/undo_redo.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"

@@ -5,7 +5,7 @@
 #include "editor/name_box.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/graph.h"

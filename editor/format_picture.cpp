@@ -3,7 +3,7 @@
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 

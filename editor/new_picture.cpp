@@ -5,7 +5,7 @@
 #include "editor/load_picture.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 

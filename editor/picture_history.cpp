@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 namespace zed::editor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"

@@ -8,7 +8,7 @@
 
 #include "editor/cell_rows.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 

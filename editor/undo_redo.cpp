@@ -6,7 +6,7 @@
 #include "editor/file_command_steps.h"
 #include "editor/key_bindings.h"
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 
 namespace zed::editor {

@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"

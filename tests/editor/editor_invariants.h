@@ -8,7 +8,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/screen.h"
 
 namespace editor_test {

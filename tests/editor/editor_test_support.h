@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/linked_images.h"
 #include "platform/machine.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/mouse_driver.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"

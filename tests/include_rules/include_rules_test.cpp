@@ -140,7 +140,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       // programs: the PC's public headers, never its internals, a host's parts or another program
       {"editor/edit_loop.cpp", "platform/graph.h", true},
       {"editor/edit_loop.cpp", "platform/dos/dos_file.h", true},
-      {"editor/edit_loop.cpp", "picture/view_geometry.h", true},
+      {"editor/edit_loop.cpp", "editor/view_geometry.h", true},
       {"editor/edit_loop.cpp", "platform/private/graph_state.h", false},
       {"editor/edit_loop.cpp", "platform/fonts/stroked_font.h", false},
       {"editor/edit_loop.cpp", "platform/image_format/checksum.h", false},
@@ -181,14 +181,14 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
       {"zedconv/conversions.cpp", "platform/png/png_writer.h", true},
       {"zedconv/conversions.cpp", "platform/palette.h", true},
-      {"zedconv/conversions.cpp", "picture/view_geometry.h", false},
+      {"zedconv/conversions.cpp", "editor/view_geometry.h", false},
       {"zedconv/conversions.cpp", "platform/machine.h", false},
       {"zedconv/conversions.cpp", "platform/graph.h", false},
       {"zedconv/conversions.cpp", "platform/headless/png_dump.h", false},
       // the format over byte streams runs without a machine
       {"picture/picture_file.cpp", "platform/dos/dos_file.h", false},
       {"picture/picture_file.h", "platform/mouse_driver.h", false},
-      {"picture/view_geometry.cpp", "platform/mouse_driver.h", true},
+      {"editor/view_geometry.cpp", "platform/mouse_driver.h", true},
       // the font generator sees the image layout only
       {"platform/fonts/fontgen/font_builder.cpp", "platform/image_format/checksum.h", true},
       {"platform/fonts/fontgen/font_builder.cpp", "platform/private/raster.h", false},

@@ -1,4 +1,4 @@
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 #include <gtest/gtest.h>
 
