@@ -43,7 +43,7 @@ void InEditor(const PictureDir& dir, F body) {
     pc::RegisterBGIfont(pc::GothicFontImage());
     pc::StartSvgaGraphics();
     pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
-    zed::picture::RecomputeGeometry(*s);
+    zed::editor::RecomputeGeometry(*s);
     body(*machine, *s);
   });
 }

@@ -37,7 +37,7 @@ void PasteBlock240(benchmark::State& state, zed::editor::PasteMode mode) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   pc::RunProgram(*machine, [&] {
     pc::StartSvgaGraphics();
     for (auto _ : state) {

@@ -20,7 +20,7 @@ void OnLargestPicture(F body) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
   pc::RunProgram(*machine, [&] {

@@ -33,7 +33,7 @@ void ChangeMouseStep(EditorState& s, int delta) {
                                  : s.MouseStep > 2;
   if (!allowed) return;
   s.MouseStep = static_cast<std::uint8_t>(s.MouseStep + delta);
-  picture::SetMouseRange(s, s.MouseRegs);
+  SetMouseRange(s, s.MouseRegs);
 }
 
 void ZoomPreview(EditorState& s, int delta) {

@@ -19,8 +19,8 @@ namespace {
 void PollMouse(EditorState& s) {
   s.MouseRegs.AX = 3;
   pc::Int33(s.MouseRegs);
-  const std::uint8_t column = picture::MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
-  const std::uint8_t row = picture::MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
+  const std::uint8_t column = MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
+  const std::uint8_t row = MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
   if (column != s.CursorX || row != s.CursorY) {
     EraseCursor(s);
     s.CursorX = column;
@@ -74,9 +74,9 @@ void PaintCursorCell(EditorState& s, std::uint8_t color) {
   if (cell == color) s.ScratchInt = 1;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
-  const pc::PixelRect inner = picture::EditInterior(s, s.CursorX, s.CursorY);
+  const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
-  const pc::PixelRect square = picture::PreviewSquare(s, s.CursorX, s.CursorY);
+  const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
   if (s.ScratchInt == 0) ShowCellStatus(s);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/picture_history.h"
-#include "picture/picture_model.h"
+#include "editor/view_geometry.h"
 #include "platform/mouse_driver.h"
 
 namespace zed::editor {
@@ -27,7 +27,7 @@ struct StartupPicture {
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
 };
 
-struct EditorState : picture::PictureModel {
+struct EditorState : PictureView {
   std::uint8_t CurrentColor = 1;
   std::uint8_t AnchorX = 0;  // fixed corner of a rectangle selection
   std::uint8_t AnchorY = 0;

@@ -56,8 +56,8 @@ void ShowPictureSize(const EditorState& s) {
 void ShowResizedPicture(EditorState& s) {
   DrawEditArea(s, 1);
   DrawPreview(s);
-  picture::ClampCursor(s);
-  picture::SetMouseRange(s, s.MouseRegs);
+  ClampCursor(s);
+  SetMouseRange(s, s.MouseRegs);
   DrawCursor(s);
   ShowCellStatus(s);
 }

@@ -19,7 +19,7 @@ void FormatPicture(EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   // No cell changes: cells outside a smaller picture come back when it is made larger again.
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   ShowResizedPicture(s);
 }
 

@@ -79,7 +79,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   s.PicHeight = loaded.height;
   DrawFileName(s);
   ShowPictureSize(s);
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   s.PictureGrid = *loaded.grid;
   ShowResizedPicture(s);
 }

@@ -27,16 +27,16 @@ void NewPicture(EditorState& s) {
   ShowTitle(s);
   pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
   const bool loadsStartupFile = s.LoopStarted == 0 && s.Startup.kind != StartupPicture::Kind::None;
   if (!loadsStartupFile) DrawEditArea(s, 1);
-  picture::ClampCursor(s);
+  ClampCursor(s);
   DrawCursor(s);
   DrawPreview(s);
   ShowCellStatus(s);
-  picture::SetMouseRange(s, s.MouseRegs);
+  SetMouseRange(s, s.MouseRegs);
   // Ends at the top of the editing loop like this cycle does.
   if (loadsStartupFile) LoadStartupFile(s);
 }

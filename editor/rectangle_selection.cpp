@@ -20,8 +20,8 @@ void DrawFrames(const EditorState& s, std::uint8_t color, bool innerFrame) {
 void TrackMovingCorner(EditorState& s, std::uint8_t frameColor, bool innerFrame) {
   s.MouseRegs.AX = 3;
   pc::Int33(s.MouseRegs);
-  const std::uint8_t column = picture::MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
-  const std::uint8_t row = picture::MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
+  const std::uint8_t column = MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
+  const std::uint8_t row = MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
   // The anchor stays the top-left corner: a move left of or above it freezes the corner, even
   // along the other axis.
   if (column < s.AnchorX || row < s.AnchorY) return;

@@ -15,21 +15,16 @@
 namespace zed::editor {
 namespace {
 
-using picture::kPreviewBottom;
-using picture::kPreviewLeft;
-using picture::kPreviewRight;
-using picture::kPreviewTop;
-
 void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, textutil::NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
-  const pc::PixelRect r = picture::EditOutline(s, s.CursorX, s.CursorY);
+  const pc::PixelRect r = EditOutline(s, s.CursorX, s.CursorY);
   pc::SetColor(color);
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
 // A composed pixel row and the slack its whole-vector stores run into.
-using RowBuffer = std::array<std::uint8_t, picture::kEditAreaLast + 1 + kRowSlack>;
+using RowBuffer = std::array<std::uint8_t, kEditAreaLast + 1 + kRowSlack>;
 
 // Calls `row(j, composed)` for every cell row of the picture, top to bottom, with the row's
 // pixels through the cell interiors (see CellRowExpander).
@@ -58,7 +53,7 @@ void DrawGridAndCells(const EditorState& s) {
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
   // Each row goes on to the right edge of the area: the margin a narrower picture leaves is
   // part of it, in the background colour a bar beside the picture would give it.
-  const std::size_t width = std::max<std::size_t>(length, picture::kEditAreaLast + 1);
+  const std::size_t width = std::max<std::size_t>(length, kEditAreaLast + 1);
   RowBuffer gridRow;
   std::fill(gridRow.begin(), gridRow.begin() + static_cast<std::ptrdiff_t>(length), GridColor);
   std::fill(gridRow.begin() + static_cast<std::ptrdiff_t>(length), gridRow.end(), kBackground);
@@ -100,7 +95,7 @@ void DrawEditArea(EditorState& s, std::uint8_t mode) {
     // corners swapped, so it must not be asked to.
     pc::SetFillStyle(pc::SolidFill, kBackground);
     const int below = size * s.PicHeight + 1;
-    if (below <= picture::kEditAreaLast) pc::Bar(0, below, picture::kEditAreaLast, picture::kEditAreaLast);
+    if (below <= kEditAreaLast) pc::Bar(0, below, kEditAreaLast, kEditAreaLast);
   }
   pc::SetColor(GridColor);
   if (mode == 1) {
@@ -130,7 +125,7 @@ void DrawPreview(EditorState& s) {
   // into row order a band at a time, as for the edit area; at one pixel a cell a turned row is
   // the pixel row itself.
   CellBand band{};
-  std::array<std::uint8_t, picture::kPreviewSide> row;
+  std::array<std::uint8_t, kPreviewSide> row;
   const auto length = static_cast<std::size_t>(scale * s.PicWidth);
   for (int j0 = 0; j0 < s.PicHeight; j0 += kCellBand) {
     TurnCellBand(s.PictureGrid, j0, s.PicWidth, band);

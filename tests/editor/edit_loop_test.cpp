@@ -92,8 +92,8 @@ TEST(Painting, AHeldButtonRepaintsTheCellEachTurnButTheStatusOnlyWhenItChanged) 
   script.Release(1);                  // 5
   EditorRun run(script);
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const pc::PixelRect inner = zed::picture::EditInterior(*run.state, 3, 4);
-  const pc::PixelRect square = zed::picture::PreviewSquare(*run.state, 3, 4);
+  const pc::PixelRect inner = zed::editor::EditInterior(*run.state, 3, 4);
+  const pc::PixelRect square = zed::editor::PreviewSquare(*run.state, 3, 4);
   const pc::PixelRect changed = run.host.DrawnAfterStep(2);
   EXPECT_EQ(changed.x1, inner.x1);
   EXPECT_GE(changed.y2, 463);  // the status boxes, down to the cell swatch

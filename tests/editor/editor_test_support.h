@@ -25,7 +25,7 @@ inline std::unique_ptr<zed::editor::EditorState> StateOfSize(int w, int h) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = static_cast<std::uint8_t>(w);
   s->PicHeight = static_cast<std::uint8_t>(h);
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   return s;
 }
 

@@ -28,7 +28,7 @@ inline pc::RunResult RunCommand(testing_support::Rig& rig, zed::editor::EditorSt
     pc::StartSvgaGraphics();
     s.MouseRegs.AX = 0;
     pc::Int33(s.MouseRegs);
-    zed::picture::SetMouseRange(s, s.MouseRegs);
+    zed::editor::SetMouseRange(s, s.MouseRegs);
     s.MouseRegs.AX = 3;
     pc::Int33(s.MouseRegs);  // takes the script's first step: the mouse onto the cursor cell
     zed::editor::DrawEditArea(s, 1);
