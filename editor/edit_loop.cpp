@@ -59,7 +59,6 @@ std::optional<DispatchEnd> RunKeyTests(EditorState& s, KeyKind kind) {
 void EditLoop(EditorState& s) {
   for (;;) {
     EndStep(s);  // what the last key changed, however it ended, is one step
-    s.LoopStarted = 1;  // the top of the loop
     do {
       PollMouse(s);
     } while (!pc::KeyPressed());
@@ -70,15 +69,14 @@ void EditLoop(EditorState& s) {
 
 void PaintCursorCell(EditorState& s, std::uint8_t color) {
   std::uint8_t& cell = s.PictureGrid[s.CursorX][s.CursorY];
-  s.ScratchInt = 0;
-  if (cell == color) s.ScratchInt = 1;
+  const bool unchanged = cell == color;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
   const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
   const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
-  if (s.ScratchInt == 0) ShowCellStatus(s);
+  if (!unchanged) ShowCellStatus(s);
 }
 
 DispatchEnd DispatchKey(EditorState& s) {

@@ -141,8 +141,9 @@ void LoadStartupFile(EditorState& s) {
 }
 
 void LoadAs(EditorState& s) {
-  if (!ReadNameField(s)) return;
-  const std::string name = s.WorkText + ".ZED";
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) return;
+  const std::string name = *typed + ".ZED";
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells of the picture shown so far are cleared, those outside it keep their colours.

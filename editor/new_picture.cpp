@@ -30,15 +30,19 @@ void NewPicture(EditorState& s) {
   RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
-  const bool loadsStartupFile = s.LoopStarted == 0 && s.Startup.kind != StartupPicture::Kind::None;
+  const bool loadsStartupFile = s.Startup.kind != StartupPicture::Kind::None;
   if (!loadsStartupFile) DrawEditArea(s, 1);
   ClampCursor(s);
   DrawCursor(s);
   DrawPreview(s);
   ShowCellStatus(s);
   SetMouseRange(s, s.MouseRegs);
-  // Ends at the top of the editing loop like this cycle does.
-  if (loadsStartupFile) LoadStartupFile(s);
+  // Ends at the top of the editing loop like this cycle does. The command line's picture is
+  // loaded once: a later New starts an empty picture.
+  if (loadsStartupFile) {
+    LoadStartupFile(s);
+    s.Startup = {};
+  }
 }
 
 void RunPictureCycles(EditorState& s) {

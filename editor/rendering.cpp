@@ -87,7 +87,7 @@ void DrawCellInteriors(const EditorState& s) {
 
 }  // namespace
 
-void DrawEditArea(EditorState& s, std::uint8_t mode) {
+void DrawEditArea(const EditorState& s, std::uint8_t mode) {
   const int size = s.CellSize;
   if (mode == 1) {
     // The margin below the picture; the one beside it goes with the picture's rows. A picture
@@ -103,18 +103,16 @@ void DrawEditArea(EditorState& s, std::uint8_t mode) {
   } else {
     DrawCellInteriors(s);
   }
-  // As the cell loops leave them: the counters on the last cell, the fill in its colour.
-  s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
-  s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
+  // As the cell loops leave it: the fill in the last cell's colour.
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
-void RepaintCells(EditorState& s) {
+void RepaintCells(const EditorState& s) {
   DrawEditArea(s, 0);
   DrawPreview(s);
 }
 
-void DrawPreview(EditorState& s) {
+void DrawPreview(const EditorState& s) {
   const int scale = s.PreviewScale;
   pc::SetFillStyle(pc::SolidFill, kBackground);
   // Each bar starts on the picture's last pixel column (row); the cells below paint it again.
@@ -142,8 +140,6 @@ void DrawPreview(EditorState& s) {
       for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squares);
     }
   }
-  s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
-  s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 

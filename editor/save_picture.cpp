@@ -64,8 +64,9 @@ bool FailSave() {
 }  // namespace
 
 bool SaveAs(EditorState& s) {
-  if (!ReadNameField(s)) return false;
-  const std::string name = s.WorkText + ".ZED";
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) return false;
+  const std::string name = *typed + ".ZED";
   // An existing file of that name is replaced without asking and without a backup.
   if (!pc::ReplaceFile(name, PictureWriter(s))) {
     FailureBeep();

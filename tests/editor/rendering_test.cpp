@@ -40,8 +40,6 @@ TEST(DrawEditArea, FullRedrawClearsTheMarginsAndDrawsGridAndCells) {
     EXPECT_EQ(screen.Pixel(c.lastLineX, c.lastLineY), 22) << c.w << " x " << c.h;
     // Nothing right of the edit area is touched, also when there is no margin to clear.
     EXPECT_EQ(CountNot(screen, 768, 0, 1023, 767, 77), 0) << c.w << " x " << c.h;
-    EXPECT_EQ(s->LoopX, c.w - 1);
-    EXPECT_EQ(s->LoopY, c.h - 1);
   }
 }
 
