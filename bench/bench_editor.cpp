@@ -32,12 +32,12 @@ void AgainstMemset(benchmark::State& state, Draw draw) {
 }
 
 void BM_DrawEditAreaFull240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 1); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole); });
 }
 BENCHMARK(BM_DrawEditAreaFull240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawEditAreaInteriors240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 0); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Interiors); });
 }
 BENCHMARK(BM_DrawEditAreaInteriors240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 

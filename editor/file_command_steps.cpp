@@ -54,7 +54,7 @@ void ShowPictureSize(const EditorState& s) {
 }
 
 void ShowResizedPicture(EditorState& s) {
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawPreview(s);
   ClampCursor(s);
   SetMouseRange(s, s.MouseRegs);

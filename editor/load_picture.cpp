@@ -87,7 +87,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
 void StartupLoadFailed(EditorState& s) {
   FailureBeep();
   ShowFileNameAgain(s);
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawCursor(s);
 }
 

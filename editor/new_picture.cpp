@@ -31,7 +31,7 @@ void NewPicture(EditorState& s) {
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
   const bool loadsStartupFile = s.Startup.kind != StartupPicture::Kind::None;
-  if (!loadsStartupFile) DrawEditArea(s, 1);
+  if (!loadsStartupFile) DrawEditArea(s, EditAreaMode::Whole);
   ClampCursor(s);
   DrawCursor(s);
   DrawPreview(s);

@@ -87,9 +87,9 @@ void DrawCellInteriors(const EditorState& s) {
 
 }  // namespace
 
-void DrawEditArea(const EditorState& s, std::uint8_t mode) {
+void DrawEditArea(const EditorState& s, EditAreaMode mode) {
   const int size = s.CellSize;
-  if (mode == 1) {
+  if (mode == EditAreaMode::Whole) {
     // The margin below the picture; the one beside it goes with the picture's rows. A picture
     // exactly as high as the area leaves none, and the library would draw the bar with its
     // corners swapped, so it must not be asked to.
@@ -98,7 +98,7 @@ void DrawEditArea(const EditorState& s, std::uint8_t mode) {
     if (below <= kEditAreaLast) pc::Bar(0, below, kEditAreaLast, kEditAreaLast);
   }
   pc::SetColor(GridColor);
-  if (mode == 1) {
+  if (mode == EditAreaMode::Whole) {
     DrawGridAndCells(s);
   } else {
     DrawCellInteriors(s);
@@ -108,7 +108,7 @@ void DrawEditArea(const EditorState& s, std::uint8_t mode) {
 }
 
 void RepaintCells(const EditorState& s) {
-  DrawEditArea(s, 0);
+  DrawEditArea(s, EditAreaMode::Interiors);
   DrawPreview(s);
 }
 

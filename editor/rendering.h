@@ -9,11 +9,14 @@
 
 namespace zed::editor {
 
-// Mode 1: the margins, the grid and every cell; mode 0: only the cell interiors, so the grid and
-// any outline standing on it (cursor, selection frame) stay as they are.
-void DrawEditArea(const EditorState& s, std::uint8_t mode);
+// What DrawEditArea draws.
+enum class EditAreaMode : std::uint8_t {
+  Interiors,  // only the cell interiors: the grid and any outline on it (cursor, selection frame) stay
+  Whole,      // the margins, the grid and every cell
+};
+void DrawEditArea(const EditorState& s, EditAreaMode mode);
 void DrawPreview(const EditorState& s);
-// The cells in both views after a command changed them in place: the edit area in mode 0, then
+// The cells in both views after a command changed them in place: the edit area's interiors, then
 // the preview.
 void RepaintCells(const EditorState& s);
 void DrawCursor(const EditorState& s);

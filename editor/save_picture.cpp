@@ -81,6 +81,7 @@ bool SaveAs(EditorState& s) {
 }
 
 bool SaveWithBackup(EditorState& s) {
+  if (s.FileName.empty()) return true;
   // The new picture is complete on the disk before the old backup goes and the file takes the
   // backup name; a failure up to the last step leaves the file itself where it was. The backup
   // is made a second name of the file, which the new picture then replaces in one rename, so

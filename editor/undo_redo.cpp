@@ -46,7 +46,7 @@ void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
   SetMouseRange(s, s.MouseRegs);
   s.CursorX = MouseToCell(mouseX, s.MouseStep, s.PicWidth);
   s.CursorY = MouseToCell(mouseY, s.MouseStep, s.PicHeight);
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawPreview(s);
 }
 

@@ -33,7 +33,7 @@ TEST(DrawEditArea, FullRedrawClearsTheMarginsAndDrawsGridAndCells) {
     Rig rig;
     InGraphics(rig, [&] {
       Paint(0, 0, 1023, 767, 77);  // whatever stood there before
-      DrawEditArea(*s, 1);
+      DrawEditArea(*s, EditAreaMode::Whole);
     });
     const pc::Screen& screen = rig.machine.screen();
     EXPECT_EQ(EditAreaMismatches(screen, *s), 0) << c.w << " x " << c.h;
@@ -49,11 +49,11 @@ TEST(DrawEditArea, InteriorsOnlyKeepTheGridTheCursorAndTheMargins) {
   s->CursorY = 7;
   Rig rig;
   InGraphics(rig, [&] {
-    DrawEditArea(*s, 1);
+    DrawEditArea(*s, EditAreaMode::Whole);
     DrawCursor(*s);
     Paint(761, 761, 767, 767, 77);  // a mark in the margin: interiors-only must leave it
     FillPattern(*s);
-    DrawEditArea(*s, 0);
+    DrawEditArea(*s, EditAreaMode::Interiors);
   });
   const pc::Screen& screen = rig.machine.screen();
   EXPECT_EQ(EditAreaMismatches(screen, *s, /*withCursor=*/true), 7 * 7);  // the margin mark
@@ -89,13 +89,13 @@ TEST(DrawEditArea, InteriorsOnlyGiveThePixelsOfOneBarPerCellWhateverStandsOnTheG
     auto expected = StateOfSize(c.w, c.h);
     Rig composed, reference;
     InGraphics(composed, [&] {
-      DrawEditArea(*drawn, 1);
+      DrawEditArea(*drawn, EditAreaMode::Whole);
       marks(*drawn);
       FillPattern(*drawn);
-      DrawEditArea(*drawn, 0);
+      DrawEditArea(*drawn, EditAreaMode::Interiors);
     });
     InGraphics(reference, [&] {
-      DrawEditArea(*expected, 1);
+      DrawEditArea(*expected, EditAreaMode::Whole);
       marks(*expected);
       FillPattern(*expected);
       barPerCell(*expected);
@@ -145,7 +145,7 @@ TEST(CursorAndSelectionFrame, LieOnTheGridAndEraseToItExactly) {
   };
   Rig rig;
   InGraphics(rig, [&] {
-    DrawEditArea(*s, 1);
+    DrawEditArea(*s, EditAreaMode::Whole);
     copy(grid);
     s->CursorX = 3;
     s->CursorY = 2;

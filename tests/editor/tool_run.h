@@ -31,7 +31,7 @@ inline pc::RunResult RunCommand(testing_support::Rig& rig, zed::editor::EditorSt
     zed::editor::SetMouseRange(s, s.MouseRegs);
     s.MouseRegs.AX = 3;
     pc::Int33(s.MouseRegs);  // takes the script's first step: the mouse onto the cursor cell
-    zed::editor::DrawEditArea(s, 1);
+    zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole);
     zed::editor::DrawPreview(s);
     zed::editor::DrawCursor(s);
     zed::editor::ShowCellStatus(s);
