@@ -69,6 +69,9 @@ inline constexpr Point kColumnText{907, 410};
 inline constexpr Point kRowText{967, 410};
 inline constexpr Point kCellColorText{907, 440};
 inline constexpr Point kColorText{907, 470};
+// The legend's first line; each next one kLegendLineStep lower.
+inline constexpr Point kLegendText{788, 415};
+inline constexpr int kLegendLineStep = 15;
 
 // The palette strip: colour c is the line x 920..1006 on row 508 + c.
 inline constexpr int kPaletteLeft = 920;
