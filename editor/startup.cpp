@@ -35,10 +35,7 @@ void TakeCommandLine(EditorState& s) {
     return;
   }
   const std::string second = pc::ParamStr(2);
-  if (second == "--list") {
-    ListRecoveredPictures();
-    pc::Halt(0);
-  }
+  if (second == "--list") pc::Halt(ListRecoveredPictures() ? 0 : 1);
   s.Startup.kind = StartupPicture::Kind::Recovered;
   if (!second.empty()) {
     s.Startup.recovered = pc::ResolveDosPath(second);
