@@ -32,6 +32,16 @@ class Conversion {
       : o_(o), dir_(dir), err_(err) {}
 
   int Run() {
+    try {
+      return Convert();
+    } catch (const std::bad_alloc&) {
+      // Nothing was written: the output appears only once it is whole.
+      return Fail(o_.input, kOutOfMemoryText);
+    }
+  }
+
+ private:
+  int Convert() {
     const std::optional<std::string> in = DosName(o_.input);
     const std::optional<std::string> out = DosName(o_.output);
     if (!in) return Fail(o_.input, "the name has characters the programs cannot spell");
@@ -43,7 +53,7 @@ class Conversion {
     if (std::filesystem::equivalent(pc::ResolveDosPath(dir_, *in), pc::ResolveDosPath(dir_, outName_), ec)) {
       return Fail(o_.output, "is the input file; give the output another name");
     }
-    const Converted c = Convert(input);
+    const Converted c = ConvertFile(input);
     // A device error reads like a file cut short: it is said as what it is.
     if (input.HasFailed() || !input.Close()) return Fail(o_.input, "could not be read to its end");
     if (!c.error.empty()) return Fail(o_.input, c.error);
@@ -54,10 +64,9 @@ class Conversion {
     return WriteOutput(c.bytes);
   }
 
- private:
   // The direction follows from the input's first bytes: a PNG is read as an image, anything
   // else as a picture file.
-  Converted Convert(pc::DosFile& input) {
+  Converted ConvertFile(pc::DosFile& input) {
     std::uint8_t head[pc::kPngSignatureSize];
     const bool fromPng = pc::HasPngSignature({head, input.ReadBytes(head)});
     if (!input.Rewind()) return {};
@@ -136,24 +145,23 @@ int Printed(std::ostream& out, std::ostream& err) {
 
 int RunZedconv(std::span<const std::string_view> args, const std::filesystem::path& dir,
                std::ostream& out, std::ostream& err) {
-  const ParsedCommandLine parsed = ParseCommandLine(args);
-  if (!parsed.options) {
-    err << "zedconv: " << parsed.error << " (zedconv --help shows how)\n";
-    return kConvBadUsage;
-  }
-  if (parsed.options->help) {
-    out << UsageText();
-    return Printed(out, err);
-  }
-  if (parsed.options->version) {
-    out << "zedconv " << kZedVersion << "\n";
-    return Printed(out, err);
-  }
   try {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+      err << "zedconv: " << parsed.error << " (zedconv --help shows how)\n";
+      return kConvBadUsage;
+    }
+    if (parsed.options->help) {
+      out << UsageText();
+      return Printed(out, err);
+    }
+    if (parsed.options->version) {
+      out << "zedconv " << kZedVersion << "\n";
+      return Printed(out, err);
+    }
     return Conversion(*parsed.options, dir, err).Run();
   } catch (const std::bad_alloc&) {
-    // Nothing was written: the output appears only once it is whole.
-    err << "zedconv: " << parsed.options->input << ": " << kOutOfMemoryText << "\n";
+    err << "zedconv: not enough memory\n";
     return kConvFailed;
   }
 }
