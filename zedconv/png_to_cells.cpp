@@ -1,6 +1,7 @@
 #include "zedconv/png_to_cells.h"
 
 #include <array>
+#include <memory>
 
 #include "zedconv/nearest_color.h"
 
@@ -20,25 +21,45 @@ std::array<std::uint8_t, 256> IndexMap(const pc::PngImage& image) {
 }
 
 // A pixel's bytes as one value: the index, or R, G, B, A from the lowest byte up.
-std::uint32_t PixelValue(const std::uint8_t* p, int bytes) {
-  if (bytes == 1) return p[0];
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
+template <int kBytes>
+std::uint32_t PixelValue(const std::uint8_t* p) {
+  if constexpr (kBytes == 1) {
+    return p[0];
+  } else {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+  }
 }
 
 }  // namespace
 
+// Every block's value is written before it is read; at a pixel a cell, each block's one pixel
+// comes once, so there is nothing more to keep.
 BlockCells::BlockCells(int scale, int columns, int rows, int pixelBytes)
     : scale_(scale), columns_(columns), rows_(rows), pixelBytes_(pixelBytes),
-      value_(static_cast<std::size_t>(columns) * rows),
-      state_(value_.size(), kUnseen) {}
+      value_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(columns) * rows)),
+      state_(scale == 1 ? 0 : static_cast<std::size_t>(columns) * rows, kUnseen) {}
 
 void BlockCells::Take(const pc::PngRow& row) {
+  if (pixelBytes_ == 1) {
+    TakeAs<1>(row);
+  } else {
+    TakeAs<4>(row);
+  }
+}
+
+template <int kBytes>
+void BlockCells::TakeAs(const pc::PngRow& row) {
   const std::size_t first = static_cast<std::size_t>(row.y / scale_) * columns_;
   const std::uint8_t* p = row.pixels;
-  for (int i = 0, x = row.firstX; i < row.count; ++i, x += row.step, p += pixelBytes_) {
+  if (scale_ == 1) {  // each pixel its own cell, one colour as it comes once
+    std::uint32_t* cell = value_.get() + first + row.firstX;
+    for (int i = 0; i < row.count; ++i, cell += row.step, p += kBytes) *cell = PixelValue<kBytes>(p);
+    return;
+  }
+  for (int i = 0, x = row.firstX; i < row.count; ++i, x += row.step, p += kBytes) {
     const std::size_t k = first + static_cast<std::size_t>(x / scale_);
-    const std::uint32_t v = PixelValue(p, pixelBytes_);
+    const std::uint32_t v = PixelValue<kBytes>(p);
     if (state_[k] == kUnseen) {
       value_[k] = v;
       state_[k] = kOneColour;
@@ -60,18 +81,19 @@ std::optional<BlockPosition> BlockCells::FirstMixedBlock() const {
 }
 
 void BlockCells::ToCells(const pc::PngImage& image, picture::CellGrid& grid) const {
-  const std::array<std::uint8_t, 256> map = image.indexed ? IndexMap(image) : std::array<std::uint8_t, 256>{};
+  const std::uint32_t* v = value_.get();
+  if (image.indexed) {
+    const std::array<std::uint8_t, 256> map = IndexMap(image);
+    for (int y = 1; y <= rows_; ++y)
+      for (int x = 1; x <= columns_; ++x) grid[x][y] = map[*v++ & 0xFF];
+    return;
+  }
   NearestColorFinder nearest;
-  const std::uint32_t* v = value_.data();
   for (int y = 1; y <= rows_; ++y) {
     for (int x = 1; x <= columns_; ++x, ++v) {
-      if (image.indexed) {
-        grid[x][y] = map[*v & 0xFF];
-      } else {
-        const pc::Rgb rgb{static_cast<std::uint8_t>(*v), static_cast<std::uint8_t>(*v >> 8),
-                          static_cast<std::uint8_t>(*v >> 16)};
-        grid[x][y] = (*v >> 24) == 0 ? 0 : nearest(rgb);
-      }
+      const pc::Rgb rgb{static_cast<std::uint8_t>(*v), static_cast<std::uint8_t>(*v >> 8),
+                        static_cast<std::uint8_t>(*v >> 16)};
+      grid[x][y] = (*v >> 24) == 0 ? 0 : nearest(rgb);
     }
   }
 }

@@ -2,6 +2,7 @@
 // A PNG's pixels as picture cells, gathered row by row as they are decoded: only the cells are
 // kept, never the image.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,9 +40,11 @@ class BlockCells {
 
  private:
   enum : std::uint8_t { kUnseen, kOneColour, kMixed };
+  template <int kBytes>
+  void TakeAs(const pc::PngRow& row);
 
   int scale_, columns_, rows_, pixelBytes_;
-  std::vector<std::uint32_t> value_;
+  std::unique_ptr<std::uint32_t[]> value_;
   std::vector<std::uint8_t> state_;
   bool anyMixed_ = false;
 };
