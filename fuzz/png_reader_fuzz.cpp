@@ -104,7 +104,8 @@ void CheckRows(std::span<const std::uint8_t> png, const pc::PngImage& header) {
 Bytes WithCrcsMadeRight(std::span<const std::uint8_t> png) {
   Bytes fixed(png.begin(), png.end());
   for (std::size_t at = pc::kPngSignatureSize; at + 12 <= fixed.size();) {
-    const std::uint64_t length = std::uint64_t{fixed[at]} << 24 | fixed[at + 1] << 16 | fixed[at + 2] << 8 | fixed[at + 3];
+    const std::uint64_t length = std::uint64_t{fixed[at]} << 24 | std::uint64_t{fixed[at + 1]} << 16 |
+                                 std::uint64_t{fixed[at + 2]} << 8 | fixed[at + 3];
     if (at + 12 + length > fixed.size()) break;
     const std::size_t end = at + 8 + static_cast<std::size_t>(length);
     const uLong crc = crc32(0, fixed.data() + at + 4, static_cast<uInt>(length + 4));

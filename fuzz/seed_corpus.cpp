@@ -73,7 +73,8 @@ std::vector<std::uint8_t> WrittenPng(int width, int height, int highest, int sca
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * scale);
   return pc::EncodeIndexedPng(width * scale, height * scale, pc::DefaultPalette(), [&](int y) {
     for (std::size_t x = 0; x < row.size(); ++x)
-      row[x] = static_cast<std::uint8_t>((x / scale * 5 + static_cast<std::size_t>(y / scale) * 3) % (highest + 1));
+      row[x] = static_cast<std::uint8_t>((x / scale * 5 + static_cast<std::size_t>(y / scale) * 3) %
+                                         (highest + 1));
     return row.data();
   }, pc::PngEffort::Smallest);
 }
@@ -85,8 +86,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Pngs() {
   const std::vector<pc::Rgb> fourColours = {{0, 0, 0}, {250, 80, 90}, {0, 0, 170}, {255, 255, 255}};
   const std::uint8_t pixels[] = {0, 7, 9};
   const std::vector<std::uint8_t> text = {'K', 'e', 'y', 0, 'v', 'a', 'l', 'u', 'e'};
-  const std::vector<std::uint8_t> chunks[] = {testing_support::PngChunk("tEXt", text),
-                                              testing_support::PngChunk("IDAT", testing_support::Deflated(pixels, 1))};
+  const std::vector<std::uint8_t> chunks[] = {
+      testing_support::PngChunk("tEXt", text),
+      testing_support::PngChunk("IDAT", testing_support::Deflated(pixels, 1))};
   return {
       {"written-1bit.png", WrittenPng(9, 5, 1, 1)},
       {"written-2bit.png", WrittenPng(7, 3, 3, 1)},

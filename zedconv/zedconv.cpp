@@ -50,7 +50,8 @@ class Conversion {
     pc::DosFile input;
     if (!input.OpenForReading(dir_, *in)) return Fail(o_.input, pc::WhyNotReadable(input));
     std::error_code ec;
-    if (std::filesystem::equivalent(pc::ResolveDosPath(dir_, *in), pc::ResolveDosPath(dir_, outName_), ec)) {
+    if (std::filesystem::equivalent(pc::ResolveDosPath(dir_, *in),
+                                    pc::ResolveDosPath(dir_, outName_), ec)) {
       return Fail(o_.output, "is the input file; give the output another name");
     }
     const Converted c = ConvertFile(input);
@@ -69,7 +70,7 @@ class Conversion {
   Converted ConvertFile(pc::DosFile& input) {
     std::uint8_t head[pc::kPngSignatureSize];
     const bool fromPng = pc::HasPngSignature({head, input.ReadBytes(head)});
-    if (!input.Rewind()) return {};
+    if (!input.Rewind()) return {};  // a read failure, which the caller reports
     if (fromPng) {
       InputPng png(input);
       return PngToPictureFile(png, o_.scaleGiven ? o_.scale : 0);

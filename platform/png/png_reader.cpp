@@ -61,6 +61,7 @@ struct PngRowReader::State {
   static void IgnoreWarning(png_structp, png_const_charp) {}
   static png_voidp Allocate(png_structp png, png_alloc_size_t size);
   static void Release(png_structp, png_voidp p) { std::free(p); }
+
   // The next pass with pixels, from `pass` on.
   void SkipEmptyPasses();
   int PassColumns() const { return passes == 1 ? image.width : PNG_PASS_COLS(image.width, pass); }
@@ -68,7 +69,7 @@ struct PngRowReader::State {
 
   PngSource& source;
   const std::uint64_t size;
-  std::uint64_t offset = 0;                   // bytes taken so far
+  std::uint64_t offset = 0;                     // bytes taken so far
   std::uint64_t nextChunk = kPngSignatureSize;  // where the next chunk starts
   std::uint8_t lengthBytes[4] = {};
   unsigned lengthHave = 0;
@@ -254,10 +255,10 @@ bool PngRowReader::ReadHeader(int maxWidth, int maxHeight) {
     s.error = PngError::OutOfMemory;
     return false;
   }
-  if (!s.ReadInfo(maxWidth, maxHeight)) return false;
   try {
+    if (!s.ReadInfo(maxWidth, maxHeight)) return false;
     s.row.resize(png_get_rowbytes(s.png, s.info));
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc&) {  // the palette or the row
     s.error = PngError::OutOfMemory;
     return false;
   }
