@@ -212,9 +212,12 @@ void KeepUnsavedPicture(const EditorState& s) {
                      "; open it again with: ZEDcells --recover");
 }
 
-void ListRecoveredPictures() {
+bool ListRecoveredPictures() {
+  bool written = true;
   for (const RecoveredPicture& p : ListRecovered(RecoveryDirectory()))
-    pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string());
+    written = pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string()) && written;
+  if (!written) pc::WriteErrorLine("ZEDcells: the list of recovered pictures could not be written");
+  return written;
 }
 
 }  // namespace zed::editor

@@ -48,7 +48,8 @@ KeepResult KeepRecoveryFile(const EditorState& s, const std::filesystem::path& d
 // it went and how to get it back (or why it could not be kept). Never changes the exit.
 void KeepUnsavedPicture(const EditorState& s);
 
-// `ZEDcells --recover --list`: one line per recovery file, newest first, with its date.
-void ListRecoveredPictures();
+// `ZEDcells --recover --list`: one line per recovery file, newest first, with its date. False
+// (and a line on standard error) when the list could not be written.
+bool ListRecoveredPictures();
 
 }  // namespace zed::editor

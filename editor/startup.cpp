@@ -46,8 +46,7 @@ void TakeCommandLine(EditorState& s) {
   if (pc::ParamStr(2) == "--") {
     named = 3;
   } else if (pc::ParamStr(2) == "--list") {
-    ListRecoveredPictures();
-    pc::Halt(0);
+    pc::Halt(ListRecoveredPictures() ? 0 : 1);
   }
   s.Startup.kind = StartupPicture::Kind::Recovered;
   if (named <= pc::ParamCount()) {

@@ -196,6 +196,13 @@ void DosFile::SkipToEnd() {
   pos_ = fill_ = 0;
 }
 
+bool DosFile::Rewind() {
+  if (mode_ != Mode::Reading || failed_) return false;
+  pos_ = fill_ = 0;
+  if (::lseek(fd_, 0, SEEK_SET) < 0) failed_ = true;
+  return !failed_;
+}
+
 std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size() && FillBuffer()) {

@@ -71,6 +71,9 @@ class DosFile {
   std::uint64_t SkipBytes(std::uint64_t count);
   // Moves to the end of the file without reading what lies between.
   void SkipToEnd();
+  // Goes back to the file's first byte, to read it again from there; false when nothing is
+  // open for reading or a read has failed.
+  bool Rewind();
 
   // Writing, buffered. Writing to a file not open for writing counts as a failed write.
   void WriteByte(std::uint8_t b);

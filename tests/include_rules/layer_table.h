@@ -62,7 +62,7 @@ inline const std::vector<Row>& LayerTable() {
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
       {"zedconv/", Patterns{"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
-                            "platform/codepage.h", "generated/"} +
+                            "platform/codepage.h", "picture/dos_byte_stream.h", "generated/"} +
                        kPictureFileSees},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},

@@ -24,7 +24,7 @@ class SilentHost : public Host {
   void StartTone(unsigned) override {}
   void StopTone() override {}
   void Sleep(unsigned, InputQueue&) override {}
-  void WriteConsole(std::string_view) override {}
+  bool WriteConsole(std::string_view) override { return true; }
 };
 
 struct Sharing {
