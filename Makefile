@@ -116,7 +116,7 @@ VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists
 
 # The Debian package $(DIST_DIR)/zedcells_VERSION_ARCH.deb (a release build of its own, below
 # /usr), checked by lintian: any error or warning fails.
-package: bootstrap
+package:
 	@scripts/bootstrap package
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZED_TESTS=OFF
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)

@@ -8,9 +8,9 @@
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/unsaved_changes.h"
+#include "editor/view_geometry.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "picture/view_geometry.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_file.h"
@@ -78,7 +78,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   s.PicHeight = loaded.height;
   DrawFileName(s);
   ShowPictureSize(s);
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   s.PictureGrid = *loaded.grid;
   ShowResizedPicture(s);
 }
@@ -86,7 +86,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
 void StartupLoadFailed(EditorState& s) {
   FailureBeep();
   ShowFileNameAgain(s);
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawCursor(s);
 }
 
@@ -143,8 +143,9 @@ void LoadStartupFile(EditorState& s) {
 }
 
 void LoadAs(EditorState& s) {
-  if (!ReadNameField(s)) return;
-  const std::string name = s.WorkText + ".ZED";
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) return;
+  const std::string name = *typed + ".ZED";
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells of the picture shown so far are cleared, those outside it keep their colours.

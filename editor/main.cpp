@@ -7,7 +7,7 @@
 namespace {
 
 constexpr pc::ProgramInfo kInfo{
-    .name = "ZEDcells", .version = zed::kZedVersion,
+    .name = "ZEDcells", .version = zed::kZedVersion, .versionNote = zed::kZedVersionNote,
     .usage = "usage: ZEDcells [--] [PICTURE]     edit the picture file PICTURE (else a new picture)\n"
              "       ZEDcells --recover [FILE]   open the newest recovered picture, or FILE\n"
              "       ZEDcells --recover --list   list the recovered pictures\n"

@@ -254,9 +254,11 @@ bool ListRecoveredPictures() {
     return false;
   }
   if (!store.dir.IsOpen()) return true;  // nothing kept yet
+  bool written = true;
   for (const RecoveredPicture& p : ListRecovered(store.dir, dir))
-    pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string());
-  return true;
+    written = pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string()) && written;
+  if (!written) pc::WriteErrorLine("ZEDcells: the list of recovered pictures could not be written");
+  return written;
 }
 
 }  // namespace zed::editor

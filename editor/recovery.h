@@ -67,7 +67,7 @@ KeepResult KeepRecoveryFile(const EditorState& s, const std::filesystem::path& d
 void KeepUnsavedPicture(const EditorState& s);
 
 // `ZEDcells --recover --list`: one line per recovery file, newest first, with its date. False,
-// with a line on standard error, when the store is refused.
+// with a line on standard error, when the store is refused or the list could not be written.
 bool ListRecoveredPictures();
 
 }  // namespace zed::editor

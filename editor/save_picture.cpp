@@ -77,8 +77,9 @@ bool FailSave() {
 }  // namespace
 
 bool SaveAs(EditorState& s) {
-  if (!ReadNameField(s)) return false;
-  const std::string name = s.WorkText + ".ZED";
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) return false;
+  const std::string name = *typed + ".ZED";
   // An existing file of that name is replaced without asking and without a backup.
   if (!pc::ReplaceFile(name, PictureWriter(s))) {
     FailureBeep();
@@ -93,6 +94,7 @@ bool SaveAs(EditorState& s) {
 }
 
 bool SaveWithBackup(EditorState& s) {
+  if (s.FileName.empty()) return true;
   // The new picture is complete on the disk before the old backup goes and the file takes the
   // backup name; a failure up to the last step leaves the file itself where it was. The backup
   // is made a second name of the file, which the new picture then replaces in one rename, so

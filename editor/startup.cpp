@@ -82,7 +82,7 @@ void RunEditor(EditorState& s, const StartupImages& images) {
   if (pc::RegisterBGIfont(images.script) < 0) StartupFail("Script Font ");
   // Autodetection calls DetectSvgaMode. A mode that cannot be entered is left to the library,
   // which stops the program at the first drawing call.
-  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
+  if (!pc::StartSvgaGraphics(images.driver)) StartupFail("SVGA Driver ");
   s.MouseStep = 10;
   s.CurrentColor = 1;
   s.CursorX = 1;

@@ -44,8 +44,9 @@ class Host {
   // Hold the program for `ms` milliseconds (input keeps arriving into `input` meanwhile).
   virtual void Sleep(unsigned ms, InputQueue& input) = 0;
 
-  // The text console, already converted to UTF-8.
-  virtual void WriteConsole(std::string_view utf8) = 0;
+  // The text console, already converted to UTF-8. False when the text could not all be written
+  // (a full disk, a closed pipe): whether that matters is the program's business.
+  virtual bool WriteConsole(std::string_view utf8) = 0;
 
   // A file was just written or replaced: true once the host's storage holds it. Files on a disk
   // are there as soon as they are written; the browser keeps them in its own storage, which may

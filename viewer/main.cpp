@@ -7,7 +7,7 @@
 namespace {
 
 constexpr pc::ProgramInfo kInfo{
-    .name = "ZEDshow", .version = zed::kZedVersion,
+    .name = "ZEDshow", .version = zed::kZedVersion, .versionNote = zed::kZedVersionNote,
     .usage = "usage: ZEDshow [--] PICTURE   show the picture file PICTURE and its statistics\n"
              "       ZEDshow --version\n"
              "\n"

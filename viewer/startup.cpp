@@ -56,7 +56,7 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
   if (pc::RegisterBGIfont(images.gothic) < 0) StartupFail("Gothic Font ");
   // A mode that cannot be entered is left to the library, which stops the program at the first
   // drawing call.
-  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
+  if (!pc::StartSvgaGraphics(images.driver)) StartupFail("SVGA Driver ");
   // "--" ends the options, as on any Linux command line: the name after it is the picture's,
   // whatever it looks like.
   const int named = pc::ParamStr(1) == "--" ? 2 : 1;

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <new>
 #include <optional>
 #include <string>
 
 #include "generated/zed_version.h"
+#include "picture/dos_byte_stream.h"
 #include "platform/codepage.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/open_failure.h"
@@ -32,36 +34,62 @@ class Conversion {
       : o_(o), dir_(dir), err_(err) {}
 
   int Run() {
+    try {
+      return Convert();
+    } catch (const std::bad_alloc&) {
+      // Nothing was written: the output appears only once it is whole.
+      return Fail(o_.input, kOutOfMemoryText);
+    }
+  }
+
+ private:
+  int Convert() {
     const std::optional<std::string> in = DosName(o_.input);
     const std::optional<std::string> out = DosName(o_.output);
     if (!in) return Fail(o_.input, "the name has characters the programs cannot spell");
     if (!out) return Fail(o_.output, "the name has characters the programs cannot spell");
-    const InputFile input = ReadInputFile(dir_, *in);
-    if (!input.ok) return Fail(o_.input, input.error);
+    pc::DosFile input;
+    if (!input.OpenForReading(dir_, *in)) return Fail(o_.input, pc::WhyNotReadable(input));
     // Found once: the output is written in the directory found now.
     const pc::PlacedEntry output = pc::PlaceDosName(dir_, *out);
     if (IsTheInput(output, input)) {
       return Fail(o_.output, "is the input file; give the output another name");
     }
-    const bool fromPng = LooksLikePng(input.bytes);
-    const Converted c = fromPng ? PngToPictureFile(input.bytes, o_.scaleGiven ? o_.scale : 0)
-                                : PictureFileToPng(input.bytes, o_.scale);
+    const Converted c = ConvertFile(input);
+    // A device error reads like a file cut short: it is said as what it is.
+    if (input.HasFailed() || !input.Close()) return Fail(o_.input, "could not be read to its end");
     if (!c.error.empty()) return Fail(o_.input, c.error);
     if (!c.note.empty()) err_ << "zedconv: " << o_.input << ": note: " << c.note << "\n";
     if (!c.warning.empty()) err_ << "zedconv: " << o_.input << ": warning: " << c.warning << "\n";
+    // What the user was to be told did not reach them: the conversion is not done either.
+    if (!err_.flush()) return kConvFailed;
     return WriteOutput(output, c.bytes);
   }
 
- private:
+  // The direction follows from the input's first bytes: a PNG is read as an image, anything
+  // else as a picture file.
+  Converted ConvertFile(pc::DosFile& input) {
+    std::uint8_t head[pc::kPngSignatureSize];
+    const bool fromPng = pc::HasPngSignature({head, input.ReadBytes(head)});
+    if (!input.Rewind()) return {};  // a read failure, which the caller reports
+    if (fromPng) {
+      InputPng png(input);
+      return PngToPictureFile(png, o_.scaleGiven ? o_.scale : 0);
+    }
+    picture::DosFileSource picture(input);
+    return PictureFileToPng(picture, o_.scale);
+  }
+
   int Fail(const std::string& name, const std::string& why) {
     err_ << "zedconv: " << name << ": " << why << "\n";
     return kConvFailed;
   }
 
-  static bool IsTheInput(const pc::PlacedEntry& output, const InputFile& input) {
-    struct stat st {};
-    return output.ok() && ::fstatat(output.dir.fd(), output.leaf.c_str(), &st, 0) == 0 &&
-           st.st_dev == input.device && st.st_ino == input.inode;
+  static bool IsTheInput(const pc::PlacedEntry& output, const pc::DosFile& input) {
+    struct stat there {}, in {};
+    return output.ok() && input.Status(in) &&
+           ::fstatat(output.dir.fd(), output.leaf.c_str(), &there, 0) == 0 &&
+           there.st_dev == in.st_dev && there.st_ino == in.st_ino;
   }
 
   // The output appears whole or not at all: an existing file of that name stays as it was
@@ -119,22 +147,38 @@ class Conversion {
 
 }  // namespace
 
+namespace {
+
+// Whatever was asked for went out, or the program says it did not.
+int Printed(std::ostream& out, std::ostream& err) {
+  if (out.flush()) return kConvOk;
+  err << "zedconv: standard output cannot be written\n";
+  return kConvFailed;
+}
+
+}  // namespace
+
 int RunZedconv(std::span<const std::string_view> args, const std::filesystem::path& dir,
                std::ostream& out, std::ostream& err) {
-  const ParsedCommandLine parsed = ParseCommandLine(args);
-  if (!parsed.options) {
-    err << "zedconv: " << parsed.error << " (zedconv --help shows how)\n";
-    return kConvBadUsage;
+  try {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+      err << "zedconv: " << parsed.error << " (zedconv --help shows how)\n";
+      return kConvBadUsage;
+    }
+    if (parsed.options->help) {
+      out << UsageText();
+      return Printed(out, err);
+    }
+    if (parsed.options->version) {
+      out << "zedconv " << kZedVersion << "\n";
+      return Printed(out, err);
+    }
+    return Conversion(*parsed.options, dir, err).Run();
+  } catch (const std::bad_alloc&) {
+    err << "zedconv: not enough memory\n";
+    return kConvFailed;
   }
-  if (parsed.options->help) {
-    out << UsageText();
-    return kConvOk;
-  }
-  if (parsed.options->version) {
-    out << "zedconv " << kZedVersion << "\n";
-    return kConvOk;
-  }
-  return Conversion(*parsed.options, dir, err).Run();
 }
 
 }  // namespace zed::conv

@@ -212,6 +212,13 @@ void DosFile::SkipToEnd() {
   pos_ = fill_ = 0;
 }
 
+bool DosFile::Rewind() {
+  if (mode_ != Mode::Reading || failed_) return false;
+  pos_ = fill_ = 0;
+  if (::lseek(fd_, 0, SEEK_SET) < 0) failed_ = true;
+  return !failed_;
+}
+
 std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size() && FillBuffer()) {
@@ -287,6 +294,8 @@ bool DosFile::SetOwner(uid_t owner, gid_t group) {
 }
 
 bool DosFile::SetMode(mode_t mode) { return IsOpen() && ::fchmod(fd_, mode) == 0; }
+
+bool DosFile::Status(struct stat& st) const { return IsOpen() && ::fstat(fd_, &st) == 0; }
 
 bool DosFile::Owner(uid_t& owner, gid_t& group) const {
   struct stat st {};

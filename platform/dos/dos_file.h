@@ -5,6 +5,7 @@
 //
 // Nothing here throws on a file-system failure: opening reports with its result, and a read or
 // write error is remembered until Close, which reports whether everything went through.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -77,6 +78,9 @@ class DosFile {
   std::uint64_t SkipBytes(std::uint64_t count);
   // Moves to the end of the file without reading what lies between.
   void SkipToEnd();
+  // Goes back to the file's first byte, to read it again from there; false when nothing is
+  // open for reading or a read has failed.
+  bool Rewind();
 
   // Writing, buffered. Writing to a file not open for writing counts as a failed write.
   void WriteByte(std::uint8_t b);
@@ -100,6 +104,8 @@ class DosFile {
   bool SetMode(mode_t mode);
   // The open file's owner and group; false when none is open.
   bool Owner(uid_t& owner, gid_t& group) const;
+  // The open file's whole status (which file it is, for one); false when none is open.
+  bool Status(struct stat& st) const;
 
   // The open file's length in bytes, counting bytes still in the buffer; -1 when none is open.
   std::int64_t Length() const;

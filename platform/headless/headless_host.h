@@ -62,13 +62,16 @@ class HeadlessHost : public Host {
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
-  void WriteConsole(std::string_view utf8) override;
+  bool WriteConsole(std::string_view utf8) override;
   bool KeepFiles() override;
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
 
   // What a host that cannot display says about it (with canDisplay false).
   void SetWhyNoGraphics(std::string why) { whyNoGraphics_ = std::move(why); }
+  // Whether the console takes what the program writes (standard output on a full disk, when
+  // false); the text is recorded either way.
+  void SetConsoleWrites(bool writes) { consoleWrites_ = writes; }
   // Whether the storage keeps what the program writes (a browser's that refuses, when false).
   void SetKeepsFiles(bool keeps) { keepsFiles_ = keeps; }
   // How often the program asked for its files to be kept.
@@ -107,6 +110,7 @@ class HeadlessHost : public Host {
   // stopped as waiting for input that will never come.
   static constexpr int kIdlePollLimit = 64;
   std::string console_;
+  bool consoleWrites_ = true;
   std::string errors_;
   std::string windowTitle_;
   std::vector<ToneRecord> tones_;

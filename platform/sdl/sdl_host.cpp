@@ -660,11 +660,12 @@ void SdlHost::StopTone() {
 
 // --- console --------------------------------------------------------------------------------
 
-// A console that cannot take the text (closed, full) loses it; the program goes on.
-void SdlHost::WriteConsole(std::string_view utf8) {
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fflush(stdout);
+// A console that cannot take the text (closed, full) loses it, and the program hears so.
+bool SdlHost::WriteConsole(std::string_view utf8) {
+  const bool written = std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size() &&
+                       std::fflush(stdout) == 0;
   std::clearerr(stdout);
+  return written;
 }
 
 void SdlHost::WriteError(std::string_view utf8) {

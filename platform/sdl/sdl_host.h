@@ -38,7 +38,7 @@ class SdlHost : public Host {
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
-  void WriteConsole(std::string_view utf8) override;
+  bool WriteConsole(std::string_view utf8) override;
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
 

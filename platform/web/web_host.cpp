@@ -319,8 +319,10 @@ bool WebHost::KeepFiles() {
   return kept;
 }
 
-void WebHost::WriteConsole(std::string_view utf8) {
+// The page shows every line it is handed.
+bool WebHost::WriteConsole(std::string_view utf8) {
   zed_web_console(utf8.data(), static_cast<int>(utf8.size()));
+  return true;
 }
 
 void WebHost::SetTitle(std::string_view utf8) {

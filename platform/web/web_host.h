@@ -31,7 +31,7 @@ class WebHost : public Host {
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
-  void WriteConsole(std::string_view utf8) override;
+  bool WriteConsole(std::string_view utf8) override;
   bool KeepFiles() override;  // waits for the page's storage (IndexedDB) to confirm
 
   void SetTitle(std::string_view utf8) override;

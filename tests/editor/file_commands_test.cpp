@@ -501,6 +501,25 @@ TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
   EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "pic.bak", "other.zed"}));
 }
 
+// A picture opened through a link named as its own file's backup: the backup Save would make is
+// the very name the picture was opened by. Save refuses, and the link and the file stay.
+TEST_F(FileCommands, SaveOfAPictureOpenedThroughItsBackupsNameRefuses) {
+  namespace fs = std::filesystem;
+  const std::string old = PictureFile(1, 1, "\x07");
+  Put("PIC.ZED", old);
+  fs::create_symlink("PIC.ZED", dir / "PIC.BAK");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+  script.Key('R');
+  EditorRun& run = Editor(script, {"PIC.BAK"});
+  EXPECT_EQ(run.state->FileName, "PIC.BAK");
+  EXPECT_EQ(run.host.tones(), (Tones{kFailure}));
+  std::error_code notALink;
+  EXPECT_EQ(fs::read_symlink(dir / "PIC.BAK", notALink), "PIC.ZED") << notALink.message();
+  EXPECT_EQ(Get("PIC.ZED"), old);
+  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "PIC.BAK"}));
+}
+
 TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {
   EditorRun& before = Editor(Typed("x"));
   EditorRun& run = Editor(Typed("r"));

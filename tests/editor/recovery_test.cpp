@@ -384,6 +384,15 @@ TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
     at = found + 1;
   }
   EXPECT_TRUE(all[2].path == older);
+
+  // A list that does not reach standard output (a full disk) ends with exit code 1, and says so.
+  EditorRun full{pc::InputScript()};
+  full.host.SetConsoleWrites(false);
+  full.machine.workingDirectory() = dir;
+  full.machine.args() = {"--recover", "--list"};
+  EXPECT_EQ(full.Run(RunEnd::Either).exitCode, 1);
+  EXPECT_EQ(full.host.console(), out);
+  EXPECT_EQ(full.host.errors(), "ZEDcells: the list of recovered pictures could not be written\n");
 }
 
 // After "--recover --" the next argument names the recovery file, even one named like an option.

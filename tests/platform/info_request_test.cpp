@@ -47,6 +47,20 @@ TEST(InfoRequest, OnlyAnOptionAloneIsAnsweredAndAnythingElseGoesToTheProgram) {
   }
 }
 
+TEST(InfoRequest, AVersionNoteFollowsTheVersionOnALineOfItsOwn) {
+  constexpr pc::ProgramInfo kNoted{.name = "ZEDtest", .version = "9.8.7", .versionNote = "Its files say 2.3.",
+                                   .usage = "usage: ZEDtest [X]\n"};
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  const std::vector<const char*> args = {"--version"};
+  EXPECT_EQ(pc::AnswerInfoRequest(args, kNoted, out), 0);
+  std::string written;
+  std::rewind(out);
+  for (int c; (c = std::fgetc(out)) != EOF;) written += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(written, "ZEDtest 9.8.7\nIts files say 2.3.\n");
+}
+
 TEST(InfoRequest, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
