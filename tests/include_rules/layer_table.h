@@ -61,9 +61,10 @@ inline const std::vector<Row>& LayerTable() {
       // level 4
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
-      {"zedconv/", Patterns{"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
-                            "platform/codepage.h", "picture/dos_byte_stream.h", "generated/"} +
-                       kPictureFileSees},
+      // zedconv opens and reads a picture file as the editor does: the format and its streams
+      // over a DosFile.
+      {"zedconv/", {"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
+                    "platform/codepage.h", "picture/", "textutil/", "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
       {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
