@@ -1,0 +1,14 @@
+# The Windows build (cmake/mingw-w64-x86_64.cmake, make windows): every program one executable
+# that needs nothing beside it, the C and C++ runtimes, SDL2, libpng and zlib linked in.
+# Unicode everywhere: file names pass the Windows API as wide characters.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong>")
+add_link_options(-static "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong>")
+# The window programs start without a console window; one started from a console answers
+# there (platform/sdl/windows_console.cpp).
+set(ZED_WINDOW_PROGRAM_LINK_OPTIONS -mwindows)
+# SDL2 and libpng as scripts/windows_deps built them, found through their pkg-config files
+# only (never the build machine's), and Debian's MinGW zlib, the static one.
+set(ENV{PKG_CONFIG_LIBDIR} "${ZED_WINDOWS_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ZLIB_USE_STATIC_LIBS ON)
