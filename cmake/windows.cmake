@@ -22,3 +22,8 @@ function(ZedWindowsSdl2)
   add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)
   target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 endfunction()
+
+# Tests and build steps that run a program of this build run it under Wine, in a prefix of the
+# build tree's own.
+set(ZED_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh ${ZED_WINE_PREFIX})

@@ -95,7 +95,7 @@ bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
   const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
-  if (!path) return false;
+  if (!path || windows::IsDeviceName(*path)) return false;
   // The read-only attribute holds for every user, an administrator too.
   const DWORD attributes = ::GetFileAttributesW(ApiPath(*path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&

@@ -1,6 +1,6 @@
 // DOS names on Windows. The file systems there already match names without regard to case, so
-// each component is handed on as typed (code page 866 made Unicode) and the system finds pic.zed
-// for PIC.ZED. Unlike on Linux, drive letters are drives again, as on DOS: "C:\PIC.ZED" is the
+// each component is looked up as typed (code page 866 made Unicode): the system finds pic.zed
+// for PIC.ZED, and the name is taken as the directory spells it. Unlike on Linux, drive letters are drives again, as on DOS: "C:\PIC.ZED" is the
 // root of drive C, "C:PIC.ZED" is PIC.ZED in drive C's current directory, a leading separator is
 // the root of the base directory's drive, and "\\server\share\..." a network share.
 #include "platform/dos/dos_path.h"
@@ -20,6 +20,22 @@ bool StartsWithDrive(std::string_view name) {
   const auto letter = static_cast<unsigned char>(name.size() >= 2 ? name[0] : 0);
   return name.size() >= 2 && name[1] == ':' &&
          ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
+}
+
+// The entry's name as the directory spells it (pic.zed for PIC.ZED), so that a file replaced
+// under another case keeps its own; `component` itself when nothing of that name is there (or
+// it holds a wildcard, which the search would take as one).
+std::wstring Spelling(const std::wstring& dir, const std::wstring& component) {
+  if (component == L"." || component == L".." || component.find_first_of(L"*?") != std::wstring::npos)
+    return component;
+  WIN32_FIND_DATAW found{};
+  std::wstring whole = dir;
+  if (!whole.empty() && whole.back() != L'\\' && whole.back() != L':') whole += L'\\';
+  whole += component;
+  const HANDLE h = ::FindFirstFileW(windows::ApiPath(std::filesystem::path(whole)).c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return component;
+  ::FindClose(h);
+  return found.cFileName;
 }
 
 // Where the components of `name` are put, and `name` with that start taken off.
@@ -47,8 +63,9 @@ std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::str
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i < name.size() && !IsSeparator(name[i])) continue;
     if (i > start) {  // "a\\b" is "a\b"
+      const std::wstring component = Spelling(text, windows::Widen(Cp866ToUtf8(name.substr(start, i - start))));
       if (!text.empty() && text.back() != L'\\' && text.back() != L':') text += L'\\';
-      text += windows::Widen(Cp866ToUtf8(name.substr(start, i - start)));
+      text += component;
     }
     start = i + 1;
   }

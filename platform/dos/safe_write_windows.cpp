@@ -70,6 +70,8 @@ std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFi
 
 // What stands at the target: nothing, a file that may be replaced, or why not.
 std::optional<WriteRefusal> RefusalOf(const std::filesystem::path& target, bool& exists) {
+  exists = false;
+  if (windows::IsDeviceName(target)) return WriteRefusal::NotAFile;
   const std::wstring api = ApiPath(target);
   const DWORD attributes = ::GetFileAttributesW(api.c_str());
   exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -87,7 +89,6 @@ std::optional<WriteRefusal> RefusalOf(const std::filesystem::path& target, bool&
     if (error == ERROR_ACCESS_DENIED) return WriteRefusal::ReadOnly;
     return WriteRefusal::Failed;
   }
-  // A device (NUL, CON) answers to its name in every directory.
   if (!windows::IsDiskFile(h.Get())) return WriteRefusal::NotAFile;
   return std::nullopt;
 }

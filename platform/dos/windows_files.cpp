@@ -86,6 +86,18 @@ OpenError OpenErrorOf(DWORD windowsError) {
   return {OpenFailureOf(error), error};
 }
 
+bool IsDeviceName(const std::filesystem::path& path) {
+  std::wstring stem = path.filename().native();
+  stem = stem.substr(0, stem.find(L'.'));
+  while (!stem.empty() && (stem.back() == L' ' || stem.back() == L':')) stem.pop_back();
+  for (wchar_t& c : stem) c = static_cast<wchar_t>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c);
+  if (stem == L"NUL" || stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"CONIN$" ||
+      stem == L"CONOUT$")
+    return true;
+  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
+         stem[3] <= L'9';
+}
+
 bool IsDiskFile(HANDLE h) { return ::GetFileType(h) == FILE_TYPE_DISK; }
 
 namespace {
@@ -107,6 +119,7 @@ OpenResult RefusedBySystem(DWORD windowsError) {
 OpenResult OpenExistingForReading(const std::filesystem::path& given) {
   const std::optional<std::filesystem::path> path = FollowLinksByRule(given);
   if (!path) return Refused(OpenFailure::ForeignLink);
+  if (IsDeviceName(*path)) return Refused(OpenFailure::NotARegularFile);
   const std::wstring api = ApiPath(*path);
   // Others may go on reading, and may rename or erase it (the file stays whole for us until we
   // close it); a program that has it open for writing keeps it from us, and we it from them.

@@ -80,6 +80,12 @@ struct OpenResult {
 };
 OpenResult OpenExistingForReading(const std::filesystem::path& path);
 
+// Whether the entry's own name is one of the devices Windows, as DOS, keeps in every directory
+// (NUL, CON, PRN, AUX, COM1-9, LPT1-9, with any extension). With the "\\?\" prefix such a
+// name would be an ordinary file, which other programs then cannot open or erase: the file
+// services take it for the device it is everywhere else, and never open or create it.
+bool IsDeviceName(const std::filesystem::path& path);
+
 // Whether the handle is a file on a disk (not a device, a pipe or a console).
 bool IsDiskFile(HANDLE h);
 
