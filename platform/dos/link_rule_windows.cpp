@@ -118,6 +118,20 @@ ReparseDirectory DirectoryOf(const std::filesystem::path& dir) {
   return d;
 }
 
+// Where the system's resolving of every reparse point on the way ends, for a system that does
+// not say where one alone leads; nothing when it leads to nothing that exists.
+std::optional<std::filesystem::path> FinalPath(const std::filesystem::path& path) {
+  Handle h(::CreateFileW(ApiPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.Valid()) return std::nullopt;
+  std::wstring final(32768, L'\0');
+  const DWORD n = ::GetFinalPathNameByHandleW(h.Get(), final.data(), static_cast<DWORD>(final.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (n == 0 || n >= final.size()) return std::nullopt;
+  final.resize(n);
+  return std::filesystem::path(final);
+}
+
 // Where a symbolic link or a junction leads; nothing for other kinds of reparse point (the
 // system's own, such as files kept in a cloud), which the system resolves as it sees fit.
 std::optional<std::filesystem::path> ReparseTarget(const std::filesystem::path& path) {
@@ -126,9 +140,9 @@ std::optional<std::filesystem::path> ReparseTarget(const std::filesystem::path& 
   std::vector<unsigned char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
   DWORD got = 0;
   if (!::DeviceIoControl(h.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
-                         static_cast<DWORD>(buffer.size()), &got, nullptr) ||
-      got < sizeof(ReparseHeader))
-    return std::nullopt;
+                         static_cast<DWORD>(buffer.size()), &got, nullptr))
+    return FinalPath(path);
+  if (got < sizeof(ReparseHeader)) return std::nullopt;
   const auto* header = reinterpret_cast<const ReparseHeader*>(buffer.data());
   std::size_t names = sizeof(ReparseHeader);
   ULONG flags = 0;

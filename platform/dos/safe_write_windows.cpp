@@ -26,6 +26,8 @@ using windows::ApiPath;
 using windows::Handle;
 
 constexpr int kMaxNameTries = 100;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Temporaries of `target` are named "." + its name + "." + the process id + "." + a count +
 // ".tmp", as on Linux.
@@ -126,6 +128,10 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   write(file);
   bool ok = file.Sync();
   ok = file.Close() && ok;
+  // The replacement keeps the attributes a user gave the file, as Linux keeps its mode.
+  const DWORD attributes = exists ? ::GetFileAttributesW(ApiPath(target_).c_str()) : INVALID_FILE_ATTRIBUTES;
+  if (ok && attributes != INVALID_FILE_ATTRIBUTES)
+    ok = ::SetFileAttributesW(ApiPath(temporary_).c_str(), attributes & kKeptAttributes) != 0;
   if (!ok) return Refuse(WriteRefusal::Failed);
   return true;
 }
