@@ -4,7 +4,8 @@
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
                         _POSIX_THREAD_SAFE_FUNCTIONS)  # localtime_r
 add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong>")
-add_link_options(-static "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong>")
+add_link_options(-static "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fstack-protector-strong>"
+                 "$<$<CONFIG:Release,MinSizeRel>:-s>")  # stripped, as a release is
 # The window programs start without a console window; one started from a console answers
 # there (platform/sdl/windows_console.cpp).
 set(ZED_WINDOW_PROGRAM_LINK_OPTIONS -mwindows)
