@@ -1,7 +1,7 @@
 // A window program on Windows has no console of its own: double-clicked, it shows none. Started
 // from a console (cmd, PowerShell, Windows Terminal) it writes its banner, its --help and its
-// error lines there, as on Linux, and takes that console's Ctrl+C (stop_signals.h); output sent
-// to a file or a pipe goes there as given. This runs before main, so that --help and --version,
+// error lines there, as on Linux, and takes that console's Ctrl+C and its closing
+// (stop_signals.h); output sent to a file or a pipe goes there as given. This runs before main, so that --help and --version,
 // answered before any window, are seen too.
 #include <fcntl.h>
 #include <io.h>
@@ -20,9 +20,12 @@ struct ConsoleOfTheStarter {
   ConsoleOfTheStarter() {
     const bool out = Given(STD_OUTPUT_HANDLE);
     const bool err = Given(STD_ERROR_HANDLE);
-    if ((out && err) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    // Attached even when both go elsewhere: its Ctrl+C and its closing still reach the program.
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
     if (!out) std::freopen("CONOUT$", "w", stdout);
     if (!err) std::freopen("CONOUT$", "w", stderr);
+    // The programs write UTF-8 (the banner's frame, names in any alphabet).
+    ::SetConsoleOutputCP(CP_UTF8);
   }
 };
 
