@@ -431,8 +431,11 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   } else
 #endif
   {
-    // Without the connection to wait on, a signal is noticed within a tenth of a second.
+    // Without the connection to wait on, a signal is noticed within a tenth of a second. (On
+    // Windows a stop request comes as an event of its own, which wakes the wait.)
+#ifndef _WIN32
     if (ms < 0 || ms > 100) ms = 100;
+#endif
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, ms) == 1) {
       HandleEvent(e, input);
