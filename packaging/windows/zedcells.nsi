@@ -49,8 +49,12 @@ Section "ZEDcells"
   File "${STAGE}\HOUSE.ZED"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
+  ; The editor looks names up, and saves them, in the folder it starts in: from the Start menu
+  ; that is the user's Pictures folder, never the programs' own.
   CreateDirectory "$SMPROGRAMS\${APP}"
+  SetOutPath "$PICTURES"
   CreateShortcut "$SMPROGRAMS\${APP}\ZEDcells.lnk" "$INSTDIR\ZEDcells.exe" "" "$INSTDIR\ZEDcells.exe" 0
+  SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\${APP}\ZEDcells README.lnk" "$INSTDIR\README.txt"
 
   ; .ZED opens in the viewer; "Edit with ZEDcells" in the editor.
