@@ -1,11 +1,6 @@
 #include "editor/recovery.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +15,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/open_failure.h"
 #include "platform/dos/safe_write.h"
+#include "platform/dos/user_state.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -70,51 +66,15 @@ std::string ReserveRecoveryName(const fs::path& dir, const std::string& name, st
   for (int n = 1; n <= kMostNames; ++n) {
     const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + extension;
     const fs::path path = dir / pc::Cp866ToUtf8(candidate);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
-    if (errno != EEXIST) {
-      why = path.string() + ": " + pc::ErrnoText(errno);
-      return {};
+    switch (pc::ClaimNewFile(path, why)) {
+      case pc::NewFileClaim::Claimed: return candidate;
+      case pc::NewFileClaim::Failed: return {};
+      case pc::NewFileClaim::Taken: break;
     }
   }
   why = (dir / pc::Cp866ToUtf8(name)).string() + ": it and its " + std::to_string(kMostNames - 1) +
         " numbered names are taken";
   return {};
-}
-
-// The directory and its missing parents, made for the owner only; then it must be a directory
-// of this user's (a directory someone else planted there is not written into).
-bool MakeDirectory(const fs::path& dir, std::string& why) {
-  fs::path at;
-  for (const fs::path& part : dir) {
-    at /= part;
-    // A directory already there is fine however mkdir says so: the browser's file system
-    // answers EINVAL, not EEXIST, for its root.
-    if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    const int error = errno;
-    struct stat there {};
-    if (::stat(at.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
-      why = at.string() + ": " + pc::ErrnoText(error);
-      return false;
-    }
-  }
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
-    why = dir.string() + ": " + pc::ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = dir.string() + ": not a directory";
-    return false;
-  }
-  if (st.st_uid != ::geteuid()) {
-    why = dir.string() + ": the directory belongs to another user";
-    return false;
-  }
-  return true;
 }
 
 void Prune(const fs::path& dir) {
@@ -139,11 +99,8 @@ std::string LocalDate(fs::file_time_type written) {
 }  // namespace
 
 fs::path RecoveryDirectory() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && fs::path(state).is_absolute()) return fs::path(state) / "zedcells";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return fs::path(home) / ".local" / "state" / "zedcells";
+  const fs::path state = pc::UserStateDirectory();
+  return state.empty() ? state : state / "zedcells";
 }
 
 std::vector<RecoveredPicture> ListRecovered(const fs::path& dir) {
@@ -178,12 +135,12 @@ std::string RecoveryFileName(std::string_view fileName, std::time_t when, long p
 KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
   KeepResult result;
   if (dir.empty()) {
-    result.why = "neither XDG_STATE_HOME nor HOME names a directory";
+    result.why = pc::kNoUserStateDirectory;
     return result;
   }
-  if (!MakeDirectory(dir, result.why)) return result;
+  if (!pc::MakePrivateDirectory(dir, result.why)) return result;
   const std::string name = ReserveRecoveryName(
-      dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()), result.why);
+      dir, RecoveryFileName(s.FileName, std::time(nullptr), pc::ProcessId()), result.why);
   if (name.empty()) return result;
   pc::FileReplacement replacement;
   const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {

@@ -2,10 +2,6 @@
 // the previous version kept as a backup. Every write goes to a temporary file beside the target,
 // which replaces the target only once it is complete on the disk, so a failed write (a full
 // disk, say) never costs the file that was there.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
 #include "editor/backup_name.h"
@@ -34,11 +30,7 @@ pc::FileWriter PictureWriter(const EditorState& s) {
 // cannot be erased (a directory, another user's file in a shared directory). Erasing only what
 // is there (rather than creating the name first so that the erase always finds a file) never
 // leaves an empty backup behind should the program be killed in between.
-bool RemoveOldBackup(const std::filesystem::path& backup) {
-  struct stat st {};
-  if (::lstat(backup.c_str(), &st) != 0) return errno == ENOENT;
-  return !S_ISDIR(st.st_mode) && ::unlink(backup.c_str()) == 0;
-}
+bool RemoveOldBackup(const std::filesystem::path& backup) { return pc::ErasePathIfThere(backup); }
 
 // The file takes the backup name: as a second name where the file system has them, else by
 // moving there. What was done, to take it back.
@@ -52,7 +44,7 @@ BackupMade MakeBackup(const std::filesystem::path& file, const std::filesystem::
 
 void TakeBackBackup(BackupMade made, const std::filesystem::path& file,
                     const std::filesystem::path& backup) {
-  if (made == BackupMade::SecondName) ::unlink(backup.c_str());
+  if (made == BackupMade::SecondName) (void)pc::ErasePathIfThere(backup);
   if (made == BackupMade::Moved) (void)pc::RenamePath(backup, file);
 }
 

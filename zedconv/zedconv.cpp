@@ -118,6 +118,8 @@ class Conversion {
         return "is read-only; it stays as it was";
       case pc::WriteRefusal::OwnerNotKept:
         return "belongs to another user, who would lose it; it stays as it was";
+      case pc::WriteRefusal::InUse:
+        return "is open in another program; it stays as it was";
       case pc::WriteRefusal::None:
       case pc::WriteRefusal::Failed:
         break;

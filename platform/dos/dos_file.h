@@ -91,12 +91,16 @@ class DosFile {
   // A read or write has failed since the file was opened.
   bool HasFailed() const { return failed_; }
 
+#ifndef _WIN32
   // The open file's owner and permission bits, set on the file itself (never through a name
   // that someone could have replaced meanwhile); false when none is open or the system refuses.
+  // (On Windows a replaced file keeps its owner, access list and attributes by the system's
+  // own replacement.)
   bool SetOwner(uid_t owner, gid_t group);
   bool SetMode(mode_t mode);
   // The open file's owner and group; false when none is open.
   bool Owner(uid_t& owner, gid_t& group) const;
+#endif
 
   // The open file's length in bytes, counting bytes still in the buffer; -1 when none is open.
   std::int64_t Length() const;

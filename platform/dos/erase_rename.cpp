@@ -1,6 +1,9 @@
 #include "platform/dos/erase_rename.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/dos/dos_path.h"
 #include "platform/dos/no_replace_rename.h"
@@ -18,6 +21,12 @@ bool RenameFile(std::string_view from, std::string_view to) {
 
 bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to) {
   return RenameNoReplace(from, to);
+}
+
+bool ErasePathIfThere(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return !S_ISDIR(st.st_mode) && ::unlink(path.c_str()) == 0;
 }
 
 bool LinkPath(const std::filesystem::path& from, const std::filesystem::path& to) {

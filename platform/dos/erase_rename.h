@@ -17,6 +17,11 @@ bool RenameFile(std::string_view from, std::string_view to);
 // The same for paths already resolved, as they stand.
 bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Erases the entry at `path` as it stands (a link itself, never what it leads to). True when
+// nothing is left there, nothing having been there too; false for a directory or an entry the
+// system will not erase, which stays.
+bool ErasePathIfThere(const std::filesystem::path& path);
+
 // Gives the file `from` the second name `to` (a hard link), keeping the first. False when `to`
 // exists or the file system cannot (another device, no hard links); nothing changes then.
 bool LinkPath(const std::filesystem::path& from, const std::filesystem::path& to);

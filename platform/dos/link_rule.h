@@ -6,16 +6,23 @@
 // kernel's protected_symlinks setting has it. The programs apply the rule themselves, whatever
 // the system's setting, because they resolve the links of the files they replace on their own
 // and the kernel never sees those.
+//
+// On Windows the links are reparse points (symbolic links and junctions), judged by the same
+// rule with the owners and directories Windows has (reparse_rule.h).
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 #include <filesystem>
 #include <optional>
 
 namespace pc {
 
+#ifndef _WIN32
 // The rule itself: may `user` follow a link owned by `linkOwner` that lies in directory `dir`?
 bool LinkMayBeFollowed(uid_t linkOwner, const struct stat& dir, uid_t user);
+#endif
 
 // For the entry at `path`, by the process's effective user; true when it is no link at all.
 // False too when the directory holding the link cannot be looked at.

@@ -17,12 +17,16 @@ enum class OpenFailure {
   ForeignLink,       // another user's link in a shared directory (link_rule.h), not followed
   TooManyLinks,      // links leading on and on, or round in a loop
   NameTooLong,
+  InUse,             // another program holds it open for writing (Windows' sharing violation)
   SystemError,       // anything else the system said, with its errno beside it
 };
 
 // The words for ForeignLink, for reading and writing alike.
 inline constexpr const char* kForeignLinkText =
     "is a symbolic link another user made in a shared directory; not followed";
+
+// The words for InUse, for reading and writing alike.
+inline constexpr const char* kInUseText = "is open in another program";
 
 // The system's words for an errno, lower-cased to sit inside the programs' lines.
 std::string ErrnoText(int error);

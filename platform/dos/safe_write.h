@@ -30,6 +30,7 @@ enum class WriteRefusal {
   NotAFile,      // a directory, a device, a pipe where the file should be
   ReadOnly,      // the user may not write the file, or it has no write permission at all
   OwnerNotKept,  // the file belongs to another user, and the new one could not
+  InUse,         // another program has the file open and does not let it be replaced (Windows)
   Failed,        // the directory is missing or not writable, a write or the rename failed
 };
 
