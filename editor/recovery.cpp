@@ -1,16 +1,10 @@
 #include "editor/recovery.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <system_error>
 
 #include "editor/unsaved_changes.h"
 #include "picture/dos_byte_stream.h"
@@ -18,9 +12,11 @@
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/erase_rename.h"
 #include "platform/dos/open_failure.h"
 #include "platform/dos/path_walk.h"
 #include "platform/dos/safe_write.h"
+#include "platform/dos/user_state.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -71,16 +67,11 @@ std::string ReserveRecoveryName(const pc::DirectoryHandle& store, const fs::path
   const std::string extension = name.substr(name.size() - 4);
   for (int n = 1; n <= kMostNames; ++n) {
     const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + extension;
-    const fs::path path = dir / pc::Cp866ToUtf8(candidate);
-    const int fd = ::openat(store.fd(), pc::Cp866ToUtf8(candidate).c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
-    if (errno != EEXIST) {
-      why = path.string() + ": " + pc::ErrnoText(errno);
-      return {};
+    const std::string leaf = pc::Cp866ToUtf8(candidate);
+    switch (pc::ClaimNewFile(store, leaf, dir / leaf, why)) {
+      case pc::NewFileClaim::Claimed: return candidate;
+      case pc::NewFileClaim::Failed: return {};
+      case pc::NewFileClaim::Taken: break;
     }
   }
   why = (dir / pc::Cp866ToUtf8(name)).string() + ": it and its " + std::to_string(kMostNames - 1) +
@@ -88,21 +79,10 @@ std::string ReserveRecoveryName(const pc::DirectoryHandle& store, const fs::path
   return {};
 }
 
-// Why the store at `dir` cannot be opened as it stands, by what the open said.
-std::string WhyNoStore(const fs::path& dir, const pc::DirectoryHandle& parent, const std::string& leaf,
-                       int error) {
-  struct stat there {};
-  if (::fstatat(parent.fd(), leaf.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISLNK(there.st_mode)) return dir.string() + ": is a symbolic link; not followed";
-    if (!S_ISDIR(there.st_mode)) return dir.string() + ": not a directory";
-  }
-  return dir.string() + ": " + pc::ErrnoText(error);
-}
-
 void Prune(const pc::DirectoryHandle& store, const fs::path& dir) {
   const std::vector<RecoveredPicture> all = ListRecovered(store, dir);
   for (std::size_t i = kRecoveryKept; i < all.size(); ++i)
-    ::unlinkat(store.fd(), all[i].path.filename().c_str(), 0);
+    (void)pc::EraseEntryIfThere(store, all[i].path.filename().string());
 }
 
 std::string LocalDate(std::chrono::system_clock::time_point written) {
@@ -117,69 +97,25 @@ std::string LocalDate(std::chrono::system_clock::time_point written) {
 }  // namespace
 
 fs::path RecoveryDirectory() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && fs::path(state).is_absolute()) return fs::path(state) / "zedcells";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return fs::path(home) / ".local" / "state" / "zedcells";
+  const fs::path state = pc::UserStateDirectory();
+  return state.empty() ? state : state / "zedcells";
 }
 
 RecoveryStore OpenRecoveryStore(const fs::path& dir, bool make) {
   RecoveryStore store;
   if (dir.empty()) {
-    store.why = "neither XDG_STATE_HOME nor HOME names a directory";
+    store.why = pc::kNoUserStateDirectory;
     return store;
   }
-  // The directories above are walked by the rule for links in shared directories; the store
-  // itself is never a link, not even the user's own: what it leads to could be anyone's.
-  const pc::PlacedEntry at = pc::PlacePath(dir, {.followLast = false, .makeDirectories = make});
-  if (!at.ok()) {
-    if (!make && at.failure == pc::OpenFailure::NoSuchFile) return store;
-    store.why = dir.string() + ": " + pc::WhyNotReadable(at.failure, at.error);
-    return store;
-  }
-  // A directory already there is fine however mkdir says so: the browser's file system answers
-  // EINVAL, not EEXIST, for its root.
-  const int madeError = make && ::mkdirat(at.dir.fd(), at.leaf.c_str(), 0700) != 0 ? errno : 0;
-  const int fd = ::openat(at.dir.fd(), at.leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    if (!make && error == ENOENT) return store;
-    store.why = WhyNoStore(dir, at.dir, at.leaf, error == ENOENT && madeError != 0 ? madeError : error);
-    return store;
-  }
-  pc::DirectoryHandle handle(fd);
-  struct stat st {};
-  if (!handle.Status(st)) {
-    store.why = dir.string() + ": " + pc::ErrnoText(errno);
-    return store;
-  }
-  if (st.st_uid != ::geteuid()) {
-    store.why = dir.string() + ": the directory belongs to another user";
-    return store;
-  }
-  // The pictures are the user's alone, whatever the directory's mode was: made private, on the
-  // directory itself, before anything is written into it or read from it.
-  if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
-    store.why = dir.string() + ": other users may open the directory, and it cannot be made private (" +
-                pc::ErrnoText(errno) + ")";
-    return store;
-  }
-  store.dir = std::move(handle);
+  store.dir = pc::OpenPrivateDirectory(dir, make, store.why);
   return store;
 }
 
 std::vector<RecoveredPicture> ListRecovered(const pc::DirectoryHandle& store, const fs::path& dir) {
   std::vector<RecoveredPicture> found;
   for (const std::string& name : store.Entries()) {
-    struct stat st {};
-    if (!IsRecoveryFileName(name) ||
-        ::fstatat(store.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-      continue;
-    const auto written = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-    found.push_back({dir / name, written});
+    if (!IsRecoveryFileName(name)) continue;
+    if (const auto written = store.FileWritten(name)) found.push_back({dir / name, *written});
   }
   std::sort(found.begin(), found.end(), [](const RecoveredPicture& a, const RecoveredPicture& b) {
     if (a.written != b.written) return a.written > b.written;
@@ -214,8 +150,9 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
     return result;
   }
   const std::string name = ReserveRecoveryName(
-      store.dir, dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()), result.why);
+      store.dir, dir, RecoveryFileName(s.FileName, std::time(nullptr), pc::ProcessId()), result.why);
   if (name.empty()) return result;
+  // Written in the store opened above, readable by the user alone.
   pc::PlacedEntry where;
   where.dir = store.dir;
   where.leaf = pc::Cp866ToUtf8(name);
@@ -226,7 +163,7 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
     picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
   }, pc::NewFileAccess::OwnerOnly);
   if (!written || !replacement.PutInPlace()) {
-    ::unlinkat(store.dir.fd(), where.leaf.c_str(), 0);  // the empty file that held the name
+    (void)pc::EraseEntryIfThere(store.dir, where.leaf);  // the empty file that held the name
     result.why = where.path.string() + ": the file could not be written";
     return result;
   }
@@ -253,7 +190,6 @@ bool ListRecoveredPictures() {
     pc::WriteErrorLine("ZEDcells: " + store.why);
     return false;
   }
-  if (!store.dir.IsOpen()) return true;  // nothing kept yet
   bool written = true;
   for (const RecoveredPicture& p : ListRecovered(store.dir, dir))
     written = pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string()) && written;

@@ -1,8 +1,9 @@
 #pragma once
 // Recovery files: when the editor ends with changes no save has written, the picture is kept in
-// the user's state directory ($XDG_STATE_HOME/zedcells, by default ~/.local/state/zedcells), as
-// a picture file named after it and the moment, so that nothing painted is lost at exit. The
-// newest kRecoveryKept are kept. `ZEDcells --recover` opens them again.
+// the user's state directory ($XDG_STATE_HOME/zedcells, by default ~/.local/state/zedcells; on
+// Windows %LOCALAPPDATA%\zedcells), as a picture file named after it and the moment, so that
+// nothing painted is lost at exit. The newest kRecoveryKept are kept. `ZEDcells --recover`
+// opens them again.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -17,8 +18,8 @@ namespace zed::editor {
 
 inline constexpr std::size_t kRecoveryKept = 20;
 
-// $XDG_STATE_HOME/zedcells when XDG_STATE_HOME is an absolute path, else
-// $HOME/.local/state/zedcells; empty when neither variable helps.
+// "zedcells" in the user's state directory (pc::UserStateDirectory()); empty when the
+// environment names none.
 std::filesystem::path RecoveryDirectory();
 
 // The directory the pictures are kept in, opened for the user alone.

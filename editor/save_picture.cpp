@@ -2,11 +2,6 @@
 // the previous version kept as a backup. Every write goes to a temporary file beside the target,
 // which replaces the target only once it is complete on the disk, so a failed write (a full
 // disk, say) never costs the file that was there.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -39,9 +34,7 @@ pc::FileWriter PictureWriter(const EditorState& s) {
 // is there (rather than creating the name first so that the erase always finds a file) never
 // leaves an empty backup behind should the program be killed in between.
 bool RemoveOldBackup(const pc::DirectoryHandle& dir, const std::string& backup) {
-  struct stat st {};
-  if (::fstatat(dir.fd(), backup.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-  return !S_ISDIR(st.st_mode) && ::unlinkat(dir.fd(), backup.c_str(), 0) == 0;
+  return pc::EraseEntryIfThere(dir, backup);
 }
 
 // The file takes the backup name: as a second name where the file system has them, else by
@@ -57,7 +50,7 @@ BackupMade MakeBackup(const pc::DirectoryHandle& dir, const std::string& file,
 
 void TakeBackBackup(BackupMade made, const pc::DirectoryHandle& dir, const std::string& file,
                     const std::string& backup) {
-  if (made == BackupMade::SecondName) ::unlinkat(dir.fd(), backup.c_str(), 0);
+  if (made == BackupMade::SecondName) (void)pc::EraseEntryIfThere(dir, backup);
   if (made == BackupMade::Moved) (void)pc::RenameEntry(dir, backup, file);
 }
 

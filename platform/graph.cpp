@@ -203,7 +203,7 @@ typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
 // the processor has AVX2 a step is one instruction per row instead of two. A row that does not
 // end on a whole vector ends with one that overlaps the last: blending a pixel again through the
 // same stencil leaves it as it is.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)  // clones need ELF's ifunc
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,

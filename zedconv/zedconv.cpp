@@ -1,8 +1,5 @@
 #include "zedconv/zedconv.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <new>
 #include <optional>
 #include <string>
@@ -86,21 +83,22 @@ class Conversion {
   }
 
   static bool IsTheInput(const pc::PlacedEntry& output, const pc::DosFile& input) {
-    struct stat there {}, in {};
-    return output.ok() && input.Status(in) &&
-           ::fstatat(output.dir.fd(), output.leaf.c_str(), &there, 0) == 0 &&
-           there.st_dev == in.st_dev && there.st_ino == in.st_ino;
+    return output.ok() && input.IsEntry(output.dir, output.leaf);
   }
 
   // The output appears whole or not at all: an existing file of that name stays as it was
   // when anything fails.
   int WriteOutput(const pc::PlacedEntry& output, const std::vector<std::uint8_t>& bytes) {
     if (!output.ok()) return Fail(o_.output, WhyNotPlaced(output));
-    struct stat st {};
-    if (::fstatat(output.dir.fd(), output.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      if (S_ISDIR(st.st_mode)) return Fail(o_.output, "is a directory");
-      // Replacing a device or a pipe by a regular file would be worse than not writing at all.
-      if (!S_ISREG(st.st_mode)) return Fail(o_.output, "not a regular file");
+    switch (output.dir.KindOf(output.leaf)) {
+      case pc::DirectoryHandle::Kind::Directory:
+        return Fail(o_.output, "is a directory");
+      case pc::DirectoryHandle::Kind::Other:
+        // Replacing a device or a pipe by a regular file would be worse than not writing at all.
+        return Fail(o_.output, "not a regular file");
+      case pc::DirectoryHandle::Kind::Nothing:
+      case pc::DirectoryHandle::Kind::File:
+        break;
     }
     pc::FileReplacement replacement;
     const bool written = replacement.Write(output, [&bytes](pc::DosFile& f) {
@@ -133,6 +131,8 @@ class Conversion {
         return "is read-only; it stays as it was";
       case pc::WriteRefusal::OwnerNotKept:
         return "belongs to another user, who would lose it; it stays as it was";
+      case pc::WriteRefusal::InUse:
+        return "is open in another program; it stays as it was";
       case pc::WriteRefusal::None:
       case pc::WriteRefusal::Failed:
         break;

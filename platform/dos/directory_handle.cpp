@@ -21,6 +21,8 @@ DirectoryHandle::DirectoryHandle(int fd) {
   });
 }
 
+bool DirectoryHandle::IsOpen() const { return fd_ != nullptr; }
+
 bool DirectoryHandle::Status(struct stat& st) const { return IsOpen() && ::fstat(fd(), &st) == 0; }
 
 bool DirectoryHandle::IsSameAs(const DirectoryHandle& other) const {
@@ -44,6 +46,23 @@ std::vector<std::string> DirectoryHandle::Entries() const {
   }
   ::closedir(d);
   return names;
+}
+
+DirectoryHandle::Kind DirectoryHandle::KindOf(const std::string& leaf) const {
+  struct stat st {};
+  if (::fstatat(fd(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::Nothing;
+  if (S_ISREG(st.st_mode)) return Kind::File;
+  return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+}
+
+std::optional<std::chrono::system_clock::time_point> DirectoryHandle::FileWritten(
+    const std::string& leaf) const {
+  struct stat st {};
+  if (::fstatat(fd(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
 }
 
 void DirectoryHandle::Sync() const {

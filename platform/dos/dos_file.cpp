@@ -295,7 +295,12 @@ bool DosFile::SetOwner(uid_t owner, gid_t group) {
 
 bool DosFile::SetMode(mode_t mode) { return IsOpen() && ::fchmod(fd_, mode) == 0; }
 
-bool DosFile::Status(struct stat& st) const { return IsOpen() && ::fstat(fd_, &st) == 0; }
+bool DosFile::IsEntry(const DirectoryHandle& dir, const std::string& leaf) const {
+  struct stat open {}, entry {};
+  return IsOpen() && ::fstat(fd_, &open) == 0 &&
+         ::fstatat(dir.fd(), leaf.c_str(), &entry, 0) == 0 && open.st_dev == entry.st_dev &&
+         open.st_ino == entry.st_ino;
+}
 
 bool DosFile::Owner(uid_t& owner, gid_t& group) const {
   struct stat st {};

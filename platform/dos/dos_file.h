@@ -51,6 +51,10 @@ class DosFile {
   // Creates `leaf` in `dir` as spelt, failing when anything exists there, with access for the
   // owner only until the caller sets otherwise.
   bool CreateNewIn(const DirectoryHandle& dir, const std::string& leaf);
+#ifdef _WIN32
+  // Creates `path` as it stands in the same way.
+  bool CreateNew(const std::filesystem::path& path);
+#endif
 
   bool IsOpen() const { return fd_ >= 0; }
 
@@ -98,14 +102,18 @@ class DosFile {
   // A read or write has failed since the file was opened.
   bool HasFailed() const { return failed_; }
 
+#ifndef _WIN32
   // The open file's owner and permission bits, set on the file itself (never through a name
   // that someone could have replaced meanwhile); false when none is open or the system refuses.
+  // (On Windows a replaced file keeps its owner, access list and attributes by the system's
+  // own replacement.)
   bool SetOwner(uid_t owner, gid_t group);
   bool SetMode(mode_t mode);
   // The open file's owner and group; false when none is open.
   bool Owner(uid_t& owner, gid_t& group) const;
-  // The open file's whole status (which file it is, for one); false when none is open.
-  bool Status(struct stat& st) const;
+#endif
+  // Whether the open file is the entry `leaf` of `dir` (the same file, by whatever name).
+  bool IsEntry(const DirectoryHandle& dir, const std::string& leaf) const;
 
   // The open file's length in bytes, counting bytes still in the buffer; -1 when none is open.
   std::int64_t Length() const;

@@ -19,11 +19,13 @@
 
 namespace pc {
 
+#ifndef _WIN32
 // "\\" or "/".
 bool IsDosSeparator(char c);
 
 // The components of `name` between its separators; two separators in a row count as one.
 std::vector<std::string_view> DosNameComponents(std::string_view name);
+#endif
 
 // `name` is a code-page-866 text; a relative name is resolved below `base`.
 std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::string_view name);

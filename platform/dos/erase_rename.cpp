@@ -1,7 +1,10 @@
 #include "platform/dos/erase_rename.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/dos/no_replace_rename.h"
 #include "platform/dos/path_walk.h"
@@ -28,6 +31,12 @@ bool RenameFile(std::string_view from, std::string_view to) {
 
 bool RenameEntry(const DirectoryHandle& dir, const std::string& from, const std::string& to) {
   return RenameNoReplace(dir, from, dir, to);
+}
+
+bool EraseEntryIfThere(const DirectoryHandle& dir, const std::string& leaf) {
+  struct stat st {};
+  if (::fstatat(dir.fd(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return !S_ISDIR(st.st_mode) && ::unlinkat(dir.fd(), leaf.c_str(), 0) == 0;
 }
 
 bool LinkEntry(const DirectoryHandle& dir, const std::string& from, const std::string& to) {

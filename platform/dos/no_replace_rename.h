@@ -1,12 +1,13 @@
 #pragma once
-// Renaming that never replaces an existing entry, as DOS's rename behaves. Both names are
-// entries of directories held open (directory_handle.h), as spelt.
+// Renaming that never replaces an existing entry, as DOS's rename behaves. On Linux both names
+// are entries of directories held open (directory_handle.h), as spelt; on Windows, paths.
 #include <string>
 
 #include "platform/dos/directory_handle.h"
 
 namespace pc {
 
+#ifndef _WIN32
 // Gives `from` of `fromDir` the name `to` in `toDir`. False, changing nothing, when `to` exists
 // (a file, a directory or a dangling link) or `from` cannot be renamed. Uses the system's own
 // no-replace rename where the build found one, and the portable way otherwise or where a file
@@ -20,5 +21,10 @@ bool RenameNoReplace(const DirectoryHandle& fromDir, const std::string& from,
 // that name in between is possible only there.
 bool RenameNoReplaceByLink(const DirectoryHandle& fromDir, const std::string& from,
                            const DirectoryHandle& toDir, const std::string& to);
+#else
+// The same two, for paths as they stand.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RenameNoReplaceByLink(const std::filesystem::path& from, const std::filesystem::path& to);
+#endif
 
 }  // namespace pc

@@ -42,6 +42,7 @@ std::string WhyNotReadable(OpenFailure why, int error) {
     case OpenFailure::ForeignLinkOnTheWay: return kForeignLinkOnTheWayText;
     case OpenFailure::TooManyLinks: return "too many symbolic links";
     case OpenFailure::NameTooLong: return "the name is too long";
+    case OpenFailure::InUse: return kInUseText;
     case OpenFailure::SystemError: return ErrnoText(error);
   }
   return "cannot be read";

@@ -18,6 +18,7 @@ enum class OpenFailure {
   ForeignLinkOnTheWay,  // the same met before the end: a directory of the path, a link's target
   TooManyLinks,      // links leading on and on, or round in a loop
   NameTooLong,
+  InUse,             // another program holds it open for writing (Windows' sharing violation)
   SystemError,       // anything else the system said, with its errno beside it
 };
 
@@ -31,6 +32,9 @@ inline constexpr const char* kForeignLinkOnTheWayText =
 inline bool IsForeignLink(OpenFailure why) {
   return why == OpenFailure::ForeignLink || why == OpenFailure::ForeignLinkOnTheWay;
 }
+
+// The words for InUse, for reading and writing alike.
+inline constexpr const char* kInUseText = "is open in another program";
 
 // The system's words for an errno, lower-cased to sit inside the programs' lines.
 std::string ErrnoText(int error);

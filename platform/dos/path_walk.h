@@ -10,6 +10,9 @@
 // by looking the name up again, so nothing met on the way can be swapped for a link before the
 // use. Each directory on the way is opened without following a link, each link is read from
 // the directory that holds it and judged by the owner of that directory.
+//
+// On Windows the name is looked up as a path, its reparse points at the end judged by the
+// Windows rule (link_rule.h), and the directory is held by its path (directory_handle.h).
 #include <sys/types.h>
 
 #include <filesystem>
@@ -49,6 +52,7 @@ PlacedEntry PlaceDosName(const std::filesystem::path& base, std::string_view nam
 // A path as the file system spells it, walked the same way.
 PlacedEntry PlacePath(const std::filesystem::path& path, WalkOptions options = {});
 
+#ifndef _WIN32
 // The entry a DOS name leads to opened with `flags` (O_NOFOLLOW and O_CLOEXEC added): the
 // descriptor, or -1 with why.
 struct OpenedEntry {
@@ -58,5 +62,6 @@ struct OpenedEntry {
 };
 OpenedEntry OpenByRule(const std::filesystem::path& base, std::string_view name, int flags,
                        mode_t mode = 0);
+#endif
 
 }  // namespace pc

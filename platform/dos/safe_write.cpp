@@ -74,6 +74,8 @@ bool MayReplace(const DirectoryHandle& dir, const std::string& leaf, const struc
 
 FileReplacement::~FileReplacement() { Discard(); }
 
+std::filesystem::path FileReplacement::temporary() const { return target_.parent_path() / temporary_; }
+
 bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
   return Write(WorkingDirectory(), name, write);
 }

@@ -6,15 +6,16 @@
 // An existing target keeps its permission bits and its owner. A target that is a symbolic link
 // is written through: the link stays and the file it points to is replaced, unless that link,
 // or any other on the way, lies in a shared directory and belongs to someone else (link_rule.h,
-// path_walk.h). Refused as well, with nothing
-// written: anything but a regular file standing where the target should be (a directory, a
-// device such as /dev/full); a file the user may not write, or one without any write permission
-// (the read-only attribute, which holds for root too); a file whose owner the new one could not
-// keep, which would otherwise pass to the user who saves it. Names are DOS names (dos_path.h).
+// path_walk.h). Refused as well, with nothing written: anything but a regular file standing
+// where the target should be (a directory, a device such as /dev/full); a file the user may not
+// write, or one without any write permission (the read-only attribute, which holds for root
+// too); a file whose owner the new one could not keep, which would otherwise pass to the user
+// who saves it. Names are DOS names (dos_path.h).
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/dos/directory_handle.h"
@@ -33,11 +34,13 @@ enum class WriteRefusal {
   NotAFile,      // a directory, a device, a pipe where the file should be
   ReadOnly,      // the user may not write the file, or it has no write permission at all
   OwnerNotKept,  // the file belongs to another user, and the new one could not
+  InUse,         // another program has the file open and does not let it be replaced (Windows)
   Failed,        // the directory is missing or not writable, a write or the rename failed
 };
 
 // Who may read and write a file the replacement creates: as the user's umask has it, or the
-// user alone (for what no one else should see, whatever the umask).
+// user alone (for what no one else should see, whatever the umask). On Windows a new file takes
+// the access its directory passes on, either way.
 enum class NewFileAccess { Usual, OwnerOnly };
 
 // The two steps taken apart, for a command that must do something between them (a backup
@@ -73,7 +76,7 @@ class FileReplacement {
   WriteRefusal refusal() const { return refusal_; }
   // The file the replacement lands on, as found, and the temporary while one is pending.
   const std::filesystem::path& target() const { return target_; }
-  std::filesystem::path temporary() const { return target_.parent_path() / temporary_; }
+  std::filesystem::path temporary() const;
   // The target's directory, held open, and the target's name in it.
   const DirectoryHandle& directory() const { return dir_; }
   const std::string& leaf() const { return leaf_; }

@@ -2,9 +2,11 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -51,10 +53,12 @@ bool ShowsOnADisplay() {
 // start a good tenth of a second and leaves a daemon behind. The bus it would find by itself,
 // at the place a desktop session keeps it, is still used.
 void KeepOffAbsentSessionBus() {
+#ifndef _WIN32
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
 }
 
 // Whether a window's pixels are 32-bit words with 8-bit channels on byte boundaries, the pixels
@@ -81,7 +85,12 @@ SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A console that went away (`ZEDcells | head`) must not end the program: what it would have
   // been told is simply lost.
+#ifndef _WIN32
   signal(SIGPIPE, SIG_IGN);
+#endif
+  // Windows: the window's pixels are the screen's, whatever scale the desktop is set to, so
+  // the screen is enlarged by whole factors only and stays crisp (SDL ignores this elsewhere).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   KeepOffAbsentSessionBus();
   KeepWaylandDecorationsQuiet();
   SDL_Init(0);
@@ -433,6 +442,7 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   }
   if (took || timeoutMs == 0) return;
   int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
+#ifndef _WIN32
   if (eventFd_ >= 0) {
     FlushWindowSystem(window_);
     pollfd p[2] = {{eventFd_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
@@ -440,9 +450,14 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
       SDL_PumpEvents();
       TakeEvents(input);
     }
-  } else {
-    // Without the connection to wait on, a signal is noticed within a tenth of a second.
+  } else
+#endif
+  {
+    // Without the connection to wait on, a signal is noticed within a tenth of a second. (On
+    // Windows a stop request comes as an event of its own, which wakes the wait.)
+#ifndef _WIN32
     if (ms < 0 || ms > 100) ms = 100;
+#endif
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, ms) == 1) {
       HandleEvent(e, input);

@@ -56,7 +56,9 @@ inline const std::vector<Row>& LayerTable() {
       // level 3: a host sees the PC's public headers, the window parts and itself only
       {"platform/window/", {"platform/window/", "platform/*.h"}},
       {"platform/headless/", {"platform/headless/", "platform/png/", "platform/*.h"}},
-      {"platform/sdl/", {"platform/sdl/", "platform/window/", "platform/*.h"}},
+      // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
+      // them in its ANSI code page)
+      {"platform/sdl/", {"platform/sdl/", "platform/window/", "platform/*.h", "platform/dos/command_arguments.h"}},
       {"platform/web/", {"platform/web/", "platform/window/", "platform/*.h"}},
       // level 4
       {"editor/", kEditorSees},

@@ -126,7 +126,9 @@ TEST(IndexedPngWriter, RefusesAnEmptyImageAndReportsUnwritableFiles) {
   auto row = [&](int) { return px.data(); };
   const auto missing = std::filesystem::temp_directory_path() / "zed-no-such-dir" / "x.png";
   EXPECT_FALSE(pc::WriteIndexedPng(missing.string(), 4, 1, pc::DefaultPalette(), row));
+#ifndef _WIN32  // a full disk of a device: Windows has none
   EXPECT_FALSE(pc::WriteIndexedPng("/dev/full", 4, 1, pc::DefaultPalette(), row));
+#endif
 }
 
 struct RgbaCase {
