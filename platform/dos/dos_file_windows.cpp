@@ -240,6 +240,13 @@ void DosFile::SkipToEnd() {
   pos_ = fill_ = 0;
 }
 
+bool DosFile::Rewind() {
+  if (mode_ != Mode::Reading || failed_) return false;
+  pos_ = fill_ = 0;
+  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) failed_ = true;
+  return !failed_;
+}
+
 std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size() && FillBuffer()) {

@@ -59,7 +59,8 @@ exe_dir="$local_app_data\\Programs\\ZEDcells"
 wine_ reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZEDcells' /v QuietUninstallString >/dev/null 2>&1 ||
   fail "no uninstall entry"
 for program in ZEDcells ZEDshow zedconv; do
-  answer="$(wine_ "$install_dir/$program.exe" --version | tr -d '\r')"
+  # The first line names the release; a note on the programs' own "2.3" follows it.
+  answer="$(wine_ "$install_dir/$program.exe" --version | tr -d '\r' | head -n 1)"
   [[ "$answer" == "$program $version" ]] || fail "the installed $program.exe says '$answer' to --version"
 done
 # The installed converter on the installed sample, writing elsewhere.

@@ -84,6 +84,10 @@ TEST_F(ZedconvWithTheProgramsTest, ZedconvConvertsThePictureFilesTheEditorLoadsA
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Put("PIC.ZED", c.start);
+#ifdef _WIN32
+    // A file there is not sparse unless asked to be: the long ones would be written out whole.
+    if (c.size > (std::uintmax_t{1} << 20)) continue;
+#endif
     if (c.size) std::filesystem::resize_file(dir / "PIC.ZED", c.size);
     editor_test::EditorRun edit(pc::InputScript().Key('e'));
     edit.machine.workingDirectory() = dir;
