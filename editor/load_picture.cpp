@@ -97,7 +97,10 @@ void LoadRecoveredPicture(EditorState& s) {
   const std::string name = pc::Utf8ToCp866(path.filename().string());
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
-  const bool opened = file.OpenForReading(path.parent_path(), name);
+  // The newest is read through the store opened at start-up, nothing else.
+  const bool opened = s.Startup.store.IsOpen()
+                          ? file.OpenForReadingIn(s.Startup.store, path.filename().string())
+                          : file.OpenForReading(path.parent_path(), name);
   if (opened) loaded = ReadPicture(s, file, 0, 0);
   if (!loaded) {
     ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()),

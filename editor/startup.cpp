@@ -54,13 +54,20 @@ void TakeCommandLine(EditorState& s) {
     return;
   }
   const std::filesystem::path dir = RecoveryDirectory();
-  const std::vector<RecoveredPicture> kept = ListRecovered(dir);
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.why.empty()) {
+    pc::WriteErrorLine("ZEDcells: " + store.why);
+    pc::Halt(1);
+  }
+  const std::vector<RecoveredPicture> kept =
+      store.dir.IsOpen() ? ListRecovered(store.dir, dir) : std::vector<RecoveredPicture>{};
   if (kept.empty()) {
     pc::WriteErrorLine("ZEDcells: no recovered picture in " +
                        (dir.empty() ? std::string("the state directory") : dir.string()));
     pc::Halt(1);
   }
   s.Startup.recovered = kept.front().path;
+  s.Startup.store = store.dir;
 }
 
 }  // namespace

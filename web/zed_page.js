@@ -188,13 +188,15 @@ var ZedPage = (function() {
 
   // Whatever the programs (or the page) change in the folders is kept in IndexedDB as soon as
   // the program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
-  // A save itself waits for its file to be kept (Module.zedKeepFiles).
+  // A save itself waits for its file to be kept (Module.zedKeepFiles). Closing what was only
+  // read (a file, or a directory a name was looked up in) changes nothing.
   function watchFolder() {
     ['close', 'rename', 'unlink', 'truncate', 'ftruncate'].forEach(function(op) {
       var original = FS[op];
-      FS[op] = function() {
+      FS[op] = function(stream) {
+        var changes = op !== 'close' || !stream || (stream.flags & 3) !== 0;  // 3: O_ACCMODE
         var result = original.apply(FS, arguments);
-        if (!ZedStorage.restoring()) persistSoon(0);
+        if (changes && !ZedStorage.restoring()) persistSoon(0);
         return result;
       };
     });

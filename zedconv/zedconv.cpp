@@ -3,14 +3,13 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "generated/zed_version.h"
 #include "picture/dos_byte_stream.h"
 #include "platform/codepage.h"
 #include "platform/dos/dos_file.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/link_rule.h"
+#include "platform/dos/open_failure.h"
+#include "platform/dos/path_walk.h"
 #include "platform/dos/safe_write.h"
 #include "zedconv/conv_options.h"
 #include "zedconv/conversions.h"
@@ -46,12 +45,11 @@ class Conversion {
     const std::optional<std::string> out = DosName(o_.output);
     if (!in) return Fail(o_.input, "the name has characters the programs cannot spell");
     if (!out) return Fail(o_.output, "the name has characters the programs cannot spell");
-    outName_ = *out;
     pc::DosFile input;
     if (!input.OpenForReading(dir_, *in)) return Fail(o_.input, pc::WhyNotReadable(input));
-    std::error_code ec;
-    if (std::filesystem::equivalent(pc::ResolveDosPath(dir_, *in),
-                                    pc::ResolveDosPath(dir_, outName_), ec)) {
+    // Found once: the output is written in the directory found now.
+    const pc::PlacedEntry output = pc::PlaceDosName(dir_, *out);
+    if (IsTheInput(output, input)) {
       return Fail(o_.output, "is the input file; give the output another name");
     }
     const Converted c = ConvertFile(input);
@@ -62,7 +60,7 @@ class Conversion {
     if (!c.warning.empty()) err_ << "zedconv: " << o_.input << ": warning: " << c.warning << "\n";
     // What the user was to be told did not reach them: the conversion is not done either.
     if (!err_.flush()) return kConvFailed;
-    return WriteOutput(c.bytes);
+    return WriteOutput(output, c.bytes);
   }
 
   // The direction follows from the input's first bytes: a PNG is read as an image, anything
@@ -84,28 +82,43 @@ class Conversion {
     return kConvFailed;
   }
 
+  static bool IsTheInput(const pc::PlacedEntry& output, const pc::DosFile& input) {
+    return output.ok() && input.IsEntry(output.dir, output.leaf);
+  }
+
   // The output appears whole or not at all: an existing file of that name stays as it was
   // when anything fails.
-  int WriteOutput(const std::vector<std::uint8_t>& bytes) {
-    const std::optional<std::filesystem::path> target =
-        pc::FollowLinksByRule(pc::ResolveDosPath(dir_, outName_));
-    if (!target) return Fail(o_.output, kForeignLinkText);
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(*target, ec);
-    if (std::filesystem::is_directory(status)) return Fail(o_.output, "is a directory");
-    // Replacing a device or a pipe by a regular file would be worse than not writing at all.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-      return Fail(o_.output, "not a regular file");
-    }
-    if (!std::filesystem::is_directory(target->parent_path(), ec)) {
-      return Fail(o_.output, "no such directory");
+  int WriteOutput(const pc::PlacedEntry& output, const std::vector<std::uint8_t>& bytes) {
+    if (!output.ok()) return Fail(o_.output, WhyNotPlaced(output));
+    switch (output.dir.KindOf(output.leaf)) {
+      case pc::DirectoryHandle::Kind::Directory:
+        return Fail(o_.output, "is a directory");
+      case pc::DirectoryHandle::Kind::Other:
+        // Replacing a device or a pipe by a regular file would be worse than not writing at all.
+        return Fail(o_.output, "not a regular file");
+      case pc::DirectoryHandle::Kind::Nothing:
+      case pc::DirectoryHandle::Kind::File:
+        break;
     }
     pc::FileReplacement replacement;
-    const bool written = replacement.Write(dir_, outName_, [&bytes](pc::DosFile& f) {
+    const bool written = replacement.Write(output, [&bytes](pc::DosFile& f) {
       f.WriteText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }) && replacement.PutInPlace();
     if (!written) return Fail(o_.output, WhyNotWritten(replacement.refusal()));
     return kConvOk;
+  }
+
+  static std::string WhyNotPlaced(const pc::PlacedEntry& output) {
+    switch (output.failure) {
+      case pc::OpenFailure::ForeignLink:
+      case pc::OpenFailure::ForeignLinkOnTheWay:
+      case pc::OpenFailure::TooManyLinks:
+      case pc::OpenFailure::PermissionDenied:
+      case pc::OpenFailure::NameTooLong:
+        return pc::WhyNotReadable(output.failure, output.error);
+      default:
+        return "no such directory";
+    }
   }
 
   static const char* WhyNotWritten(pc::WriteRefusal why) {
@@ -130,7 +143,6 @@ class Conversion {
   const ConvOptions& o_;
   const std::filesystem::path& dir_;
   std::ostream& err_;
-  std::string outName_;
 };
 
 }  // namespace

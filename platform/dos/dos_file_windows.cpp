@@ -118,6 +118,32 @@ bool DosFile::CreateNew(const std::filesystem::path& path) {
   return Attach(windows::DescriptorOf(std::move(h), _O_RDWR), Mode::Writing);
 }
 
+bool DosFile::OpenForReadingIn(const DirectoryHandle& dir, const std::string& leaf) {
+  if (IsOpen()) Close();
+  failed_ = false;
+  openFailure_ = OpenFailure::None;
+  openError_ = 0;
+  windows::OpenResult opened = windows::OpenExistingForReading(dir.EntryPath(leaf));
+  if (!opened.handle.Valid()) return RefuseOpen(opened.error.why, opened.error.error);
+  return Attach(windows::DescriptorOf(std::move(opened.handle), _O_RDONLY), Mode::Reading);
+}
+
+bool DosFile::CreateNewIn(const DirectoryHandle& dir, const std::string& leaf) {
+  return CreateNew(dir.EntryPath(leaf));
+}
+
+// The same file: the same volume and the same file index, whatever the names.
+bool DosFile::IsEntry(const DirectoryHandle& dir, const std::string& leaf) const {
+  BY_HANDLE_FILE_INFORMATION open{}, entry{};
+  if (!IsOpen() || !::GetFileInformationByHandle(HandleOf(fd_), &open)) return false;
+  Handle h(::CreateFileW(ApiPath(dir.EntryPath(leaf)).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return h.Valid() && ::GetFileInformationByHandle(h.Get(), &entry) &&
+         open.dwVolumeSerialNumber == entry.dwVolumeSerialNumber &&
+         open.nFileIndexHigh == entry.nFileIndexHigh && open.nFileIndexLow == entry.nFileIndexLow;
+}
+
 bool DosFile::FillBuffer() {
   if (pos_ < fill_) return true;
   if (mode_ != Mode::Reading || failed_) return false;

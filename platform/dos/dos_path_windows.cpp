@@ -76,6 +76,10 @@ std::filesystem::path ResolveDosPath(std::string_view name) {
   return ResolveDosPath(WorkingDirectory(), name);
 }
 
+std::string MatchDosEntry(const DirectoryHandle& dir, std::string_view component) {
+  return windows::Narrow(Spelling(dir.path().native(), windows::Widen(Cp866ToUtf8(component))));
+}
+
 std::string_view DosFileOwnName(std::string_view name) {
   const std::size_t cut = name.find_last_of("\\/");
   return cut == std::string_view::npos ? name : name.substr(cut + 1);

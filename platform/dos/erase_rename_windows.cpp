@@ -41,4 +41,17 @@ bool LinkPath(const std::filesystem::path& from, const std::filesystem::path& to
   return ::CreateHardLinkW(ApiPath(to).c_str(), ApiPath(from).c_str(), nullptr) != 0;
 }
 
+// A directory is held by its path on Windows: its entries are paths below it.
+bool RenameEntry(const DirectoryHandle& dir, const std::string& from, const std::string& to) {
+  return RenamePath(dir.EntryPath(from), dir.EntryPath(to));
+}
+
+bool EraseEntryIfThere(const DirectoryHandle& dir, const std::string& leaf) {
+  return ErasePathIfThere(dir.EntryPath(leaf));
+}
+
+bool LinkEntry(const DirectoryHandle& dir, const std::string& from, const std::string& to) {
+  return LinkPath(dir.EntryPath(from), dir.EntryPath(to));
+}
+
 }  // namespace pc

@@ -13,9 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dos/dos_path.h"
 #include "platform/dos/files_kept.h"
-#include "platform/dos/link_rule.h"
 #include "platform/dos/windows_files.h"
 #include "platform/dos/working_directory.h"
 
@@ -99,6 +97,8 @@ std::optional<WriteRefusal> RefusalOf(const std::filesystem::path& target, bool&
 
 FileReplacement::~FileReplacement() { Discard(); }
 
+std::filesystem::path FileReplacement::temporary() const { return dir_.EntryPath(temporary_); }
+
 bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
   return Write(WorkingDirectory(), name, write);
 }
@@ -111,11 +111,18 @@ bool FileReplacement::Refuse(WriteRefusal why) {
 
 bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
                             const FileWriter& write) {
+  return Write(PlaceDosName(base, name), write);
+}
+
+// A new file takes the access its directory passes on: below %LOCALAPPDATA%, the user's alone.
+bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write, NewFileAccess) {
   Discard();
   refusal_ = WriteRefusal::None;
-  const std::optional<std::filesystem::path> target = FollowLinksByRule(ResolveDosPath(base, name));
-  if (!target) return Refuse(WriteRefusal::ForeignLink);
-  target_ = *target;
+  if (!where.ok())
+    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed);
+  dir_ = where.dir;
+  leaf_ = where.leaf;
+  target_ = dir_.EntryPath(leaf_);
   bool exists = false;
   if (const std::optional<WriteRefusal> why = RefusalOf(target_, exists)) return Refuse(*why);
 
@@ -123,7 +130,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   DosFile file;
   const std::filesystem::path temporary = CreateTemporary(target_, file);
   if (temporary.empty()) return Refuse(WriteRefusal::Failed);
-  temporary_ = temporary;
+  temporary_ = windows::Utf8OfPath(temporary.filename());
 
   write(file);
   bool ok = file.Sync();
@@ -131,7 +138,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   // The replacement keeps the attributes a user gave the file, as Linux keeps its mode.
   const DWORD attributes = exists ? ::GetFileAttributesW(ApiPath(target_).c_str()) : INVALID_FILE_ATTRIBUTES;
   if (ok && attributes != INVALID_FILE_ATTRIBUTES)
-    ok = ::SetFileAttributesW(ApiPath(temporary_).c_str(), attributes & kKeptAttributes) != 0;
+    ok = ::SetFileAttributesW(ApiPath(temporary).c_str(), attributes & kKeptAttributes) != 0;
   if (!ok) return Refuse(WriteRefusal::Failed);
   return true;
 }
@@ -139,7 +146,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
 bool FileReplacement::PutInPlace() {
   if (!IsPending()) return false;
   const std::wstring target = ApiPath(target_);
-  const std::wstring temporary = ApiPath(temporary_);
+  const std::wstring temporary = ApiPath(this->temporary());
   bool done = false;
   if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
     done = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
@@ -163,7 +170,7 @@ bool FileReplacement::PutInPlace() {
 
 void FileReplacement::Discard() {
   if (!IsPending()) return;
-  ::DeleteFileW(ApiPath(temporary_).c_str());
+  ::DeleteFileW(ApiPath(temporary()).c_str());
   temporary_.clear();
 }
 

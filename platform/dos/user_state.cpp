@@ -8,8 +8,23 @@
 #include <cstdlib>
 
 #include "platform/dos/open_failure.h"
+#include "platform/dos/path_walk.h"
 
 namespace pc {
+namespace {
+
+// Why `leaf` of `parent` did not open as a directory, by what stands there.
+std::string WhyNotADirectory(const std::filesystem::path& dir, const DirectoryHandle& parent,
+                             const std::string& leaf, int error) {
+  struct stat there {};
+  if (::fstatat(parent.fd(), leaf.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(there.st_mode)) return dir.string() + ": is a symbolic link; not followed";
+    if (!S_ISDIR(there.st_mode)) return dir.string() + ": not a directory";
+  }
+  return dir.string() + ": " + ErrnoText(error);
+}
+
+}  // namespace
 
 const char* const kNoUserStateDirectory = "neither XDG_STATE_HOME nor HOME names a directory";
 
@@ -21,44 +36,51 @@ std::filesystem::path UserStateDirectory() {
   return std::filesystem::path(home) / ".local" / "state";
 }
 
-bool MakePrivateDirectory(const std::filesystem::path& dir, std::string& why) {
-  std::filesystem::path at;
-  for (const std::filesystem::path& part : dir) {
-    at /= part;
-    // A directory already there is fine however mkdir says so: the browser's file system
-    // answers EINVAL, not EEXIST, for its root.
-    if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) continue;
+DirectoryHandle OpenPrivateDirectory(const std::filesystem::path& dir, bool make, std::string& why) {
+  const PlacedEntry at = PlacePath(dir, {.followLast = false, .makeDirectories = make});
+  if (!at.ok()) {
+    if (!make && at.failure == OpenFailure::NoSuchFile) return {};
+    why = dir.string() + ": " + WhyNotReadable(at.failure, at.error);
+    return {};
+  }
+  // A directory already there is fine however mkdir says so: the browser's file system answers
+  // EINVAL, not EEXIST, for its root.
+  const int madeError = make && ::mkdirat(at.dir.fd(), at.leaf.c_str(), 0700) != 0 ? errno : 0;
+  const int fd = ::openat(at.dir.fd(), at.leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
     const int error = errno;
-    struct stat there {};
-    if (::stat(at.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
-      why = at.string() + ": " + ErrnoText(error);
-      return false;
-    }
+    if (!make && error == ENOENT) return {};
+    why = WhyNotADirectory(dir, at.dir, at.leaf, error == ENOENT && madeError != 0 ? madeError : error);
+    return {};
   }
+  DirectoryHandle handle(fd);
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
+  if (!handle.Status(st)) {
     why = dir.string() + ": " + ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = dir.string() + ": not a directory";
-    return false;
+    return {};
   }
   if (st.st_uid != ::geteuid()) {
     why = dir.string() + ": the directory belongs to another user";
-    return false;
+    return {};
   }
-  return true;
+  // Made private on the directory itself, before anything is written into it or read from it.
+  if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
+    why = dir.string() + ": other users may open the directory, and it cannot be made private (" +
+          ErrnoText(errno) + ")";
+    return {};
+  }
+  return handle;
 }
 
-NewFileClaim ClaimNewFile(const std::filesystem::path& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+NewFileClaim ClaimNewFile(const DirectoryHandle& dir, const std::string& leaf,
+                          const std::filesystem::path& shown, std::string& why) {
+  const int fd = ::openat(dir.fd(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ::close(fd);
     return NewFileClaim::Claimed;
   }
   if (errno == EEXIST) return NewFileClaim::Taken;
-  why = path.string() + ": " + ErrnoText(errno);
+  why = shown.string() + ": " + ErrnoText(errno);
   return NewFileClaim::Failed;
 }
 

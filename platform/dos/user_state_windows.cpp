@@ -96,17 +96,24 @@ bool MakePrivateDirectory(const std::filesystem::path& dir, std::string& why) {
   return true;
 }
 
-NewFileClaim ClaimNewFile(const std::filesystem::path& path, std::string& why) {
+DirectoryHandle OpenPrivateDirectory(const std::filesystem::path& dir, bool make, std::string& why) {
+  if (!make && ::GetFileAttributesW(ApiPath(dir).c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+  if (!MakePrivateDirectory(dir, why)) return {};
+  return DirectoryHandle(dir);
+}
+
+NewFileClaim ClaimNewFile(const DirectoryHandle& dir, const std::string& leaf,
+                          const std::filesystem::path& shown, std::string& why) {
   // CREATE_NEW fails where anything stands, a reparse point too; no sharing while it is open.
-  const HANDLE file = ::CreateFileW(ApiPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW(ApiPath(dir.EntryPath(leaf)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     ::CloseHandle(file);
     return NewFileClaim::Claimed;
   }
   const DWORD error = ::GetLastError();
   if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return NewFileClaim::Taken;
-  why = Text(path) + ": " + SystemWords(error);
+  why = Text(shown) + ": " + SystemWords(error);
   return NewFileClaim::Failed;
 }
 
