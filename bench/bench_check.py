@@ -106,6 +106,23 @@ def check_editor(build, report):
         report.figure(name, [e["ratio"] for e in entries])
 
 
+def check_frames(build, report):
+    """The screen shrunk into a small window: a whole frame, and one cell changed in it."""
+    binary = os.path.join(build, "bench", "bench_frame")
+    names = [(f"shrunk_{kind}_{w}_vs_{floor}", f"{bench}/{w}/{h}/")
+             for w, h in ((960, 720), (640, 480))
+             for kind, floor, bench in (("frame", "memset", "BM_ShrunkFrameVsMemset"),
+                                        ("cell", "frame", "BM_ShrunkCellVsFrame"))]
+    if not os.path.exists(binary):
+        for name, _ in names:
+            report.missing(name, "no bench_frame (a build without the desktop programs)")
+        return
+    runs = google_benchmark(binary, "Shrunk")
+    for name, bench in names:
+        entries = [e for key, es in runs.items() if key.startswith(bench) and not key.endswith("/median") for e in es]
+        report.figure(name, [e["ratio"] for e in entries])
+
+
 def test_pictures(folder):
     """The sample picture and three made ones: every colour, a sprite of a few, and noise."""
     def picture(name, cells, width=240, height=240):
@@ -240,6 +257,7 @@ def main():
     report = Report(read_goals())
     check_drawing(args.build, report)
     check_editor(args.build, report)
+    check_frames(args.build, report)
     check_png_sizes(args.build, report)
     check_desktop_start(args.build, report, args.runs)
     check_web(args.web, report, args.web_runs)

@@ -11,7 +11,7 @@
 #include "bench/largest_picture.h"
 #include "editor/editor_state.h"
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"
@@ -32,12 +32,12 @@ void AgainstMemset(benchmark::State& state, Draw draw) {
 }
 
 void BM_DrawEditAreaFull240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 1); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole); });
 }
 BENCHMARK(BM_DrawEditAreaFull240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DrawEditAreaInteriors240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 0); });
+  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Interiors); });
 }
 BENCHMARK(BM_DrawEditAreaInteriors240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 

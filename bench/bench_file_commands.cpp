@@ -10,7 +10,7 @@
 #include "editor/load_picture.h"
 #include "editor/recovery.h"
 #include "editor/save_picture.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"
@@ -43,7 +43,7 @@ void InEditor(const PictureDir& dir, F body) {
     pc::RegisterBGIfont(pc::GothicFontImage());
     pc::StartSvgaGraphics();
     pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
-    zed::picture::RecomputeGeometry(*s);
+    zed::editor::RecomputeGeometry(*s);
     body(*machine, *s);
   });
 }

@@ -1,9 +1,11 @@
 // The host's side of a frame: finding what changed and turning it into the window's pixels.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench/against_memset.h"
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/sdl/frame_convert.h"
@@ -12,7 +14,6 @@
 namespace {
 
 using namespace pc;
-
 
 const PixelPalette& Palette() { return DefaultPaletteArgb(); }
 
@@ -67,6 +68,47 @@ BENCHMARK(BM_ScaleFullFrame)
     ->Args({2048, 1536})
     ->Args({800, 600})
     ->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the editor-like screen shrunk into a window of `range(0)` x `range(1)`
+// pixels (every window pixel averaged), against a memset of the screen's 786,432 bytes.
+void BM_ShrunkFrameVsMemset(benchmark::State& state) {
+  const auto screen = StartLike();
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  const ViewRect view = FitScreen(w, h);
+  bench_support::TimeInTurn(
+      state, "frame",
+      [&](std::uint64_t) { ScaleToOutput(*screen, kWholeScreen, view, Palette(), out.data(), w); }, "memset",
+      bench_support::MemsetFloor(kScreenWidth * kScreenHeight), [] {});
+}
+BENCHMARK(BM_ShrunkFrameVsMemset)->Args({960, 720})->Args({640, 480})->MinTime(0.5);
+
+// One cell painted (an 18 x 18 bar inside its grid lines) and shown in a shrunk window: found
+// among the changes and converted, against a whole frame at the same size. The ratio stays near
+// the cell's share of the screen (0.04 %) when the cost follows the cell.
+void BM_ShrunkCellVsFrame(benchmark::State& state) {
+  auto screen = StartLike();
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  const ViewRect view = FitScreen(w, h);
+  ChangedArea changes;
+  changes.ShowAll(*screen);
+  changes.Clear();
+  const PixelRect cell{172, 172, 189, 189};
+  bench_support::TimeInTurn(
+      state, "cell",
+      [&](std::uint64_t n) {
+        for (int y = cell.y1; y <= cell.y2; ++y)
+          std::memset(screen->Row(y) + cell.x1, static_cast<int>(n % 200), cell.x2 - cell.x1 + 1);
+        screen->MarkDrawn(cell.x1, cell.y1, cell.x2, cell.y2);
+        changes.Take(*screen, screen->TakeDrawn());
+        for (const PixelRect& r : changes.Rects()) ScaleToOutput(changes.Shown(), r, view, Palette(), out.data(), w);
+        changes.Clear();
+      },
+      "frame", [&](std::uint64_t) { ScaleToOutput(*screen, kWholeScreen, view, Palette(), out.data(), w); },
+      [] {});
+}
+BENCHMARK(BM_ShrunkCellVsFrame)->Args({960, 720})->Args({640, 480})->MinTime(0.5);
 
 // What a cursor step across a cell costs the host: the old and the new cursor outline and the
 // three status numbers redrawn (a little more than changed), compared with what was shown and

@@ -11,7 +11,7 @@
 #include "editor/editor_state.h"
 #include "editor/new_picture.h"
 #include "editor/undo_redo.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graphics_start.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
@@ -20,7 +20,7 @@ void OnLargestPicture(F body) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   for (int x = 1; x <= 240; ++x)
     for (int y = 1; y <= 240; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
   pc::RunProgram(*machine, [&] {

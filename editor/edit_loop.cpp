@@ -5,7 +5,7 @@
 #include "editor/key_bindings.h"
 #include "editor/rendering.h"
 #include "editor/undo_redo.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
@@ -19,8 +19,8 @@ namespace {
 void PollMouse(EditorState& s) {
   s.MouseRegs.AX = 3;
   pc::Int33(s.MouseRegs);
-  const std::uint8_t column = picture::MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
-  const std::uint8_t row = picture::MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
+  const std::uint8_t column = MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
+  const std::uint8_t row = MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
   if (column != s.CursorX || row != s.CursorY) {
     EraseCursor(s);
     s.CursorX = column;
@@ -59,7 +59,6 @@ std::optional<DispatchEnd> RunKeyTests(EditorState& s, KeyKind kind) {
 void EditLoop(EditorState& s) {
   for (;;) {
     EndStep(s);  // what the last key changed, however it ended, is one step
-    s.LoopStarted = 1;  // the top of the loop
     do {
       PollMouse(s);
     } while (!pc::KeyPressed());
@@ -70,15 +69,14 @@ void EditLoop(EditorState& s) {
 
 void PaintCursorCell(EditorState& s, std::uint8_t color) {
   std::uint8_t& cell = s.PictureGrid[s.CursorX][s.CursorY];
-  s.ScratchInt = 0;
-  if (cell == color) s.ScratchInt = 1;
+  const bool unchanged = cell == color;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
-  const pc::PixelRect inner = picture::EditInterior(s, s.CursorX, s.CursorY);
+  const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
-  const pc::PixelRect square = picture::PreviewSquare(s, s.CursorX, s.CursorY);
+  const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
-  if (s.ScratchInt == 0) ShowCellStatus(s);
+  if (!unchanged) ShowCellStatus(s);
 }
 
 DispatchEnd DispatchKey(EditorState& s) {

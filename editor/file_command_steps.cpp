@@ -5,7 +5,7 @@
 #include "editor/name_box.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/graph.h"
@@ -54,10 +54,10 @@ void ShowPictureSize(const EditorState& s) {
 }
 
 void ShowResizedPicture(EditorState& s) {
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawPreview(s);
-  picture::ClampCursor(s);
-  picture::SetMouseRange(s, s.MouseRegs);
+  ClampCursor(s);
+  SetMouseRange(s, s.MouseRegs);
   DrawCursor(s);
   ShowCellStatus(s);
 }

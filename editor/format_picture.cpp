@@ -3,7 +3,7 @@
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 
@@ -19,7 +19,7 @@ void FormatPicture(EditorState& s) {
   pc::SetColor(kStatusColor);
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
   // No cell changes: cells outside a smaller picture come back when it is made larger again.
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   ShowResizedPicture(s);
 }
 

@@ -8,11 +8,10 @@
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/unsaved_changes.h"
+#include "editor/view_geometry.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "picture/view_geometry.h"
 #include "platform/codepage.h"
-#include "platform/command_line.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/open_failure.h"
@@ -79,7 +78,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   s.PicHeight = loaded.height;
   DrawFileName(s);
   ShowPictureSize(s);
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   s.PictureGrid = *loaded.grid;
   ShowResizedPicture(s);
 }
@@ -87,7 +86,7 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
 void StartupLoadFailed(EditorState& s) {
   FailureBeep();
   ShowFileNameAgain(s);
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawCursor(s);
 }
 
@@ -98,7 +97,10 @@ void LoadRecoveredPicture(EditorState& s) {
   const std::string name = pc::Utf8ToCp866(path.filename().string());
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
-  const bool opened = file.OpenForReading(path.parent_path(), name);
+  // The newest is read through the store opened at start-up, nothing else.
+  const bool opened = s.Startup.store.IsOpen()
+                          ? file.OpenForReadingIn(s.Startup.store, path.filename().string())
+                          : file.OpenForReading(path.parent_path(), name);
   if (opened) loaded = ReadPicture(s, file, 0, 0);
   if (!loaded) {
     ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()),
@@ -121,7 +123,7 @@ void LoadStartupFile(EditorState& s) {
     LoadRecoveredPicture(s);
     return;
   }
-  s.GivenName = pc::ParamStr(1);
+  s.GivenName = s.Startup.name;
   const std::string name = textutil::UpperCase866(s.GivenName);
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
@@ -141,8 +143,9 @@ void LoadStartupFile(EditorState& s) {
 }
 
 void LoadAs(EditorState& s) {
-  if (!ReadNameField(s)) return;
-  const std::string name = s.WorkText + ".ZED";
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) return;
+  const std::string name = *typed + ".ZED";
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells of the picture shown so far are cleared, those outside it keep their colours.

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr pc::ProgramInfo kInfo{
-    .name = "ZEDcells", .version = zed::kZedVersion,
-    .usage = "usage: ZEDcells [PICTURE]          edit the picture file PICTURE (else a new picture)\n"
+    .name = "ZEDcells", .version = zed::kZedVersion, .versionNote = zed::kZedVersionNote,
+    .usage = "usage: ZEDcells [--] [PICTURE]     edit the picture file PICTURE (else a new picture)\n"
              "       ZEDcells --recover [FILE]   open the newest recovered picture, or FILE\n"
              "       ZEDcells --recover --list   list the recovered pictures\n"
              "       ZEDcells --version\n"

@@ -2,11 +2,8 @@
 // the previous version kept as a backup. Every write goes to a temporary file beside the target,
 // which replaces the target only once it is complete on the disk, so a failed write (a full
 // disk, say) never costs the file that was there.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "editor/backup_name.h"
 #include "editor/entry_fields.h"
@@ -15,10 +12,12 @@
 #include "editor/unsaved_changes.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
+#include "platform/dos/directory_handle.h"
 #include "platform/dos/dos_file.h"
-#include "platform/dos/dos_path.h"
 #include "platform/dos/erase_rename.h"
+#include "platform/dos/path_walk.h"
 #include "platform/dos/safe_write.h"
+#include "platform/dos/working_directory.h"
 
 namespace zed::editor {
 namespace {
@@ -34,26 +33,33 @@ pc::FileWriter PictureWriter(const EditorState& s) {
 // cannot be erased (a directory, another user's file in a shared directory). Erasing only what
 // is there (rather than creating the name first so that the erase always finds a file) never
 // leaves an empty backup behind should the program be killed in between.
-bool RemoveOldBackup(const std::filesystem::path& backup) {
-  struct stat st {};
-  if (::lstat(backup.c_str(), &st) != 0) return errno == ENOENT;
-  return !S_ISDIR(st.st_mode) && ::unlink(backup.c_str()) == 0;
+bool RemoveOldBackup(const pc::DirectoryHandle& dir, const std::string& backup) {
+  return pc::EraseEntryIfThere(dir, backup);
 }
 
 // The file takes the backup name: as a second name where the file system has them, else by
 // moving there. What was done, to take it back.
 enum class BackupMade { None, SecondName, Moved };
 
-BackupMade MakeBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
-  if (pc::LinkPath(file, backup)) return BackupMade::SecondName;
-  if (pc::RenamePath(file, backup)) return BackupMade::Moved;
+BackupMade MakeBackup(const pc::DirectoryHandle& dir, const std::string& file,
+                      const std::string& backup) {
+  if (pc::LinkEntry(dir, file, backup)) return BackupMade::SecondName;
+  if (pc::RenameEntry(dir, file, backup)) return BackupMade::Moved;
   return BackupMade::None;
 }
 
-void TakeBackBackup(BackupMade made, const std::filesystem::path& file,
-                    const std::filesystem::path& backup) {
-  if (made == BackupMade::SecondName) ::unlink(backup.c_str());
-  if (made == BackupMade::Moved) (void)pc::RenamePath(backup, file);
+void TakeBackBackup(BackupMade made, const pc::DirectoryHandle& dir, const std::string& file,
+                    const std::string& backup) {
+  if (made == BackupMade::SecondName) (void)pc::EraseEntryIfThere(dir, backup);
+  if (made == BackupMade::Moved) (void)pc::RenameEntry(dir, backup, file);
+}
+
+// Whether `backup` of `dir` is the very entry the picture's name stands for (a link of that
+// name, say, which led to the file).
+bool IsTheNameItself(const pc::DirectoryHandle& dir, const std::string& backup,
+                     std::string_view fileName) {
+  const pc::PlacedEntry named = pc::PlaceDosName(pc::WorkingDirectory(), fileName, {.followLast = false});
+  return named.ok() && named.leaf == backup && named.dir.IsSameAs(dir);
 }
 
 bool FailSave() {
@@ -64,8 +70,9 @@ bool FailSave() {
 }  // namespace
 
 bool SaveAs(EditorState& s) {
-  if (!ReadNameField(s)) return false;
-  const std::string name = s.WorkText + ".ZED";
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) return false;
+  const std::string name = *typed + ".ZED";
   // An existing file of that name is replaced without asking and without a backup.
   if (!pc::ReplaceFile(name, PictureWriter(s))) {
     FailureBeep();
@@ -80,6 +87,7 @@ bool SaveAs(EditorState& s) {
 }
 
 bool SaveWithBackup(EditorState& s) {
+  if (s.FileName.empty()) return true;
   // The new picture is complete on the disk before the old backup goes and the file takes the
   // backup name; a failure up to the last step leaves the file itself where it was. The backup
   // is made a second name of the file, which the new picture then replaces in one rename, so
@@ -89,17 +97,19 @@ bool SaveWithBackup(EditorState& s) {
   // to the new picture, and the backup stays on the file's own file system.
   pc::FileReplacement replacement;
   if (!replacement.Write(s.FileName, PictureWriter(s))) return FailSave();
-  const std::filesystem::path& file = replacement.target();
-  const std::filesystem::path backup = BackupFileName(file);
+  // Everything happens in the directory the file was found in, held open since.
+  const pc::DirectoryHandle& dir = replacement.directory();
+  const std::string& file = replacement.leaf();
+  const std::string backup = BackupFileName(dir, file);
   // A backup's own backup would be the file itself (or the name it was opened by): saving it
   // with a backup would erase it.
-  if (backup == file || backup == pc::ResolveDosPath(s.FileName)) return FailSave();
-  if (!RemoveOldBackup(backup)) return FailSave();
-  const BackupMade made = MakeBackup(file, backup);
+  if (backup == file || IsTheNameItself(dir, backup, s.FileName)) return FailSave();
+  if (!RemoveOldBackup(dir, backup)) return FailSave();
+  const BackupMade made = MakeBackup(dir, file, backup);
   if (made == BackupMade::None) return FailSave();
   if (!replacement.PutInPlace()) {
     // A failed Save leaves no new name behind, and the file under its own.
-    TakeBackBackup(made, file, backup);
+    TakeBackBackup(made, dir, file, backup);
     return FailSave();
   }
   NoteSavedPicture(s);

@@ -2,7 +2,7 @@
 // Runs the editor on the scripted host, hands it the steps, and writes the screen as it stands
 // once the steps are used up — a way to look at what the editor draws without a window.
 // --picture starts the editor on a picture file, as its command-line argument does (a name in
-// the current directory).
+// the current directory, whatever it looks like: it is passed after "--").
 // Steps: @X,Y moves the mouse to (X, Y) in driver units (MouseStep 10: cell n spans 10n-10..10n-1),
 // L / R click the left / right button, LD / LU and RD / RU press / release one, K:TEXT types TEXT,
 // X:N presses the extended key with scan code N (for instance X:80 is Down).
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   int first = 2;
   std::vector<std::string> args;
   if (argc > 3 && std::string_view(argv[2]) == "--picture") {
-    args.push_back(argv[3]);
+    args = {"--", argv[3]};
     first = 4;
   }
   pc::InputScript script;

@@ -26,32 +26,48 @@ StartupImages LinkedStartupImages() {
 
 namespace {
 
+// The picture file named by argument `i`, when there is one.
+void TakePictureName(EditorState& s, int i) {
+  if (i > pc::ParamCount()) return;
+  s.Startup.kind = StartupPicture::Kind::File;
+  s.Startup.name = pc::ParamStr(i);
+}
+
 // "--recover" opens a recovery file as an untitled picture (the newest, or the one named after
 // it), "--recover --list" lists them and ends; any other first argument names a picture file.
+// "--" ends the options, as on any Linux command line: the argument after it is a name whatever
+// it looks like (`ZEDcells -- --recover` edits the picture file --RECOVER).
 void TakeCommandLine(EditorState& s) {
-  if (pc::ParamCount() < 1) return;
   if (pc::ParamStr(1) != "--recover") {
-    s.Startup.kind = StartupPicture::Kind::File;
+    TakePictureName(s, pc::ParamStr(1) == "--" ? 2 : 1);
     return;
   }
-  const std::string second = pc::ParamStr(2);
-  if (second == "--list") {
-    ListRecoveredPictures();
-    pc::Halt(0);
+  int named = 2;
+  if (pc::ParamStr(2) == "--") {
+    named = 3;
+  } else if (pc::ParamStr(2) == "--list") {
+    pc::Halt(ListRecoveredPictures() ? 0 : 1);
   }
   s.Startup.kind = StartupPicture::Kind::Recovered;
-  if (!second.empty()) {
-    s.Startup.recovered = pc::ResolveDosPath(second);
+  if (named <= pc::ParamCount()) {
+    s.Startup.recovered = pc::ResolveDosPath(pc::ParamStr(named));
     return;
   }
   const std::filesystem::path dir = RecoveryDirectory();
-  const std::vector<RecoveredPicture> kept = ListRecovered(dir);
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.why.empty()) {
+    pc::WriteErrorLine("ZEDcells: " + store.why);
+    pc::Halt(1);
+  }
+  const std::vector<RecoveredPicture> kept =
+      store.dir.IsOpen() ? ListRecovered(store.dir, dir) : std::vector<RecoveredPicture>{};
   if (kept.empty()) {
     pc::WriteErrorLine("ZEDcells: no recovered picture in " +
                        (dir.empty() ? std::string("the state directory") : dir.string()));
     pc::Halt(1);
   }
   s.Startup.recovered = kept.front().path;
+  s.Startup.store = store.dir;
 }
 
 }  // namespace
@@ -66,7 +82,7 @@ void RunEditor(EditorState& s, const StartupImages& images) {
   if (pc::RegisterBGIfont(images.script) < 0) StartupFail("Script Font ");
   // Autodetection calls DetectSvgaMode. A mode that cannot be entered is left to the library,
   // which stops the program at the first drawing call.
-  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
+  if (!pc::StartSvgaGraphics(images.driver)) StartupFail("SVGA Driver ");
   s.MouseStep = 10;
   s.CurrentColor = 1;
   s.CursorX = 1;

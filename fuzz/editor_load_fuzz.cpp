@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto state = std::make_unique<zed::editor::EditorState>();
   bool checked = false;
   host.OnPoll([&](std::size_t steps) {
-    if (steps != 0 || state->LoopStarted != 1 || checked) return;
+    // Until the start-up load is over the picture is still being read.
+    if (steps != 0 || state->Startup.kind != zed::editor::StartupPicture::Kind::None || checked) return;
     checked = true;
     const std::string fault = editor_test::EditorFault(*state, machine.screen(), true);
     Check(fault.empty(), fault);

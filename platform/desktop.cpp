@@ -14,10 +14,10 @@ void WriteErrorLine(std::string_view utf8) {
   Current().host().WriteError(line);
 }
 
-void WriteOutputLine(std::string_view utf8) {
+bool WriteOutputLine(std::string_view utf8) {
   std::string line(utf8);
   line += '\n';
-  Current().host().WriteConsole(line);
+  return Current().host().WriteConsole(line);
 }
 
 }  // namespace pc

@@ -9,7 +9,8 @@ namespace pc {
 void SetWindowTitle(std::string_view utf8);
 // `utf8` without its newline.
 void WriteErrorLine(std::string_view utf8);
-// The same on standard output, beside the console's code-page-866 texts.
-void WriteOutputLine(std::string_view utf8);
+// The same on standard output, beside the console's code-page-866 texts; false when it could not
+// be written.
+bool WriteOutputLine(std::string_view utf8);
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/desktop.h"
 #include "platform/fonts/stroked_font.h"
 #include "platform/machine.h"
 #include "platform/private/driver_image.h"
@@ -36,6 +37,8 @@ Canvas DrawingOn(SourceLocation caller = SourceLocation::current()) {
   GraphState& g = m.graph();
   if (!g.initialized) {
     WriteLine("BGI Error: Graphics not initialized (use InitGraph)");
+    // The library's line names no cause; a Linux user needs the one the host found.
+    if (!g.whyNotInitialized.empty()) WriteErrorLine(m.programName() + ": " + g.whyNotInitialized);
     Halt(1);
   }
   return {g, m.screen()};
@@ -77,6 +80,7 @@ int RegisterBGIfont(std::span<const std::uint8_t> image) {
 void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path*/) {
   GraphState& g = G();
   g.initialized = false;
+  g.whyNotInitialized.clear();
   if (driver == 0) {
     const std::int16_t detected = g.userDriverDetect ? g.userDriverDetect() : -1;
     if (detected < 0) {
@@ -101,6 +105,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view /*path
   Machine& m = Current();
   m.screen().Fill(0);
   if (!m.host().EnterGraphics(m.screen(), m.programName())) {
+    g.whyNotInitialized = m.host().WhyNoGraphics();
     driver = grNotDetected;
     Fail(g, grNotDetected);
     return;
@@ -198,7 +203,7 @@ typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
 // the processor has AVX2 a step is one instruction per row instead of two. A row that does not
 // end on a whole vector ends with one that overlaps the last: blending a pixel again through the
 // same stencil leaves it as it is.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)  // clones need ELF's ifunc
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,

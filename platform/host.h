@@ -2,6 +2,7 @@
 // The one narrow seam between the emulated PC and whatever it runs on: a real window (SDL2), the
 // browser page or the scripted host of the tests. The emulated PC calls these; a host never calls
 // into programs.
+#include <string>
 #include <string_view>
 
 #include "platform/input_queue.h"
@@ -25,6 +26,9 @@ class Host {
   // can be had; the screen is then never shown.
   virtual bool EnterGraphics(Screen& screen, std::string_view title) = 0;
   virtual void LeaveGraphics() = 0;
+  // Why the last EnterGraphics gave false, in a Linux user's terms: one line, without the
+  // program's name and the line end. Empty when the host cannot say.
+  virtual std::string WhyNoGraphics() const { return {}; }
 
   // The program looks for input. Move whatever the user did into `input` (in order), and show
   // the screen if it changed; wait as `wait` allows when nothing is there.
@@ -40,8 +44,9 @@ class Host {
   // Hold the program for `ms` milliseconds (input keeps arriving into `input` meanwhile).
   virtual void Sleep(unsigned ms, InputQueue& input) = 0;
 
-  // The text console, already converted to UTF-8.
-  virtual void WriteConsole(std::string_view utf8) = 0;
+  // The text console, already converted to UTF-8. False when the text could not all be written
+  // (a full disk, a closed pipe): whether that matters is the program's business.
+  virtual bool WriteConsole(std::string_view utf8) = 0;
 
   // A file was just written or replaced: true once the host's storage holds it. Files on a disk
   // are there as soon as they are written; the browser keeps them in its own storage, which may

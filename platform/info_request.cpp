@@ -13,6 +13,7 @@ std::optional<int> AnswerInfoRequest(std::span<const char* const> args, const Pr
     answer = info.usage;
   } else if (asked == "--version") {
     answer.append(info.name).append(" ").append(info.version).append("\n");
+    if (!info.versionNote.empty()) answer.append(info.versionNote).append("\n");
   } else {
     return std::nullopt;
   }

@@ -11,6 +11,7 @@ namespace pc {
 struct ProgramInfo {
   std::string_view name;     // "ZEDcells"
   std::string_view version;  // the release
+  std::string_view versionNote = {};  // when not empty, --version's second line
   std::string_view usage;    // the answer to --help, lines ending in '\n'
 };
 

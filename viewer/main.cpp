@@ -7,8 +7,8 @@
 namespace {
 
 constexpr pc::ProgramInfo kInfo{
-    .name = "ZEDshow", .version = zed::kZedVersion,
-    .usage = "usage: ZEDshow PICTURE   show the picture file PICTURE and its statistics\n"
+    .name = "ZEDshow", .version = zed::kZedVersion, .versionNote = zed::kZedVersionNote,
+    .usage = "usage: ZEDshow [--] PICTURE   show the picture file PICTURE and its statistics\n"
              "       ZEDshow --version\n"
              "\n"
              "Any key ends it; man ZEDshow says more.\n"};

@@ -56,10 +56,13 @@ void RunViewer(ViewerState& s, const StartupImages& images) {
   if (pc::RegisterBGIfont(images.gothic) < 0) StartupFail("Gothic Font ");
   // A mode that cannot be entered is left to the library, which stops the program at the first
   // drawing call.
-  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
-  if (pc::ParamCount() < 1) EndViewer();
+  if (!pc::StartSvgaGraphics(images.driver)) StartupFail("SVGA Driver ");
+  // "--" ends the options, as on any Linux command line: the name after it is the picture's,
+  // whatever it looks like.
+  const int named = pc::ParamStr(1) == "--" ? 2 : 1;
+  if (pc::ParamCount() < named) EndViewer();
 
-  s.ViewFileName = pc::ParamStr(1);
+  s.ViewFileName = pc::ParamStr(named);
   pc::SetWindowTitle("ZEDshow - " + pc::Cp866ToUtf8(s.ViewFileName));
   pc::DosFile file;
   switch (ReadViewPicture(s, file)) {

@@ -59,6 +59,9 @@ EMSCRIPTEN_KEEPALIVE void zed_web_pointer(int x, int y, int buttons) {
 
 EMSCRIPTEN_KEEPALIVE void zed_web_direct_pointing(int on) { pc::WebDirectPointing(on != 0); }
 
+// The canvas's place is w x h device pixels: below the screen's size its pixels are that many.
+EMSCRIPTEN_KEEPALIVE void zed_web_canvas_size(int w, int h) { pc::WebCanvasSize(w, h); }
+
 // The screen's size on an area of w x h device pixels, as width * 65536 + height.
 EMSCRIPTEN_KEEPALIVE int zed_web_fit(int w, int h) { return pc::FittedScreenSize(w, h); }
 

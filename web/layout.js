@@ -1,7 +1,9 @@
 // The page's layout for every screen: on a desk the side panel beside the screen; on a phone or a
 // tablet (a coarse pointer, or a small window) the key bar below the screen (beside it in
 // landscape) and the side panel as a drawer. The screen takes the largest 4:3 size its place
-// allows, in whole device pixels.
+// allows, in whole device pixels; smaller than the screen's own 1024 x 768 the canvas has a
+// pixel for each device pixel, each the average of the screen pixels under it (the program's
+// host paints it so), never screen pixels dropped.
 'use strict';
 
 var ZedLayout = (function() {
@@ -52,6 +54,18 @@ var ZedLayout = (function() {
     // Centred on whole device pixels: a screen pixel off the device's grid would be blurred.
     canvas.style.left = (Math.floor((w - size.w) / 2) / dpr) + 'px';
     canvas.style.top = (Math.floor((h - size.h) / 2) / dpr) + 'px';
+    if (window.Module && Module._zed_web_canvas_size) Module._zed_web_canvas_size(size.w, size.h);
+  }
+
+  // A new device pixel ratio (the page zoomed, the window taken to another display) is a new
+  // layout, whether or not the window's size in CSS pixels changed.
+  function watchResolution() {
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    if (!query.addEventListener) return;
+    query.addEventListener('change', function() {
+      window.dispatchEvent(new Event('resize'));
+      watchResolution();
+    }, {once: true});
   }
 
   function showKeys(on) {
@@ -75,6 +89,7 @@ var ZedLayout = (function() {
       window.dispatchEvent(new Event('resize'));
     });
   });
+  watchResolution();
 
   return {fit: fit, screenSize: screenSize, compact: compact, showKeys: showKeys,
           toggleDrawer: toggleDrawer, keysShown: function() { return body.classList.contains('keybar'); }};

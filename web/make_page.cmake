@@ -3,9 +3,12 @@
 # and WebAssembly, both announced at the top so that they download while the page is parsed).
 #   cmake -DSOURCE=dir -DSITE=dir -DRELEASE=1.0.0 -DINLINE=a.css,b.js -P make_page.cmake
 # In the page's source each of these files stands as @NAME@ (for example @zed_page.js@), and
-# @ZED_ASSETS@ (in the page and in these files) as the program's version (asset_version.cmake).
+# @ZED_ASSETS@ (in the page and in these files) as the program's version (asset_version.cmake);
+# @ZED_INLINE_SCRIPTS@ and @ZED_INLINE_STYLES@ in its policy as the digests of the scripts and
+# styles that then stand inside it (page_policy.cmake).
 cmake_minimum_required(VERSION 3.22)
 include(${CMAKE_CURRENT_LIST_DIR}/asset_version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/page_policy.cmake)
 zed_asset_version(${SITE} ZED_ASSETS)
 string(REPLACE "," ";" INLINE "${INLINE}")
 foreach(f ${INLINE})
@@ -18,4 +21,13 @@ foreach(f ${INLINE})
   endif()
 endforeach()
 set(ZED_VERSION "${RELEASE}")
-configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
+# The digests are of the page as it is written: they are put into it last.
+set(ZED_INLINE_SCRIPTS "@ZED_INLINE_SCRIPTS@")
+set(ZED_INLINE_STYLES "@ZED_INLINE_STYLES@")
+file(READ ${SOURCE}/index.html template)
+string(CONFIGURE "${template}" page @ONLY)
+zed_inline_digests("${page}" script scripts)
+zed_inline_digests("${page}" style styles)
+string(REPLACE "@ZED_INLINE_SCRIPTS@" "${scripts}" page "${page}")
+string(REPLACE "@ZED_INLINE_STYLES@" "${styles}" page "${page}")
+file(WRITE ${SITE}/index.html "${page}")

@@ -21,12 +21,13 @@ var ZedTouch = (function() {
     return rightButton ? 2 : 1;
   }
 
-  // The place on the program's screen under a point of the page.
+  // The place on the program's screen (1024 x 768, whatever the canvas's own pixels are) under a
+  // point of the page.
   function screenPoint(e) {
     var r = canvas.getBoundingClientRect();
-    var x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    var y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
-    return {x: Math.min(Math.max(x, 0), canvas.width - 1), y: Math.min(Math.max(y, 0), canvas.height - 1)};
+    var x = Math.floor((e.clientX - r.left) * 1024 / r.width);
+    var y = Math.floor((e.clientY - r.top) * 768 / r.height);
+    return {x: Math.min(Math.max(x, 0), 1023), y: Math.min(Math.max(y, 0), 767)};
   }
 
   function send(e, buttons) {

@@ -86,6 +86,7 @@ var ZedPage = (function() {
     var fit = Module._zed_web_fit ? Module._zed_web_fit(w, h) : 1024 * 65536 + 768;
     canvas.style.width = (Math.floor(fit / 65536) / dpr) + 'px';
     canvas.style.height = ((fit % 65536) / dpr) + 'px';
+    if (Module._zed_web_canvas_size) Module._zed_web_canvas_size(Math.floor(fit / 65536), fit % 65536);
   }
 
   function describeMouse() {
@@ -187,13 +188,15 @@ var ZedPage = (function() {
 
   // Whatever the programs (or the page) change in the folders is kept in IndexedDB as soon as
   // the program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
-  // A save itself waits for its file to be kept (Module.zedKeepFiles).
+  // A save itself waits for its file to be kept (Module.zedKeepFiles). Closing what was only
+  // read (a file, or a directory a name was looked up in) changes nothing.
   function watchFolder() {
     ['close', 'rename', 'unlink', 'truncate', 'ftruncate'].forEach(function(op) {
       var original = FS[op];
-      FS[op] = function() {
+      FS[op] = function(stream) {
+        var changes = op !== 'close' || !stream || (stream.flags & 3) !== 0;  // 3: O_ACCMODE
         var result = original.apply(FS, arguments);
-        if (!ZedStorage.restoring()) persistSoon(0);
+        if (changes && !ZedStorage.restoring()) persistSoon(0);
         return result;
       };
     });
@@ -284,8 +287,9 @@ var ZedPage = (function() {
     noFiles.hidden = list.length > 0;
     list.forEach(function(name) {
       fileList.appendChild(fileEntry(FOLDER + '/' + name, [
-        button('Edit', function() { run(0, [name]); }, 'Open it in ZEDcells'),
-        button('View', function() { run(1, [name]); }, 'Show it in ZEDshow'),
+        // After "--" a name is never taken for an option, whatever it is (a picture "--recover").
+        button('Edit', function() { run(0, ['--', name]); }, 'Open it in ZEDcells'),
+        button('View', function() { run(1, ['--', name]); }, 'Show it in ZEDshow'),
       ]));
     });
     showRecovered();
@@ -468,6 +472,13 @@ var ZedPage = (function() {
     window.addEventListener('error', function(e) {
       if (!started) failed('The programs could not start: ' + (e.message || e.error));
     });
+    // The program's script element (at the end of the page) that could not load: its error does
+    // not rise to the window, but passes it on the way down.
+    window.addEventListener('error', function(e) {
+      if (e.target && e.target.id === 'program') {
+        failed('The program could not be loaded: zedcells.js did not arrive.');
+      }
+    }, true);
     window.addEventListener('unhandledrejection', function(e) {
       if (!started) failed('The programs could not start: ' + e.reason);
     });

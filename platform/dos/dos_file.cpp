@@ -8,9 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/dos/dos_path.h"
 #include "platform/dos/file_stamp.h"
-#include "platform/dos/link_rule.h"
+#include "platform/dos/path_walk.h"
 #include "platform/dos/working_directory.h"
 
 namespace pc {
@@ -20,8 +19,7 @@ namespace {
 // A named pipe with no program at its other end would hold open() for ever, and the window with
 // it, beyond even closing it. Opened without waiting, such a pipe reads as an empty file and
 // cannot be created for writing; once open, reads and writes wait for their data as usual.
-int OpenWithoutWaiting(const std::filesystem::path& path, int flags, mode_t mode = 0) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
+int Waiting(int fd) {
   if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
@@ -48,23 +46,36 @@ bool DosFile::OpenForReading(std::string_view name) {
 
 bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), name); }
 
-bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
+void DosFile::Reset() {
   if (IsOpen()) Close();
   failed_ = false;
   openFailure_ = OpenFailure::None;
   openError_ = 0;
-  // Another user's link in a shared directory is not followed; once it is judged, the file it
-  // led to must not turn into a link before it is open.
-  const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
-  if (!path) return RefuseOpen(OpenFailure::ForeignLink);
-  const int fd = OpenWithoutWaiting(*path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
+  Reset();
+  // Every link on the way is judged (path_walk.h), and none can be put in its place before the
+  // file is open.
+  const OpenedEntry opened = OpenByRule(base, name, O_RDONLY | O_NONBLOCK);
+  if (opened.fd < 0) return RefuseOpen(opened.failure, opened.error);
+  return AttachForReading(Waiting(opened.fd));
+}
+
+bool DosFile::OpenForReadingIn(const DirectoryHandle& dir, const std::string& leaf) {
+  Reset();
+  const int fd = ::openat(dir.fd(), leaf.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     return RefuseOpen(OpenFailureOf(error), error);
   }
-  // Only a file holds a picture. Linux opens a directory for reading; DOS does not. A device
-  // such as /dev/zero never ends, and a named pipe that someone holds open would make the first
-  // read wait for that program for ever: neither is a file, whoever is at its other end.
+  return AttachForReading(Waiting(fd));
+}
+
+// Only a file holds a picture. Linux opens a directory for reading; DOS does not. A device such
+// as /dev/zero never ends, and a named pipe that someone holds open would make the first read
+// wait for that program for ever: neither is a file, whoever is at its other end.
+bool DosFile::AttachForReading(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
@@ -85,21 +96,26 @@ bool DosFile::RefuseOpen(OpenFailure why, int error) {
 }
 
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
-  if (IsOpen()) Close();
-  failed_ = false;
-  const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
-  if (!path) return false;
+  Reset();
+  const PlacedEntry placed = PlaceDosName(base, name);
+  if (!placed.ok()) return RefuseOpen(placed.failure, placed.error);
   // A file without any write permission carries the DOS read-only attribute, for root too.
   struct stat st {};
-  if (::stat(path->c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return false;
-  return Attach(OpenWithoutWaiting(*path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666),
-                Mode::Writing);
+  if (::fstatat(placed.dir.fd(), placed.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (st.st_mode & 0222) == 0)
+    return RefuseOpen(OpenFailure::PermissionDenied, EACCES);
+  const int fd = ::openat(placed.dir.fd(), placed.leaf.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int error = errno;
+    return RefuseOpen(OpenFailureOf(error), error);
+  }
+  return Attach(Waiting(fd), Mode::Writing);
 }
 
-bool DosFile::CreateNew(const std::filesystem::path& path) {
-  if (IsOpen()) Close();
-  failed_ = false;
-  return Attach(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600),
+bool DosFile::CreateNewIn(const DirectoryHandle& dir, const std::string& leaf) {
+  Reset();
+  return Attach(::openat(dir.fd(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600),
                 Mode::Writing);
 }
 
@@ -196,6 +212,13 @@ void DosFile::SkipToEnd() {
   pos_ = fill_ = 0;
 }
 
+bool DosFile::Rewind() {
+  if (mode_ != Mode::Reading || failed_) return false;
+  pos_ = fill_ = 0;
+  if (::lseek(fd_, 0, SEEK_SET) < 0) failed_ = true;
+  return !failed_;
+}
+
 std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
   std::size_t done = 0;
   while (done < out.size() && FillBuffer()) {
@@ -271,6 +294,13 @@ bool DosFile::SetOwner(uid_t owner, gid_t group) {
 }
 
 bool DosFile::SetMode(mode_t mode) { return IsOpen() && ::fchmod(fd_, mode) == 0; }
+
+bool DosFile::IsEntry(const DirectoryHandle& dir, const std::string& leaf) const {
+  struct stat open {}, entry {};
+  return IsOpen() && ::fstat(fd_, &open) == 0 &&
+         ::fstatat(dir.fd(), leaf.c_str(), &entry, 0) == 0 && open.st_dev == entry.st_dev &&
+         open.st_ino == entry.st_ino;
+}
 
 bool DosFile::Owner(uid_t& owner, gid_t& group) const {
   struct stat st {};

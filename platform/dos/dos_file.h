@@ -5,6 +5,7 @@
 //
 // Nothing here throws on a file-system failure: opening reports with its result, and a read or
 // write error is remembered until Close, which reports whether everything went through.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/dos/directory_handle.h"
 #include "platform/dos/open_failure.h"
 
 namespace pc {
@@ -30,25 +33,33 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
 
   // Opens an existing file with read-only access. False when it does not exist, is no file (a
-  // directory, a named pipe, a socket, a device), or its directory does not exist; it never
-  // waits for another program. A file already open is closed first. On failure openFailure()
-  // says why.
+  // directory, a named pipe, a socket, a device), its directory does not exist, or a link on
+  // the way is another user's in a shared directory (path_walk.h); it never waits for another
+  // program. A file already open is closed first. On failure openFailure() says why.
   bool OpenForReading(std::string_view name);
   // Creates the file with normal attributes, or empties it when it exists. False when it cannot
-  // be created (a directory of that name, a missing directory in the path, ...).
+  // be created (a directory of that name, a missing directory in the path, a link the rule
+  // refuses, ...).
   bool Create(std::string_view name);
   // The same with a relative name resolved below `base` instead of the machine's working
   // directory: these need no machine at all.
   bool OpenForReading(const std::filesystem::path& base, std::string_view name);
   bool Create(const std::filesystem::path& base, std::string_view name);
-  // Creates `path` as it stands (no DOS name lookup), failing when anything exists there, with
-  // access for the owner only until the caller sets otherwise.
+  // The file `leaf` of the open directory `dir`, as spelt (no DOS name lookup), a link there
+  // refused: as OpenForReading otherwise.
+  bool OpenForReadingIn(const DirectoryHandle& dir, const std::string& leaf);
+  // Creates `leaf` in `dir` as spelt, failing when anything exists there, with access for the
+  // owner only until the caller sets otherwise.
+  bool CreateNewIn(const DirectoryHandle& dir, const std::string& leaf);
+#ifdef _WIN32
+  // Creates `path` as it stands in the same way.
   bool CreateNew(const std::filesystem::path& path);
+#endif
 
   bool IsOpen() const { return fd_ >= 0; }
 
-  // Why the last OpenForReading failed; None after one that opened. Taken from that very open,
-  // never from a second look, which could find the file changed meanwhile.
+  // Why the last OpenForReading (or Create) failed; None after one that opened. Taken from that
+  // very open, never from a second look, which could find the file changed meanwhile.
   OpenFailure openFailure() const { return openFailure_; }
   // The system's error number behind it; 0 when the file system did not refuse (a file that is
   // no regular file, a link the programs themselves do not follow).
@@ -71,6 +82,9 @@ class DosFile {
   std::uint64_t SkipBytes(std::uint64_t count);
   // Moves to the end of the file without reading what lies between.
   void SkipToEnd();
+  // Goes back to the file's first byte, to read it again from there; false when nothing is
+  // open for reading or a read has failed.
+  bool Rewind();
 
   // Writing, buffered. Writing to a file not open for writing counts as a failed write.
   void WriteByte(std::uint8_t b);
@@ -88,12 +102,18 @@ class DosFile {
   // A read or write has failed since the file was opened.
   bool HasFailed() const { return failed_; }
 
+#ifndef _WIN32
   // The open file's owner and permission bits, set on the file itself (never through a name
   // that someone could have replaced meanwhile); false when none is open or the system refuses.
+  // (On Windows a replaced file keeps its owner, access list and attributes by the system's
+  // own replacement.)
   bool SetOwner(uid_t owner, gid_t group);
   bool SetMode(mode_t mode);
   // The open file's owner and group; false when none is open.
   bool Owner(uid_t& owner, gid_t& group) const;
+#endif
+  // Whether the open file is the entry `leaf` of `dir` (the same file, by whatever name).
+  bool IsEntry(const DirectoryHandle& dir, const std::string& leaf) const;
 
   // The open file's length in bytes, counting bytes still in the buffer; -1 when none is open.
   std::int64_t Length() const;
@@ -104,7 +124,9 @@ class DosFile {
  private:
   enum class Mode { Closed, Reading, Writing };
 
+  void Reset();
   bool Attach(int fd, Mode mode);
+  bool AttachForReading(int fd);
   bool RefuseOpen(OpenFailure why, int error = 0);
   bool FillBuffer();
   // SkipZeros with nothing read ahead: asks the file system.

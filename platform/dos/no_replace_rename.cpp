@@ -9,10 +9,11 @@
 
 namespace pc {
 
-bool RenameNoReplaceByLink(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
-    if (::unlink(from.c_str()) == 0) return true;
-    ::unlink(to.c_str());  // keep the one name it had
+bool RenameNoReplaceByLink(const DirectoryHandle& fromDir, const std::string& from,
+                           const DirectoryHandle& toDir, const std::string& to) {
+  if (::linkat(fromDir.fd(), from.c_str(), toDir.fd(), to.c_str(), 0) == 0) {
+    if (::unlinkat(fromDir.fd(), from.c_str(), 0) == 0) return true;
+    ::unlinkat(toDir.fd(), to.c_str(), 0);  // keep the one name it had
     return false;
   }
   switch (errno) {
@@ -28,23 +29,25 @@ bool RenameNoReplaceByLink(const std::filesystem::path& from, const std::filesys
       return false;  // EEXIST among them: the name is taken
   }
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::fstatat(toDir.fd(), to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+  return ::renameat(fromDir.fd(), from.c_str(), toDir.fd(), to.c_str()) == 0;
 }
 
 #if defined(RENAME_NOREPLACE)
 
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+bool RenameNoReplace(const DirectoryHandle& fromDir, const std::string& from,
+                     const DirectoryHandle& toDir, const std::string& to) {
+  if (::renameat2(fromDir.fd(), from.c_str(), toDir.fd(), to.c_str(), RENAME_NOREPLACE) == 0)
     return true;
   if (errno != EINVAL && errno != ENOSYS) return false;  // a file system without the flag
-  return RenameNoReplaceByLink(from, to);
+  return RenameNoReplaceByLink(fromDir, from, toDir, to);
 }
 
 #else
 
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return RenameNoReplaceByLink(from, to);
+bool RenameNoReplace(const DirectoryHandle& fromDir, const std::string& from,
+                     const DirectoryHandle& toDir, const std::string& to) {
+  return RenameNoReplaceByLink(fromDir, from, toDir, to);
 }
 
 #endif

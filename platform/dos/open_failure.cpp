@@ -39,8 +39,10 @@ std::string WhyNotReadable(OpenFailure why, int error) {
     case OpenFailure::IsADirectory: return "is a directory";
     case OpenFailure::NotARegularFile: return "not a regular file";
     case OpenFailure::ForeignLink: return kForeignLinkText;
+    case OpenFailure::ForeignLinkOnTheWay: return kForeignLinkOnTheWayText;
     case OpenFailure::TooManyLinks: return "too many symbolic links";
     case OpenFailure::NameTooLong: return "the name is too long";
+    case OpenFailure::InUse: return kInUseText;
     case OpenFailure::SystemError: return ErrnoText(error);
   }
   return "cannot be read";

@@ -7,13 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <optional>
 #include <string>
-#include <system_error>
 
-#include "platform/dos/dos_path.h"
 #include "platform/dos/files_kept.h"
-#include "platform/dos/link_rule.h"
 #include "platform/dos/working_directory.h"
 
 namespace pc {
@@ -27,23 +23,9 @@ mode_t ModeOfNewFile() {
   return 0666 & ~mask;
 }
 
-// Syncs the directory so that a rename made in it survives a crash; a file system that cannot
-// sync directories loses nothing more than before.
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Temporaries of `target` are named "." + its name + "." + the process id + "." + a count +
 // ".tmp".
-std::string TemporaryStem(const std::filesystem::path& target) {
-  std::string stem(1, '.');
-  stem += target.filename().string();
-  stem += '.';
-  return stem;
-}
+std::string TemporaryStem(const std::string& target) { return "." + target + "."; }
 
 bool AllDigits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
@@ -52,12 +34,9 @@ bool AllDigits(std::string_view s) {
 // A process killed while it wrote (or the machine going down) leaves its temporary behind; the
 // next write of the same target removes those whose process is gone. Those of a process still
 // running (another editor writing the same file) are left alone.
-void RemoveStaleTemporaries(const std::filesystem::path& target) {
+void RemoveStaleTemporaries(const DirectoryHandle& dir, const std::string& target) {
   const std::string stem = TemporaryStem(target);
-  std::error_code ec;
-  const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : dir.Entries()) {
     if (!name.starts_with(stem) || !name.ends_with(".tmp")) continue;
     const std::string_view rest =
         std::string_view(name).substr(stem.size(), name.size() - stem.size() - 4);
@@ -67,38 +46,43 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
       continue;
     const long pid = std::strtol(std::string(rest.substr(0, dot)).c_str(), nullptr, 10);
     if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(entry.path().c_str());
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlinkat(dir.fd(), name.c_str(), 0);
   }
 }
 
-// A fresh temporary beside `target`, open for writing; empty when none can be created.
-std::filesystem::path CreateTemporary(const std::filesystem::path& target, DosFile& file) {
+// A fresh temporary beside `target` in `dir`, open for writing; its name, empty when none can be
+// created.
+std::string CreateTemporary(const DirectoryHandle& dir, const std::string& target, DosFile& file) {
   static unsigned counter = 0;
-  std::string stem = TemporaryStem(target);
-  stem += std::to_string(::getpid());
-  stem += '.';
+  const std::string stem = TemporaryStem(target) + std::to_string(::getpid()) + ".";
   for (int i = 0; i < kMaxNameTries; ++i) {
-    const std::filesystem::path candidate =
-        target.parent_path() / (stem + std::to_string(counter++) + ".tmp");
-    if (file.CreateNew(candidate)) return candidate;
+    const std::string candidate = stem + std::to_string(counter++) + ".tmp";
+    if (file.CreateNewIn(dir, candidate)) return candidate;
     if (errno != EEXIST) break;
   }
   return {};
+}
+
+// The DOS read-only attribute is a mode without any write bit: refused even where the system
+// would let the user (root) write. Otherwise the system's own verdict for this user.
+bool MayReplace(const DirectoryHandle& dir, const std::string& leaf, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return false;
+  return ::faccessat(dir.fd(), leaf.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
 
 FileReplacement::~FileReplacement() { Discard(); }
 
+std::filesystem::path FileReplacement::temporary() const { return target_.parent_path() / temporary_; }
+
 bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
   return Write(WorkingDirectory(), name, write);
 }
 
-// The DOS read-only attribute is a mode without any write bit: refused even where the system
-// would let the user (root) write. Otherwise the system's own verdict for this user.
-static bool MayReplace(const std::filesystem::path& file, const struct stat& st) {
-  if ((st.st_mode & 0222) == 0) return false;
-  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
+                            const FileWriter& write) {
+  return Write(PlaceDosName(base, name), write);
 }
 
 bool FileReplacement::Refuse(WriteRefusal why) {
@@ -113,8 +97,10 @@ bool FileReplacement::Refuse(WriteRefusal why) {
 // write to. A file that would pass to another user (only root can give one away) is not
 // replaced at all; the group is kept where the user may give the file that group, as a user may
 // always save a file of their own.
-bool FileReplacement::KeepOwnerAndMode(DosFile& file, const struct stat* existing) {
-  if (existing == nullptr) return file.SetMode(ModeOfNewFile());
+bool FileReplacement::KeepOwnerAndMode(DosFile& file, const struct stat* existing,
+                                       NewFileAccess access) {
+  const bool ownerOnly = access == NewFileAccess::OwnerOnly;
+  if (existing == nullptr) return file.SetMode(ownerOnly ? 0600 : ModeOfNewFile());
   uid_t owner = 0;
   gid_t group = 0;
   if (!file.Owner(owner, group)) return false;
@@ -123,31 +109,34 @@ bool FileReplacement::KeepOwnerAndMode(DosFile& file, const struct stat* existin
     refusal_ = WriteRefusal::OwnerNotKept;
     return false;
   }
-  return file.SetMode(existing->st_mode & 07777);
+  return file.SetMode(ownerOnly ? 0600 : existing->st_mode & 07777);
 }
 
-bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
-                            const FileWriter& write) {
+bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write,
+                            NewFileAccess access) {
   Discard();
   refusal_ = WriteRefusal::None;
-  const std::optional<std::filesystem::path> target = FollowLinksByRule(ResolveDosPath(base, name));
-  if (!target) return Refuse(WriteRefusal::ForeignLink);
-  target_ = *target;
+  if (!where.ok())
+    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink
+                                                            : WriteRefusal::Failed);
+  dir_ = where.dir;
+  leaf_ = where.leaf;
+  target_ = where.path;
   struct stat existing {};
-  const bool exists = ::stat(target_.c_str(), &existing) == 0;
-  // Renaming over a directory, a device or a pipe would not write it but do away with it.
+  const bool exists = ::fstatat(dir_.fd(), leaf_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  // Renaming over a directory, a device or a pipe would not write it but do away with it. A link
+  // there now came after the walk had followed the one it found: not written through unjudged.
   if (exists && !S_ISREG(existing.st_mode)) return Refuse(WriteRefusal::NotAFile);
-  if (exists && !MayReplace(target_, existing)) return Refuse(WriteRefusal::ReadOnly);
+  if (exists && !MayReplace(dir_, leaf_, existing)) return Refuse(WriteRefusal::ReadOnly);
 
-  RemoveStaleTemporaries(target_);
+  RemoveStaleTemporaries(dir_, leaf_);
   DosFile file;
-  const std::filesystem::path temporary = CreateTemporary(target_, file);
-  if (temporary.empty()) return Refuse(WriteRefusal::Failed);
-  temporary_ = temporary;
+  temporary_ = CreateTemporary(dir_, leaf_, file);
+  if (temporary_.empty()) return Refuse(WriteRefusal::Failed);
 
   write(file);
   bool ok = file.Sync();
-  ok = KeepOwnerAndMode(file, exists ? &existing : nullptr) && ok;
+  ok = KeepOwnerAndMode(file, exists ? &existing : nullptr, access) && ok;
   ok = file.Close() && ok;
   if (!ok) return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_);
   return true;
@@ -155,15 +144,16 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
 
 bool FileReplacement::PutInPlace() {
   if (!IsPending()) return false;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Refuse(WriteRefusal::Failed);
+  if (::renameat(dir_.fd(), temporary_.c_str(), dir_.fd(), leaf_.c_str()) != 0)
+    return Refuse(WriteRefusal::Failed);
   temporary_.clear();
-  SyncDirectory(target_.parent_path());
+  dir_.Sync();
   return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);
 }
 
 void FileReplacement::Discard() {
   if (!IsPending()) return;
-  ::unlink(temporary_.c_str());
+  ::unlinkat(dir_.fd(), temporary_.c_str(), 0);
   temporary_.clear();
 }
 

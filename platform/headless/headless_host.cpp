@@ -172,7 +172,10 @@ void HeadlessHost::StopTone() {
 
 void HeadlessHost::Sleep(unsigned ms, InputQueue&) { clockMs_ += ms; }
 
-void HeadlessHost::WriteConsole(std::string_view utf8) { console_ += utf8; }
+bool HeadlessHost::WriteConsole(std::string_view utf8) {
+  console_ += utf8;
+  return consoleWrites_;
+}
 
 bool HeadlessHost::KeepFiles() {
   ++keepRequests_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -56,15 +57,21 @@ class HeadlessHost : public Host {
 
   bool EnterGraphics(Screen& screen, std::string_view title) override;
   void LeaveGraphics() override;
+  std::string WhyNoGraphics() const override { return whyNoGraphics_; }
   void CollectInput(InputQueue& input, InputWait wait) override;
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
-  void WriteConsole(std::string_view utf8) override;
+  bool WriteConsole(std::string_view utf8) override;
   bool KeepFiles() override;
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
 
+  // What a host that cannot display says about it (with canDisplay false).
+  void SetWhyNoGraphics(std::string why) { whyNoGraphics_ = std::move(why); }
+  // Whether the console takes what the program writes (standard output on a full disk, when
+  // false); the text is recorded either way.
+  void SetConsoleWrites(bool writes) { consoleWrites_ = writes; }
   // Whether the storage keeps what the program writes (a browser's that refuses, when false).
   void SetKeepsFiles(bool keeps) { keepsFiles_ = keeps; }
   // How often the program asked for its files to be kept.
@@ -94,6 +101,7 @@ class HeadlessHost : public Host {
   InputScript script_;
   std::size_t next_ = 0;
   bool canDisplay_;
+  std::string whyNoGraphics_;
   bool inGraphics_ = false;
   int graphicsEntered_ = 0;
   std::string title_;
@@ -102,6 +110,7 @@ class HeadlessHost : public Host {
   // stopped as waiting for input that will never come.
   static constexpr int kIdlePollLimit = 64;
   std::string console_;
+  bool consoleWrites_ = true;
   std::string errors_;
   std::string windowTitle_;
   std::vector<ToneRecord> tones_;

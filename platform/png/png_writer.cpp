@@ -16,6 +16,12 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
+constexpr std::size_t kLargestReserve = std::size_t{1} << 20;
+
+// A refused file is reported by the result alone, never on the program's standard error.
+[[noreturn]] void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 // How one file is laid out and compressed.
 struct Encoding {
   int bitDepth = 8;
@@ -34,7 +40,8 @@ struct Encoding {
 bool EncodeInto(std::vector<std::uint8_t>& out, int width, int height,
                 const std::array<png_color, 256>& colors, const IndexRowSource& row,
                 const Encoding& e) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -114,7 +121,10 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
   if (width <= 0 || height <= 0) return out;
   std::array<png_color, 256> colors;
   for (int i = 0; i < 256; ++i) colors[i] = {palette[i].r, palette[i].g, palette[i].b};
-  out.reserve(static_cast<std::size_t>(width) * height / 4 + 1024);
+  // A guess at the file's size, never more than a small part of the program's memory: a large
+  // image of few colours compresses to a fraction of this.
+  out.reserve(std::min(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 4 + 1024,
+                       kLargestReserve));
   const bool made = effort == PngEffort::Smallest ? EncodeSmallest(out, width, height, colors, row)
                                                   : EncodeFast(out, width, height, colors, row);
   if (!made) out.clear();

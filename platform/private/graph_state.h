@@ -19,6 +19,7 @@ struct GraphState {
   GraphState& operator=(const GraphState&) = delete;
 
   bool initialized = false;
+  std::string whyNotInitialized;  // the host's reason, when it could not enter the mode
   int result = 0;  // GraphResult, cleared by reading it
 
   std::string userDriverName;

@@ -50,32 +50,10 @@ void ScaleRowWhole(const std::uint8_t* src, int count, int scale, const PixelPal
   }
 }
 
-// Any other size: the screen column each window column of the area shows, stepped once per
-// frame at viewSize / screenSize window pixels a pixel, so that each row is then a plain lookup.
-void StepColumns(int firstOut, int count, int viewSize, std::vector<std::uint16_t>& columns) {
-  columns.resize(static_cast<std::size_t>(count));
-  long scaled = static_cast<long>(firstOut) * kScreenWidth;
-  int sx = static_cast<int>(scaled / viewSize);
-  long rest = scaled % viewSize;
-  for (int k = 0; k < count; ++k) {
-    columns[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(sx);
-    rest += kScreenWidth;
-    while (rest >= viewSize) {
-      rest -= viewSize;
-      ++sx;
-    }
-  }
-}
-
-void ScaleRowStepped(const std::uint8_t* row, const std::vector<std::uint16_t>& columns,
-                     const PixelPalette& palette, std::uint32_t* out) {
-  const std::size_t count = columns.size();
-  for (std::size_t k = 0; k < count; ++k) out[k] = palette[row[columns[k]]];
-}
-
 }  // namespace
 
 ViewRect OutputArea(const ViewRect& view, PixelRect area) {
+  if (Shrunk(view)) return ShrunkOutputArea(view, area);
   if (area.Empty() || view.w <= 0 || view.h <= 0) return {};
   const int left = FirstShowing(area.x1, view.w, kScreenWidth);
   const int right = FirstShowing(area.x2 + 1, view.w, kScreenWidth);
@@ -99,33 +77,19 @@ std::vector<ViewRect> AroundView(const ViewRect& view, int outW, int outH) {
 
 void ScaleToOutput(const Screen& screen, PixelRect area, const ViewRect& view,
                    const PixelPalette& palette, std::uint32_t* out, int outPitchPixels) {
+  if (Shrunk(view)) {
+    ShrinkToOutput(screen, area, view, palette, out, outPitchPixels);
+    return;
+  }
   const ViewRect o = OutputArea(view, area);
   if (o.w <= 0 || o.h <= 0) return;
-  const bool whole = view.w % kScreenWidth == 0 && view.w / kScreenWidth == view.h / kScreenHeight &&
-                     view.h % kScreenHeight == 0;
   const int scale = view.w / kScreenWidth;
   const std::size_t rowBytes = static_cast<std::size_t>(o.w) * sizeof(std::uint32_t);
-  std::uint32_t* previous = nullptr;
-  int previousSy = -1;
-  // Kept from frame to frame: a frame of the host's thread allocates nothing.
-  static thread_local std::vector<std::uint16_t> columns;
-  if (!whole) StepColumns(o.x - view.x, o.w, view.w, columns);
-  for (int oy = o.y; oy < o.y + o.h; ++oy) {
-    std::uint32_t* dst = out + static_cast<long>(oy) * outPitchPixels + o.x;
-    const int sy = static_cast<int>(static_cast<long>(oy - view.y) * kScreenHeight / view.h);
-    if (sy == previousSy) {
-      // Scaled up: the rows that repeat a screen row are copies of its first.
-      std::memcpy(dst, previous, rowBytes);
-      continue;
-    }
-    const std::uint8_t* row = screen.Row(sy);
-    if (whole) {
-      ScaleRowWhole(row + area.x1, area.x2 - area.x1 + 1, scale, palette, dst);
-    } else {
-      ScaleRowStepped(row, columns, palette, dst);
-    }
-    previous = dst;
-    previousSy = sy;
+  for (int sy = area.y1; sy <= area.y2; ++sy) {
+    std::uint32_t* first = out + static_cast<long>(view.y + sy * scale) * outPitchPixels + o.x;
+    ScaleRowWhole(screen.Row(sy) + area.x1, area.x2 - area.x1 + 1, scale, palette, first);
+    // The rows that repeat a screen row are copies of its first.
+    for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<long>(k) * outPitchPixels, first, rowBytes);
   }
 }
 

@@ -2,9 +2,11 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +17,11 @@
 #include "platform/codepage.h"
 #include "platform/palette.h"
 #include "platform/sdl/frame_convert.h"
+#include "platform/sdl/no_window_reason.h"
 #include "platform/sdl/sound_library_messages.h"
 #include "platform/sdl/stop_signals.h"
 #include "platform/sdl/wayland_frames.h"
+#include "platform/sdl/wayland_messages.h"
 #include "platform/sdl/window_system.h"
 
 namespace pc {
@@ -49,10 +53,22 @@ bool ShowsOnADisplay() {
 // start a good tenth of a second and leaves a daemon behind. The bus it would find by itself,
 // at the place a desktop session keeps it, is still used.
 void KeepOffAbsentSessionBus() {
+#ifndef _WIN32
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
+}
+
+// Whether a window's pixels are 32-bit words with 8-bit channels on byte boundaries, the pixels
+// the frame conversion writes (it averages a shrunk screen byte by byte).
+bool ByteChannels(const SDL_PixelFormat* f) {
+  const auto byteChannel = [](Uint32 mask, Uint8 shift) {
+    return mask == 0 || (shift % 8 == 0 && mask == Uint32{0xFF} << shift);
+  };
+  return f->BytesPerPixel == 4 && byteChannel(f->Rmask, f->Rshift) && byteChannel(f->Gmask, f->Gshift) &&
+         byteChannel(f->Bmask, f->Bshift) && byteChannel(f->Amask, f->Ashift);
 }
 
 }  // namespace
@@ -69,7 +85,12 @@ SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A console that went away (`ZEDcells | head`) must not end the program: what it would have
   // been told is simply lost.
+#ifndef _WIN32
   signal(SIGPIPE, SIG_IGN);
+#endif
+  // Windows: the window's pixels are the screen's, whatever scale the desktop is set to, so
+  // the screen is enlarged by whole factors only and stays crisp (SDL ignores this elsewhere).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   KeepOffAbsentSessionBus();
   KeepWaylandDecorationsQuiet();
   SDL_Init(0);
@@ -85,15 +106,10 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   if (window_) CloseWindow();
-  if (!videoUp_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    videoUp_ = true;
-    if (!ShowsOnADisplay()) {
-      LeaveGraphics();
-      return false;
-    }
-  }
+  whyNoWindow_.clear();
+  if (!videoUp_ && !StartVideo()) return false;
   if (!OpenWindow(title)) {
+    whyNoWindow_ = std::string("the window could not be opened: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp_ = false;
     return false;
@@ -107,6 +123,21 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
   // interval to be seen.
   frameSlotMs_.reset();
   return true;
+}
+
+// SDL's video on a window system that shows windows; else false, and why not in whyNoWindow_.
+// What the Wayland library says while SDL tries it is held back: where no Wayland display was
+// named it is only noise, where one was it goes into the reason.
+bool SdlHost::StartVideo() {
+  const HeldWaylandMessages held;
+  const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (up && ShowsOnADisplay()) {
+    videoUp_ = true;
+    return true;
+  }
+  whyNoWindow_ = WhyNoWindow(SearchedWindowSystems(SDL_GetError(), held));
+  if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 
 bool SdlHost::OpenWindow(std::string_view title) {
@@ -248,7 +279,7 @@ bool SdlHost::TakeSurface() {
   surfaceH_ = s->h;
   if (shadow_) SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
-  if (s->format->BytesPerPixel != 4) {
+  if (!ByteChannels(s->format)) {
     shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceW_, surfaceH_, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!shadow_) {
       surface_ = nullptr;
@@ -411,6 +442,7 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
   }
   if (took || timeoutMs == 0) return;
   int ms = timeoutMs == kForever ? -1 : static_cast<int>(timeoutMs);
+#ifndef _WIN32
   if (eventFd_ >= 0) {
     FlushWindowSystem(window_);
     pollfd p[2] = {{eventFd_, POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
@@ -418,9 +450,14 @@ void SdlHost::WaitForEvents(std::uint32_t timeoutMs, InputQueue& input) {
       SDL_PumpEvents();
       TakeEvents(input);
     }
-  } else {
-    // Without the connection to wait on, a signal is noticed within a tenth of a second.
+  } else
+#endif
+  {
+    // Without the connection to wait on, a signal is noticed within a tenth of a second. (On
+    // Windows a stop request comes as an event of its own, which wakes the wait.)
+#ifndef _WIN32
     if (ms < 0 || ms > 100) ms = 100;
+#endif
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, ms) == 1) {
       HandleEvent(e, input);
@@ -638,11 +675,12 @@ void SdlHost::StopTone() {
 
 // --- console --------------------------------------------------------------------------------
 
-// A console that cannot take the text (closed, full) loses it; the program goes on.
-void SdlHost::WriteConsole(std::string_view utf8) {
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fflush(stdout);
+// A console that cannot take the text (closed, full) loses it, and the program hears so.
+bool SdlHost::WriteConsole(std::string_view utf8) {
+  const bool written = std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size() &&
+                       std::fflush(stdout) == 0;
   std::clearerr(stdout);
+  return written;
 }
 
 void SdlHost::WriteError(std::string_view utf8) {

@@ -32,16 +32,18 @@ class SdlHost : public Host {
 
   bool EnterGraphics(Screen& screen, std::string_view title) override;
   void LeaveGraphics() override;
+  std::string WhyNoGraphics() const override { return whyNoWindow_; }
   void CollectInput(InputQueue& input, InputWait wait) override;
   void ProgramUsesMouse() override;
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
-  void WriteConsole(std::string_view utf8) override;
+  bool WriteConsole(std::string_view utf8) override;
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
 
  private:
+  bool StartVideo();
   bool OpenWindow(std::string_view title);
   void TakeFramePath();
   void CloseWindow();
@@ -73,6 +75,7 @@ class SdlHost : public Host {
   static void AudioCallback(void* self, std::uint8_t* stream, int len);
 
   bool videoUp_ = false;
+  std::string whyNoWindow_;  // why the last EnterGraphics failed
   SDL_Window* window_ = nullptr;
   std::string title_;  // set by the program; empty: the program's name
   int eventFd_ = -1;
@@ -82,7 +85,8 @@ class SdlHost : public Host {
   bool resend_ = false;   // shown or exposed: send the window's pixels again, as they are
   // The window's pixels as last laid out: the screen is shown at view_ inside them.
   SDL_Surface* surface_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;  // painted instead when the window's pixels are not 32-bit
+  // Painted instead when the window's pixels are not 32-bit words of 8-bit channels.
+  SDL_Surface* shadow_ = nullptr;
   std::unique_ptr<WaylandFrames> wayland_;  // the frames' way where SDL has no window surface
   int surfaceW_ = 0, surfaceH_ = 0;
   ViewRect view_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/dos/command_arguments.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -13,7 +14,7 @@ int RunWithSdlHost(std::string_view programName, int argc, char** argv,
   SdlHost host;
   Machine machine(host);
   machine.programName() = std::string(programName);
-  for (int i = 1; i < argc; ++i) machine.args().push_back(Utf8ToCp866(argv[i]));
+  for (const std::string& arg : CommandArguments(argc, argv)) machine.args().push_back(Utf8ToCp866(arg));
   // A real user never runs out of input, so a run ends only by returning or halting.
   return RunProgram(machine, program).exitCode;
 }

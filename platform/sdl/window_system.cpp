@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <link.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -86,6 +87,19 @@ void KeepWaylandDecorationsQuiet() {
     return;  // SDL was built without it (or loads it later): nothing to keep quiet here
   }
   if (!plugins) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
+}
+
+int WaylandConnectionError() {
+#if defined(ZED_WAYLAND_CLIENT)
+  errno = 0;
+  if (wl_display* display = wl_display_connect(nullptr)) {
+    wl_display_disconnect(display);
+    return 0;
+  }
+  return errno > 0 ? errno : -1;
+#else
+  return -1;
+#endif
 }
 
 bool WindowSystemSize(SDL_Window* window, int& width, int& height) {

@@ -22,6 +22,10 @@ bool OnWayland(SDL_Window* window);
 // starts its video.
 void KeepWaylandDecorationsQuiet();
 
+// Connects to the Wayland display the environment names and leaves it again: 0 when it
+// answered, else why not (an errno value); -1 where this build cannot ask or was not told.
+int WaylandConnectionError();
+
 // The window's size in pixels as the window system has it; false where it cannot be asked.
 // Without a window manager SDL takes a fullscreen request as granted and believes the window
 // as large as the display, while it kept its size.

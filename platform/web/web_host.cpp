@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "platform/palette.h"
 #include "platform/web/web_keys.h"
+#include "platform/window/box_filter.h"
 
 // The page's side of the host (zed_web_library.js).
 extern "C" {
@@ -17,7 +19,8 @@ void zed_web_wait(int timeoutMs);  // returns when input arrives or after timeou
 void zed_web_wake();
 int zed_web_input_held();  // 1 while the page keeps the user's input from the program
 void zed_web_graphics(int on, const char* title);
-void zed_web_present(const std::uint32_t* rgba, int x, int y, int w, int h);
+// The canvas pixels `rgba` (width x height) changed in [x, x + w) x [y, y + h).
+void zed_web_present(const std::uint32_t* rgba, int width, int height, int x, int y, int w, int h);
 void zed_web_tone(unsigned hz);
 void zed_web_console(const char* utf8, int length);
 void zed_web_key_wait(int on);
@@ -35,9 +38,9 @@ constexpr double kMaxBusyMs = 50;
 // browser's, not the program's.
 constexpr double kLockKeyMs = 250;
 
-const std::array<std::uint32_t, 256>& CanvasPalette() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+const PixelPalette& CanvasPalette() {
+  static const PixelPalette table = [] {
+    PixelPalette t{};
     // Canvas pixels are R, G, B, A bytes in memory: little-endian words 0xAABBGGRR.
     for (int i = 0; i < 256; ++i) {
       const Rgb c = DefaultPalette()[i];
@@ -133,6 +136,12 @@ void WebHost::LeaveGraphics() {
 }
 
 void WebHost::ConvertToCanvas(const Screen& from, PixelRect area) {
+  if (Shrunk(canvas_)) {
+    ShrinkToOutput(from, area, canvas_, CanvasPalette(), rgba_.get(), canvas_.w);
+    const ViewRect o = ShrunkOutputArea(canvas_, area);
+    zed_web_present(rgba_.get(), canvas_.w, canvas_.h, o.x, o.y, o.w, o.h);
+    return;
+  }
   const std::uint32_t* palette = CanvasPalette().data();
   const int width = area.x2 - area.x1 + 1;
   for (int y = area.y1; y <= area.y2; ++y) {
@@ -140,7 +149,7 @@ void WebHost::ConvertToCanvas(const Screen& from, PixelRect area) {
     std::uint32_t* dst = rgba_.get() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
     for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];
   }
-  zed_web_present(rgba_.get(), area.x1, area.y1, width, area.y2 - area.y1 + 1);
+  zed_web_present(rgba_.get(), kScreenWidth, kScreenHeight, area.x1, area.y1, width, area.y2 - area.y1 + 1);
 }
 
 // A whole frame is converted from the screen itself, and only then kept as the one shown:
@@ -158,6 +167,18 @@ void WebHost::ShowChanges() {
     for (const PixelRect& r : changes_.Rects()) ConvertToCanvas(changes_.Shown(), r);
   }
   changes_.Clear();
+}
+
+void WebHost::SetCanvasSize(int w, int h) {
+  ViewRect canvas{0, 0, std::clamp(w, 1, kScreenWidth), std::clamp(h, 1, kScreenHeight)};
+  // The screen's own size or more: the page scales it up.
+  if (!Shrunk(canvas)) canvas = {0, 0, kScreenWidth, kScreenHeight};
+  if (canvas == canvas_) return;
+  canvas_ = canvas;
+  // The program waits (the page's events come only then), with all it drew shown: what it
+  // shows is painted again at the new size.
+  needAll_ = true;
+  ShowChanges();
 }
 
 // --- input ----------------------------------------------------------------------------------
@@ -298,8 +319,10 @@ bool WebHost::KeepFiles() {
   return kept;
 }
 
-void WebHost::WriteConsole(std::string_view utf8) {
+// The page shows every line it is handed.
+bool WebHost::WriteConsole(std::string_view utf8) {
   zed_web_console(utf8.data(), static_cast<int>(utf8.size()));
+  return true;
 }
 
 void WebHost::SetTitle(std::string_view utf8) {

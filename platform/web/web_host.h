@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/window/changed_area.h"
+#include "platform/window/frame_layout.h"
 #include "platform/window/mouse_capture.h"
 
 namespace pc {
@@ -30,7 +31,7 @@ class WebHost : public Host {
   void StartTone(unsigned hz) override;
   void StopTone() override;
   void Sleep(unsigned ms, InputQueue& input) override;
-  void WriteConsole(std::string_view utf8) override;
+  bool WriteConsole(std::string_view utf8) override;
   bool KeepFiles() override;  // waits for the page's storage (IndexedDB) to confirm
 
   void SetTitle(std::string_view utf8) override;
@@ -50,6 +51,11 @@ class WebHost : public Host {
   void PointerAt(int x, int y, int buttons);
   // Whether the page takes the mouse as such a pointer rather than under the pointer lock.
   void SetDirectPointing(bool on);
+  // The canvas's place is `w` x `h` device pixels (the page keeps it 4:3). From the screen's
+  // own size up the canvas holds the screen's pixels and the page scales them; below it, one
+  // pixel a device pixel, each the average of the screen pixels it covers. A new size is
+  // painted at once, without waking the program.
+  void SetCanvasSize(int w, int h);
 
  private:
   void Listen(bool on);     // to the canvas's and the page's events, or no more
@@ -63,9 +69,11 @@ class WebHost : public Host {
   Screen* screen_ = nullptr;
   ChangedArea changes_;                 // against what the page was last given
   bool needAll_ = false;                // the next frame is the whole screen (the first one)
-  // The same as canvas pixels, read by the page. Not cleared when made: the first frame converts
-  // the whole screen, and clearing 3 MB was the largest part of the host's start.
+  // The canvas's pixels, read by the page: the screen's 1024 x 768, or fewer when shrunk, rows
+  // canvas_.w apart. Not cleared when made: the first frame converts the whole screen, and
+  // clearing 3 MB was the largest part of the host's start.
   std::unique_ptr<std::uint32_t[]> rgba_;
+  ViewRect canvas_{0, 0, kScreenWidth, kScreenHeight};
   InputQueue arrived_;                  // events not yet collected by the program
   MouseCapture mouse_;
   bool locked_ = false;

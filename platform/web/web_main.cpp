@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "platform/machine.h"
+#include "platform/screen.h"
 #include "platform/web/web_host.h"
 #include "platform/window/frame_layout.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 WebHost* running = nullptr;
 bool directPointing = false;  // the page's choice, kept for every program started
+int canvasW = kScreenWidth, canvasH = kScreenHeight;  // the page's last layout
 
 }  // namespace
 
@@ -24,6 +26,7 @@ int RunWithWebHost(std::string_view programName, const std::vector<std::string>&
   ::umask(022);
   WebHost host;
   host.SetDirectPointing(directPointing);
+  host.SetCanvasSize(canvasW, canvasH);
   running = &host;
   Machine machine(host);
   machine.programName() = std::string(programName);
@@ -51,6 +54,12 @@ void WebPointerAt(int x, int y, int buttons) {
 void WebDirectPointing(bool on) {
   directPointing = on;
   if (running) running->SetDirectPointing(on);
+}
+
+void WebCanvasSize(int w, int h) {
+  canvasW = w;
+  canvasH = h;
+  if (running) running->SetCanvasSize(w, h);
 }
 
 }  // namespace pc

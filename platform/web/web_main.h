@@ -24,4 +24,8 @@ void CloseWebProgram();
 void WebPointerAt(int x, int y, int buttons);
 void WebDirectPointing(bool on);
 
+// The canvas's place in device pixels (see WebHost::SetCanvasSize), kept for every program
+// started and passed to the running one's host.
+void WebCanvasSize(int w, int h);
+
 }  // namespace pc

@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     wakeHeld: false,       // input arrived meanwhile
     image: null,           // an ImageData over the host's canvas pixels in wasm memory
     imagePtr: 0,
+    imageWidth: 1024,      // the canvas pixels' size: the screen's, or less when shrunk
+    imageHeight: 768,
     dirty: null,           // {x1, y1, x2, y2}: to draw at the next animation frame
     frameRequested: false,
     audio: null,
@@ -28,12 +30,18 @@ mergeInto(LibraryManager.library, {
       ZedWeb.dirty = null;
       var canvas = Module.canvas;
       if (!d || !canvas) return;
+      var w = ZedWeb.imageWidth, h = ZedWeb.imageHeight;
+      // (which clears it: a new size comes with a whole frame)
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+      }
       // Each run's host has pixels of its own, and the wasm memory may have grown (and moved)
       // since the image was made.
-      var data = ZedWeb.image && ZedWeb.image.data;
-      if (!data || data.buffer !== HEAPU8.buffer || data.byteOffset !== ZedWeb.imagePtr) {
-        ZedWeb.image = new ImageData(
-            new Uint8ClampedArray(HEAPU8.buffer, ZedWeb.imagePtr, 1024 * 768 * 4), 1024, 768);
+      var image = ZedWeb.image;
+      if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== ZedWeb.imagePtr ||
+          image.width !== w || image.height !== h) {
+        ZedWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ZedWeb.imagePtr, w * h * 4), w, h);
       }
       canvas.getContext('2d').putImageData(ZedWeb.image, 0, 0, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
       var stats = ZedWeb.stats();
@@ -135,12 +143,18 @@ mergeInto(LibraryManager.library, {
     if (Module.zedOnGraphics) Module.zedOnGraphics(!!on, UTF8ToString(title));
   },
 
-  // The host's pixels in [x, x + w) x [y, y + h) changed: draw them at the next animation frame,
-  // together with whatever else changes before it.
+  // The host's pixels (width x height) in [x, x + w) x [y, y + h) changed: draw them at the next
+  // animation frame, together with whatever else changes before it.
   zed_web_present__deps: ['$ZedWeb'],
-  zed_web_present: function(rgba, x, y, w, h) {
+  zed_web_present: function(rgba, width, height, x, y, w, h) {
     ZedWeb.imagePtr = rgba;
     if (!ZedWeb.stats().firstPresentMs) ZedWeb.stats().firstPresentMs = performance.now();
+    if (width !== ZedWeb.imageWidth || height !== ZedWeb.imageHeight) {
+      // Pixels of another size: what waited is in the whole frame that comes with them.
+      ZedWeb.imageWidth = width;
+      ZedWeb.imageHeight = height;
+      ZedWeb.dirty = null;
+    }
     var d = ZedWeb.dirty;
     if (!d) {
       ZedWeb.dirty = {x1: x, y1: y, x2: x + w, y2: y + h};

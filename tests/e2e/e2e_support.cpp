@@ -1,7 +1,9 @@
 #include "tests/e2e/e2e_support.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -72,9 +75,7 @@ int WestonScale() {
   return scale ? std::max(1, std::atoi(scale)) : 1;
 }
 
-namespace {
-
-// The compositor's background (with_weston.sh sets it): whatever is not, is a window.
+// The compositor's background (with_weston.sh sets it): whatever is not, is a window or its frame.
 Color WestonBackground() {
   const char* hex = std::getenv("ZED_E2E_WESTON_BACKGROUND");
   const unsigned long v = hex ? std::strtoul(hex, nullptr, 16) : 0;
@@ -82,11 +83,30 @@ Color WestonBackground() {
           static_cast<std::uint8_t>(v)};
 }
 
-// A row or column of a window holds at least this many pixels that are not the background; the
-// compositor's pointer, drawn over it, is far smaller.
-constexpr int kWindowSpan = 100;
+namespace {
+
+bool HoldsAPlugin(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (entry.path().extension() == ".so") return true;
+  }
+  return false;
+}
 
 }  // namespace
+
+bool DecorationPluginInstalled() {
+  if (const char* dir = std::getenv("LIBDECOR_PLUGIN_DIR")) return HoldsAPlugin(dir);
+  // libdecor looks beside itself, where it was installed.
+  void* lib = dlopen("libdecor-0.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return false;
+  link_map* map = nullptr;
+  const bool found = dlinfo(lib, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name;
+  const std::filesystem::path beside =
+      found ? std::filesystem::path(map->l_name).parent_path() / "libdecor/plugins-1" : "";
+  dlclose(lib);
+  return found && HoldsAPlugin(beside);
+}
 
 Color PaletteColor(std::uint8_t index) {
   const pc::Rgb c = pc::DefaultPalette()[index];
@@ -102,7 +122,110 @@ std::string Describe(Color c) {
 
 // --- screenshots ------------------------------------------------------------------------
 
+namespace {
+
+// What the compositor shows, from weston's scene graph (`weston-debug scene-graph`, which
+// with_weston.sh's `weston --debug` serves).
+struct CompositorScene {
+  bool repainting = false;  // the output has a repaint on its way: not all of it is shown yet
+  std::vector<CompositorView> views;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+// "position: (x0, y0) -> (x1, y1)", in compositor units.
+std::optional<WindowGeometry> PositionOf(std::string_view text) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const std::string line(text);
+  if (std::sscanf(line.c_str(), "position: (%d, %d) -> (%d, %d)", &x0, &y0, &x1, &y1) != 4) {
+    return std::nullopt;
+  }
+  return WindowGeometry{x0, y0, x1 - x0, y1 - y0};
+}
+
+// "View 0 (role xdg_toplevel, PID 10788, surface ID 29, ...):"
+CompositorView ViewOf(std::string_view text) {
+  CompositorView view;
+  if (const auto role = text.find("(role "); role != std::string_view::npos) {
+    const auto start = role + 6;
+    view.role = std::string(text.substr(start, text.find(',', start) - start));
+  }
+  if (const auto pid = text.find("PID "); pid != std::string_view::npos) {
+    view.pid = static_cast<pid_t>(std::atoi(std::string(text.substr(pid + 4)).c_str()));
+  }
+  return view;
+}
+
+std::optional<CompositorScene> ReadCompositorScene() {
+  const CommandResult r = RunCommand({"weston-debug", "scene-graph"});
+  if (r.status != 0 || r.out.find("Output ") == std::string::npos) {
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "e2e: weston-debug gave no scene graph (weston --debug?)\n");
+    said = true;
+    return std::nullopt;
+  }
+  CompositorScene scene;
+  // The first output stands at the X screen's top left; its scale turns units into pixels.
+  WindowGeometry output;
+  int scale = 1, outputs = 0;
+  bool inOutput = false;
+  CompositorView* view = nullptr;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string_view text = Trimmed(line);
+    if (text.starts_with("Output ")) {
+      inOutput = ++outputs == 1;
+    } else if (text.starts_with("Layer ")) {
+      inOutput = false;
+      view = nullptr;
+    } else if (text.starts_with("View ")) {
+      view = &scene.views.emplace_back(ViewOf(text));
+    } else if (text.starts_with("position: ")) {
+      const auto box = PositionOf(text);
+      if (box && view) view->box = *box;
+      if (box && inOutput) output = *box;
+    } else if (inOutput && text.starts_with("scale: ")) {
+      scale = std::max(1, std::atoi(std::string(text.substr(7)).c_str()));
+    } else if (text.starts_with("repaint status: ") && text != "repaint status: no repaint") {
+      scene.repainting = true;
+    }
+  }
+  for (CompositorView& v : scene.views) {
+    v.box = {(v.box.x - output.x) * scale, (v.box.y - output.y) * scale, v.box.width * scale,
+             v.box.height * scale};
+  }
+  return scene;
+}
+
+}  // namespace
+
 std::optional<Screenshot> Screenshot::Take() {
+  if (!OnWeston()) return ImportScreen();
+  // The scene read just before the picture, with nothing left to draw, and read again unchanged
+  // just after it, is the one the picture shows.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto before = ReadCompositorScene();
+    if (!before) return ImportScreen();
+    if (before->repainting) {
+      std::this_thread::sleep_for(Duration{5});
+      continue;
+    }
+    auto shot = ImportScreen();
+    if (!shot) return shot;
+    const auto after = ReadCompositorScene();
+    if (after && after->views == before->views) {
+      shot->views_ = before->views;
+      return shot;
+    }
+  }
+  return ImportScreen();
+}
+
+std::optional<Screenshot> Screenshot::ImportScreen() {
   const std::string path = TempPath("e2e-shot");
   const CommandResult r = RunCommand({"import", "-window", "root", "png:" + path});
   std::optional<Screenshot> shot;
@@ -115,8 +238,6 @@ std::optional<Screenshot> Screenshot::Take() {
     s.width_ = static_cast<int>(image.width);
     s.height_ = static_cast<int>(image.height);
     s.rgb_.resize(PNG_IMAGE_SIZE(image));
-    static unsigned long serial = 0;
-    s.serial_ = ++serial;
     if (png_image_finish_read(&image, nullptr, s.rgb_.data(), 0, nullptr)) shot = std::move(s);
   }
   png_image_free(&image);
@@ -344,8 +465,8 @@ bool WindowedProgram::WaitForWindow(Duration timeout) {
     return WaitUntil(
         [&] {
           if (!Running()) return true;
-          const auto shot = Screenshot::Take();
-          return shot && FoundInShot(*shot).has_value();
+          const auto scene = ReadCompositorScene();
+          return scene && ToplevelIn(scene->views).has_value();
         },
         timeout) &&
            Running();
@@ -366,9 +487,9 @@ bool WindowedProgram::Xdotool(std::vector<std::string> args) {
 
 std::optional<WindowGeometry> WindowedProgram::Geometry() {
   if (OnWeston()) {
-    const auto shot = Screenshot::Take();
-    if (!shot) return std::nullopt;
-    return FoundInShot(*shot);
+    const auto scene = ReadCompositorScene();
+    if (!scene) return std::nullopt;
+    return ToplevelIn(scene->views);
   }
   const CommandResult r =
       RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window_)});
@@ -398,50 +519,37 @@ bool WindowedProgram::Focus() {
 }
 
 std::optional<WindowGeometry> WindowedProgram::GeometryIn(const Screenshot& shot) {
-  return OnWeston() ? FoundInShot(shot) : Geometry();
+  if (!OnWeston()) return Geometry();
+  if (!shot.views()) return std::nullopt;
+  return ToplevelIn(*shot.views());
 }
 
-// The bounding box of the rows and columns of the compositor's output that are mostly not its
-// background.
-std::optional<WindowGeometry> WindowedProgram::FoundInShot(const Screenshot& shot) {
-  if (shot.serial() == geometryShot_) return shotGeometry_;
-  // Only the compositor's output counts (it stands at the X screen's top left); around it the
-  // X screen is black, not background.
-  const auto g = RunCommand({"xdotool", "getwindowgeometry", "--shell", std::to_string(window_)});
-  int outW = shot.width(), outH = shot.height();
-  std::istringstream in(g.out);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("WIDTH=", 0) == 0) outW = std::min(outW, std::atoi(line.c_str() + 6));
-    if (line.rfind("HEIGHT=", 0) == 0) outH = std::min(outH, std::atoi(line.c_str() + 7));
+// The program's window: the one surface of its process with a window's role.
+std::optional<WindowGeometry> WindowedProgram::ToplevelIn(
+    const std::vector<CompositorView>& views) const {
+  for (const CompositorView& v : views) {
+    if (v.pid == pid_ && v.role == "xdg_toplevel") return v.box;
   }
-  const Color background = WestonBackground();
-  std::vector<int> inRow(outH, 0), inColumn(outW, 0);
-  for (int y = 0; y < outH; ++y) {
-    for (int x = 0; x < outW; ++x) {
-      if (shot.At(x, y) == background) continue;
-      ++inRow[y];
-      ++inColumn[x];
+  return std::nullopt;
+}
+
+std::optional<WindowGeometry> WindowedProgram::FrameIn(const Screenshot& shot) {
+  if (!OnWeston() || !shot.views()) return std::nullopt;
+  std::optional<WindowGeometry> frame;
+  for (const CompositorView& v : *shot.views()) {
+    if (v.pid != pid_ || v.role == "xdg_toplevel") continue;
+    if (!frame) {
+      frame = v.box;
+      continue;
     }
+    const int right = std::max(frame->x + frame->width, v.box.x + v.box.width);
+    const int bottom = std::max(frame->y + frame->height, v.box.y + v.box.height);
+    frame->x = std::min(frame->x, v.box.x);
+    frame->y = std::min(frame->y, v.box.y);
+    frame->width = right - frame->x;
+    frame->height = bottom - frame->y;
   }
-  auto span = [](const std::vector<int>& counts) -> std::optional<std::pair<int, int>> {
-    int first = -1, last = -1;
-    for (int i = 0; i < static_cast<int>(counts.size()); ++i) {
-      if (counts[i] < kWindowSpan) continue;
-      if (first < 0) first = i;
-      last = i;
-    }
-    if (first < 0) return std::nullopt;
-    return std::make_pair(first, last);
-  };
-  const auto rows = span(inRow), columns = span(inColumn);
-  geometryShot_ = shot.serial();
-  shotGeometry_.reset();
-  if (rows && columns) {
-    shotGeometry_ = WindowGeometry{columns->first, rows->first, columns->second - columns->first + 1,
-                                   rows->second - rows->first + 1};
-  }
-  return shotGeometry_;
+  return frame;
 }
 
 bool WindowedProgram::Capture() {

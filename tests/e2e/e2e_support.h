@@ -8,8 +8,9 @@
 // the pixels of the emulated 1024 x 768 screen located inside the window.
 //
 // Under tests/e2e/with_weston.sh (inside with_xvfb.sh) the programs are clients of a private
-// weston on that X server instead: their window is then found in the screenshots, inside the
-// compositor's own X window, as the area that is not the compositor's background; keys and the
+// weston on that X server instead: their window is then the surface the compositor's scene graph
+// (weston-debug) shows for the program's process, inside the compositor's own X window, and
+// whatever frame libdecor draws around it is made of the process's other surfaces; keys and the
 // pointer reach it through the compositor. Closing the window and resizing it by hand are X
 // requests and are not available there.
 //
@@ -48,6 +49,26 @@ std::string Describe(Color c);  // "(r,g,b)", for failure messages
 // Whether the programs run on the private weston of with_weston.sh; its output scale.
 bool OnWeston();
 int WestonScale();
+// The colour of the compositor's background, around the windows.
+Color WestonBackground();
+// Whether libdecor would find a plugin to draw window frames with (in LIBDECOR_PLUGIN_DIR when
+// it is set, else beside the system's libdecor), as SDL's Wayland windows use it.
+bool DecorationPluginInstalled();
+
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;  // on the X screen
+  bool operator==(const WindowGeometry&) const = default;
+};
+
+// One surface the compositor shows, as its scene graph lists it: the client's process, the
+// surface's role ("xdg_toplevel" for a window, "wl_subsurface" for a part of its frame) and where
+// it lies on the X screen, in pixels.
+struct CompositorView {
+  pid_t pid = 0;
+  std::string role;
+  WindowGeometry box;
+  bool operator==(const CompositorView&) const = default;
+};
 
 // The whole X screen at one moment.
 class Screenshot {
@@ -59,16 +80,17 @@ class Screenshot {
   // A pixel of the X screen; black outside it.
   Color At(int x, int y) const;
   bool Save(const std::string& path) const;  // as PNG, for a person to look at
-  unsigned long serial() const { return serial_; }  // tells screenshots apart
+  // On weston: the surfaces shown in it, from the compositor's scene graph read just before
+  // and just after, with nothing changed or waiting to be drawn between; nullopt when that
+  // could not be had (elsewhere always).
+  const std::optional<std::vector<CompositorView>>& views() const { return views_; }
 
  private:
-  unsigned long serial_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> rgb_;
-};
+  std::optional<std::vector<CompositorView>> views_;
 
-struct WindowGeometry {
-  int x = 0, y = 0, width = 0, height = 0;  // on the X screen
+  static std::optional<Screenshot> ImportScreen();
 };
 
 // Where an emulated screen pixel shows in a window of this size: the screen is shown at the
@@ -133,8 +155,11 @@ class WindowedProgram {
   unsigned long window() const { return window_; }
   std::optional<WindowGeometry> Geometry();
   // The window's geometry as `shot` shows it (on weston, where the X server knows no window of
-  // the program's; elsewhere the same as Geometry()).
+  // the program's, its surface without any frame; elsewhere the same as Geometry()).
   std::optional<WindowGeometry> GeometryIn(const Screenshot& shot);
+  // On weston: the box around the frame drawn with the window in `shot` (the program's other
+  // surfaces: a title bar, a shadow), or nullopt when it has none.
+  std::optional<WindowGeometry> FrameIn(const Screenshot& shot);
 
   // Gives the window the keyboard focus.
   bool Focus();
@@ -178,7 +203,7 @@ class WindowedProgram {
  private:
   void Drain();
   bool Xdotool(std::vector<std::string> args);
-  std::optional<WindowGeometry> FoundInShot(const Screenshot& shot);
+  std::optional<WindowGeometry> ToplevelIn(const std::vector<CompositorView>& views) const;
 
   Options options_;
   pid_t pid_ = -1;
@@ -186,8 +211,6 @@ class WindowedProgram {
   std::string out_, err_;
   std::optional<int> exitCode_;
   unsigned long window_ = 0;  // on weston: the compositor's X window
-  unsigned long geometryShot_ = 0;
-  std::optional<WindowGeometry> shotGeometry_;
 };
 
 }  // namespace e2e

@@ -7,10 +7,13 @@
 //   pc::InputScript script = e2e::ScriptOf(session);   // run the program on it: the reference
 //   ASSERT_TRUE(e2e::Replay(*program, session));
 //   e2e::ExpectScreenThenExit(*program, machine.screen(), "session_differs.png");
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/headless/headless_host.h"
+#include "platform/pixel_rect.h"
 #include "platform/screen.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -28,8 +31,16 @@ pc::InputScript ScriptOf(std::span<const SessionStep> steps);
 bool Replay(WindowedProgram& program, std::span<const SessionStep> steps);
 
 // The window pixels of `shot` that do not show `reference`: at a whole scale each window pixel
-// of a screen pixel's block counts. -1 when the window is not found.
+// of a screen pixel's block counts; in a window smaller than the screen each window pixel of the
+// screen must be within a level of each channel of the average of the screen pixels it covers.
+// -1 when the window is not found.
 long DifferingPixels(WindowedProgram& program, const Screenshot& shot, const pc::Screen& reference);
+
+// In a window smaller than the screen: the first pixel of `area` of `reference` that is not
+// black but left no trace in `shot` (the window pixel over its centre as black as the ground),
+// or nothing when each did. {-1, -1} when the window is not found or not smaller than the screen.
+std::optional<std::pair<int, int>> LostStroke(WindowedProgram& program, const Screenshot& shot,
+                                              const pc::Screen& reference, const pc::PixelRect& area);
 
 // Saves `shot` as PNG in the working directory and prints where, for a person to look at.
 void SaveScreenshot(const Screenshot& shot, const std::string& name);

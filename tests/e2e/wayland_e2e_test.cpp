@@ -1,11 +1,13 @@
 // The built programs as clients of a real Wayland compositor (weston, through with_weston.sh):
 // the start-up screen pixel for pixel, painting and keys through the compositor, Alt+Enter and
 // the resize it brings, the exit code and the banners, SIGTERM; at output scale 2 every screen
-// pixel a sharp 2 x 2 block.
+// pixel a sharp 2 x 2 block. Weston draws no frames; libdecor's plugin, where one is installed,
+// draws them around the window, and everything holds with one and without.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,13 @@ const pc::Screen& StartScreen() {
   return machine.screen();
 }
 
+// Weston's output as with_weston.sh makes it, in pixels of its X window.
+const int kOutputWidth = 1200 * e2e::WestonScale();
+const int kOutputHeight = 900 * e2e::WestonScale();
+// The most pixels of a line the compositor's pointer can cover where it crosses it, at a corner
+// of the window (its arrow is at most 24 units across).
+const int kPointerReach = 2 * 24 * e2e::WestonScale();
+
 class OnWeston : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +58,8 @@ class OnWeston : public ::testing::Test {
   void TearDown() override { program_.reset(); }
 
   void Start(const std::string& path, std::vector<std::string> args, const std::string& title) {
-    // The compositor's pointer goes to its far corner, away from where the window opens.
+    // The X pointer leaves the compositor's window: the compositor's own pointer stays drawn
+    // where it last was.
     ASSERT_EQ(e2e::RunCommand({"xdotool", "mousemove", "10000", "10000"}).status, 0);
     program_ = std::make_unique<WindowedProgram>(WindowedProgram::Options{
         .path = path, .args = std::move(args), .workingDirectory = scratch_.dir.string(),
@@ -93,6 +103,59 @@ TEST_F(OnWeston, TheStartUpScreenIsShownPixelForPixelAtTheOutputsScale) {
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
   EXPECT_EQ(program_->OutputLines(), TwoBanners()) << program_->Output() << program_->Errors();
+}
+
+// The frame is there exactly when libdecor has a plugin to draw it: the program's own surfaces
+// around its window (a title bar above it), and right outside the window on every side the
+// compositor shows something other than its background; without a plugin the window alone,
+// the background right up to it.
+TEST_F(OnWeston, TheWindowHasAFrameExactlyWhenLibdecorHasAPlugin) {
+  const bool framed = e2e::DecorationPluginInstalled();
+  std::cout << (framed ? "libdecor's plugin is installed: the frame is expected\n"
+                       : "no libdecor plugin: no frame is expected\n");
+  StartEditor();
+  const auto shot =
+      program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); });
+  ASSERT_TRUE(shot) << "the start-up screen never showed";
+  const auto window = program_->GeometryIn(*shot);
+  ASSERT_TRUE(window);
+  const auto frame = program_->FrameIn(*shot);
+  if (framed) {
+    ASSERT_TRUE(frame) << "libdecor drew no frame";
+    EXPECT_LT(frame->y, window->y) << "no title bar above the window";
+    EXPECT_LE(frame->x, window->x);
+    EXPECT_GE(frame->x + frame->width, window->x + window->width);
+    EXPECT_GE(frame->y + frame->height, window->y + window->height);
+  } else {
+    EXPECT_FALSE(frame) << "a frame of " << frame->width << " x " << frame->height;
+  }
+  // The pixels right outside the window, where the compositor's output shows them (but for
+  // its pointer, which may lie over them).
+  const e2e::Color background = e2e::WestonBackground();
+  int seen = 0, backgroundSeen = 0;
+  auto look = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= kOutputWidth || y >= kOutputHeight) return;
+    ++seen;
+    if (shot->At(x, y) == background) ++backgroundSeen;
+  };
+  for (int x = window->x; x < window->x + window->width; ++x) {
+    look(x, window->y - 1);
+    look(x, window->y + window->height);
+  }
+  for (int y = window->y; y < window->y + window->height; ++y) {
+    look(window->x - 1, y);
+    look(window->x + window->width, y);
+  }
+  // The window is smaller than the output: two of its sides at least are inside.
+  ASSERT_GE(seen, 768 * e2e::WestonScale());
+  if (framed) {
+    EXPECT_EQ(backgroundSeen, 0) << "of " << seen << " pixels around the window";
+  } else {
+    EXPECT_LE(seen - backgroundSeen, kPointerReach) << "of " << seen << " pixels around the window";
+  }
+  if (HasFailure()) e2e::SaveScreenshot(*shot, "wayland_frame.png");
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
 }
 
 TEST_F(OnWeston, PaintingAndKeysPassThroughTheCompositor) {

@@ -183,7 +183,7 @@ TEST(ReChangeCol, LooksOnlyInsideThePictureAndRepaintsEvenWhenNothingChanges) {
     pc::PixelRect drawn{};
     Rig rig;
     InGraphics(rig, [&] {
-      zed::editor::DrawEditArea(*s, 1);
+      zed::editor::DrawEditArea(*s, zed::editor::EditAreaMode::Whole);
       zed::editor::DrawCursor(*s);
       pc::Current().screen().TakeDrawn();
       zed::editor::ReChangeCol(*s);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/graph.h"
 #include "platform/linked_images.h"
 #include "platform/machine.h"
@@ -25,7 +25,7 @@ inline std::unique_ptr<zed::editor::EditorState> StateOfSize(int w, int h) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = static_cast<std::uint8_t>(w);
   s->PicHeight = static_cast<std::uint8_t>(h);
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   return s;
 }
 

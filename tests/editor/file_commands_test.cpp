@@ -308,6 +308,31 @@ TEST_F(FileCommands, StartUpWithAFileItCannotLoadKeepsTheUntitledPicture) {
   EXPECT_EQ(CellsOf(*again.state), std::string(9, '\0'));
 }
 
+// "--" ends the options: the argument after it names a picture file, whatever it looks like.
+TEST_F(FileCommands, AfterADoubleDashTheNextArgumentIsAPictureFile) {
+  Put("--RECOVER", PictureFile(3, 2, PatternCells(3, 2)));
+  Put("--LIST", PictureFile(5, 4, PatternCells(5, 4)));
+  const struct {
+    std::vector<std::string> args;
+    std::string fileName;  // empty: untitled
+    int width;
+  } cases[] = {
+      {{"--", "--recover"}, "--RECOVER", 3},
+      {{"--", "--list", "PIC.ZED"}, "--LIST", 5},
+      {{"--"}, "", 40},  // no picture named: as without arguments
+  };
+  for (const auto& c : cases) {
+    EditorRun& run = Editor(Typed(""), c.args);
+    const std::string what = c.args.size() > 1 ? c.args[1] : "--";
+    EXPECT_EQ(run.state->FileName, c.fileName) << what;
+    EXPECT_EQ(run.state->PicWidth, c.width) << what;
+    EXPECT_TRUE(run.host.tones().empty()) << what;
+    EXPECT_EQ(run.host.errors(), "") << what;
+    EXPECT_EQ(NameMismatches(run.screen(), c.fileName.empty() ? "(Untitled)" : c.fileName), 0)
+        << what;
+  }
+}
+
 // --- Load As --------------------------------------------------------------------------------
 
 TEST_F(FileCommands, LoadAsThatOpensNothingChangesNothingButTheNameBox) {
@@ -474,6 +499,25 @@ TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
   EXPECT_EQ(Get("REAL/other.zed"), PictureFile(1, 1, "\x01"));
   EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "OTHER.ZED", "REAL"}));
   EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "pic.bak", "other.zed"}));
+}
+
+// A picture opened through a link named as its own file's backup: the backup Save would make is
+// the very name the picture was opened by. Save refuses, and the link and the file stay.
+TEST_F(FileCommands, SaveOfAPictureOpenedThroughItsBackupsNameRefuses) {
+  namespace fs = std::filesystem;
+  const std::string old = PictureFile(1, 1, "\x07");
+  Put("PIC.ZED", old);
+  fs::create_symlink("PIC.ZED", dir / "PIC.BAK");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+  script.Key('R');
+  EditorRun& run = Editor(script, {"PIC.BAK"});
+  EXPECT_EQ(run.state->FileName, "PIC.BAK");
+  EXPECT_EQ(run.host.tones(), (Tones{kFailure}));
+  std::error_code notALink;
+  EXPECT_EQ(fs::read_symlink(dir / "PIC.BAK", notALink), "PIC.ZED") << notALink.message();
+  EXPECT_EQ(Get("PIC.ZED"), old);
+  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "PIC.BAK"}));
 }
 
 TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {

@@ -357,7 +357,7 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
   std::string firstFault;
 
   host.OnPoll([&](std::size_t delivered) {
-    if (!firstFault.empty() || state->LoopStarted != 1) return;
+    if (!firstFault.empty() || state->Startup.kind != zed::editor::StartupPicture::Kind::None) return;
     if (next == 0 && delivered == 0 && beforeWidth == 0) {
       *before = state->PictureGrid;  // the first picture, before any action
       beforeWidth = state->PicWidth;

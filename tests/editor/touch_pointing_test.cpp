@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 #include "platform/keyboard.h"
 #include "tests/editor/editor_run.h"
 

@@ -101,7 +101,7 @@ TEST(PictureHistory, AWholePictureStepPutsBackSizeNameAndZoom) {
   s->PicWidth = 100;
   s->PicHeight = 5;
   s->FileName.clear();
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   s->History.Close(*s, {4, 5});
 
   const auto undone = s->History.Undo(*s);

@@ -140,7 +140,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       // programs: the PC's public headers, never its internals, a host's parts or another program
       {"editor/edit_loop.cpp", "platform/graph.h", true},
       {"editor/edit_loop.cpp", "platform/dos/dos_file.h", true},
-      {"editor/edit_loop.cpp", "picture/view_geometry.h", true},
+      {"editor/edit_loop.cpp", "editor/view_geometry.h", true},
       {"editor/edit_loop.cpp", "platform/private/graph_state.h", false},
       {"editor/edit_loop.cpp", "platform/fonts/stroked_font.h", false},
       {"editor/edit_loop.cpp", "platform/image_format/checksum.h", false},
@@ -181,14 +181,24 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
       {"zedconv/conversions.cpp", "platform/png/png_writer.h", true},
       {"zedconv/conversions.cpp", "platform/palette.h", true},
-      {"zedconv/conversions.cpp", "picture/view_geometry.h", false},
+      {"zedconv/conversions.cpp", "editor/view_geometry.h", false},
       {"zedconv/conversions.cpp", "platform/machine.h", false},
       {"zedconv/conversions.cpp", "platform/graph.h", false},
       {"zedconv/conversions.cpp", "platform/headless/png_dump.h", false},
-      // the format over byte streams runs without a machine
+      // the picture alone: the format over byte streams runs without a machine, and knows no
+      // program's view of it
       {"picture/picture_file.cpp", "platform/dos/dos_file.h", false},
       {"picture/picture_file.h", "platform/mouse_driver.h", false},
-      {"picture/view_geometry.cpp", "platform/mouse_driver.h", true},
+      {"picture/picture_model.h", "editor/view_geometry.h", false},
+      {"picture/byte_stream.cpp", "platform/graph.h", false},
+      {"picture/dos_byte_stream.h", "platform/dos/dos_file.h", true},
+      {"picture/dos_byte_stream.h", "platform/machine.h", false},
+      // the editor's view is the editor's: its geometry talks to the mouse driver, the viewer
+      // never sees it
+      {"editor/view_geometry.cpp", "platform/mouse_driver.h", true},
+      {"editor/view_geometry.h", "platform/sdl/sdl_main.h", false},
+      {"viewer/view_screen.cpp", "editor/view_geometry.h", false},
+      {"viewer/view_screen.cpp", "picture/picture_model.h", true},
       // the font generator sees the image layout only
       {"platform/fonts/fontgen/font_builder.cpp", "platform/image_format/checksum.h", true},
       {"platform/fonts/fontgen/font_builder.cpp", "platform/private/raster.h", false},

@@ -35,8 +35,7 @@ inline const Patterns kPcSees = {"platform/*.h", "platform/private/", "platform/
                                  "!platform/fonts/fontgen/", "platform/image_format/",
                                  "platform/dos/", "textutil/"};
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
-inline const Patterns kPictureFileSees = {"picture/byte_stream.h", "picture/picture_file.h",
-                                          "picture/picture_model.h", "textutil/"};
+inline const Patterns kPictureFileSees = {"picture/", "!picture/dos_byte_stream.h", "textutil/"};
 
 inline const std::vector<Row>& LayerTable() {
   static const std::vector<Row> rows = {
@@ -48,9 +47,7 @@ inline const std::vector<Row>& LayerTable() {
       // level 1: no machine, graphics, fonts or host
       {"platform/dos/", {"platform/dos/", "platform/codepage.h", "platform/source_location.h", "textutil/"}},
       {"platform/png/", {"platform/png/", "platform/palette.h"}},
-      {"picture/byte_stream.", kPictureFileSees},
-      {"picture/picture_file.", kPictureFileSees},
-      {"picture/picture_model.h", kPictureFileSees},
+      {"picture/", kPictureFileSees},
       // level 2
       {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"platform/dos/"}},
       {"platform/", kPcSees},
@@ -59,15 +56,17 @@ inline const std::vector<Row>& LayerTable() {
       // level 3: a host sees the PC's public headers, the window parts and itself only
       {"platform/window/", {"platform/window/", "platform/*.h"}},
       {"platform/headless/", {"platform/headless/", "platform/png/", "platform/*.h"}},
-      {"platform/sdl/", {"platform/sdl/", "platform/window/", "platform/*.h"}},
+      // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
+      // them in its ANSI code page)
+      {"platform/sdl/", {"platform/sdl/", "platform/window/", "platform/*.h", "platform/dos/command_arguments.h"}},
       {"platform/web/", {"platform/web/", "platform/window/", "platform/*.h"}},
       // level 4
-      {"picture/", Patterns{"picture/", "textutil/"} + kProgramSeesPc},
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
-      {"zedconv/", Patterns{"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
-                            "platform/codepage.h", "generated/"} +
-                       kPictureFileSees},
+      // zedconv opens and reads a picture file as the editor does: the format and its streams
+      // over a DosFile.
+      {"zedconv/", {"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
+                    "platform/codepage.h", "picture/", "textutil/", "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
       {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},

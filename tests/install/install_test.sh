@@ -18,7 +18,11 @@ for program in "$@"; do
   [[ -x "$prefix/bin/$program" && -f "$prefix/bin/$program" ]] || fail "bin/$program missing"
   # Asked at a terminal, each says what it is, without a display.
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version 2>&1) || fail "$program --version failed"
-  [[ $version =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$program --version says: $version"
+  # The release alone on the first line; the window programs say on the next why they show 2.3.
+  [[ ${version%%$'\n'*} =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$program --version says: $version"
+  if [[ $program != zedconv ]]; then
+    [[ $version == *$'\n'*'"ver 2.3"'* ]] || fail "$program --version does not say what 2.3 is: $version"
+  fi
   usage=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --help 2>&1) || fail "$program --help failed"
   [[ $usage == "usage: $program "* ]] || fail "$program --help says: ${usage%%$'\n'*}"
   page="$prefix/share/man/man1/$program.1.gz"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/graph.h"
@@ -71,18 +72,26 @@ TEST(InitGraph, EntersTheModeWithTheDocumentedState) {
   EXPECT_EQ(rig.host.title(), "TESTPROG");
 }
 
+// The library's line goes to the console; the cause the host found follows it on standard
+// error, named after the program (nothing when the host cannot say).
 TEST(InitGraph, WithoutDisplayTheFirstDrawingCallEndsTheProgram) {
-  Rig rig({}, /*canDisplay=*/false);
-  bool reachedAfterDrawing = false;
-  const RunResult r = rig.Run([&] {
-    StartSvgaGraphics();
-    EXPECT_EQ(GraphResult(), grNotDetected);
-    SetColor(3);
-    reachedAfterDrawing = true;
-  });
-  EXPECT_FALSE(reachedAfterDrawing);
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(rig.host.console(), "BGI Error: Graphics not initialized (use InitGraph)\n");
+  for (const std::string why : {"no display here", ""}) {
+    Rig rig({}, /*canDisplay=*/false);
+    rig.machine.programName() = "TESTPROG";
+    rig.host.SetWhyNoGraphics(why);
+    bool reachedAfterDrawing = false;
+    const RunResult r = rig.Run([&] {
+      StartSvgaGraphics();
+      EXPECT_EQ(GraphResult(), grNotDetected);
+      EXPECT_EQ(rig.host.errors(), "") << "said before the library's line";
+      SetColor(3);
+      reachedAfterDrawing = true;
+    });
+    EXPECT_FALSE(reachedAfterDrawing);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(rig.host.console(), "BGI Error: Graphics not initialized (use InitGraph)\n");
+    EXPECT_EQ(rig.host.errors(), why.empty() ? "" : "TESTPROG: " + why + "\n");
+  }
 }
 
 TEST(InitGraph, NeedsTheRegisteredDriver) {

@@ -36,6 +36,7 @@ TEST(InfoRequest, OnlyAnOptionAloneIsAnsweredAndAnythingElseGoesToTheProgram) {
       {{"PIC.ZED"}, std::nullopt, ""},
       {{"--recover"}, std::nullopt, ""},
       {{"--help", "PIC.ZED"}, std::nullopt, ""},   // a picture after it: the program decides
+      {{"--", "--help"}, std::nullopt, ""},        // after "--" a name: the program's
       {{"PIC.ZED", "--version"}, std::nullopt, ""},
       {{"--Help"}, std::nullopt, ""},
   };
@@ -44,6 +45,20 @@ TEST(InfoRequest, OnlyAnOptionAloneIsAnsweredAndAnythingElseGoesToTheProgram) {
     EXPECT_EQ(status, c.status) << (c.args.empty() ? "(none)" : c.args[0]);
     EXPECT_EQ(written, c.written) << (c.args.empty() ? "(none)" : c.args[0]);
   }
+}
+
+TEST(InfoRequest, AVersionNoteFollowsTheVersionOnALineOfItsOwn) {
+  constexpr pc::ProgramInfo kNoted{.name = "ZEDtest", .version = "9.8.7", .versionNote = "Its files say 2.3.",
+                                   .usage = "usage: ZEDtest [X]\n"};
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  const std::vector<const char*> args = {"--version"};
+  EXPECT_EQ(pc::AnswerInfoRequest(args, kNoted, out), 0);
+  std::string written;
+  std::rewind(out);
+  for (int c; (c = std::fgetc(out)) != EOF;) written += static_cast<char>(c);
+  std::fclose(out);
+  EXPECT_EQ(written, "ZEDtest 9.8.7\nIts files say 2.3.\n");
 }
 
 TEST(InfoRequest, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {

@@ -24,7 +24,7 @@ class SilentHost : public Host {
   void StartTone(unsigned) override {}
   void StopTone() override {}
   void Sleep(unsigned, InputQueue&) override {}
-  void WriteConsole(std::string_view) override {}
+  bool WriteConsole(std::string_view) override { return true; }
 };
 
 struct Sharing {
@@ -67,6 +67,20 @@ TEST(InputSharing, AKeyCheckWithoutAMousePollSinceTheLastOneGetsPastMouseEvents)
   EXPECT_EQ(s.mouse.x(), 2);
   EXPECT_EQ(s.mouse.buttons(), 2);
   EXPECT_EQ(s.queue.Size(), 2u);  // the key and the move behind it
+}
+
+// The same rule from a sharing that has been used: a mouse poll counts only until the next key
+// check, so a second key check with no poll since the first gets past the mouse events again.
+TEST(InputSharing, AKeyCheckCountsOnlyTheMousePollsSinceThePreviousKeyCheck) {
+  Sharing s({InputEvent::Move(5, 5), InputEvent::Char('a'), InputEvent::Move(8, 8),
+             InputEvent::ButtonState(1), InputEvent::Char('b')});
+  s.sharing.PollMouse();
+  EXPECT_TRUE(s.sharing.KeyAtHead());
+  EXPECT_EQ(s.sharing.TakeKey().character, 'a');
+  EXPECT_TRUE(s.sharing.KeyAtHead());  // no mouse poll since the last check
+  EXPECT_EQ(s.mouse.x(), 13);         // both moves, each by its own distance
+  EXPECT_EQ(s.mouse.buttons(), 1);
+  EXPECT_EQ(s.sharing.TakeKey().character, 'b');
 }
 
 TEST(InputSharing, AKeyReadAppliesTheMouseEventsOnItsWayAndNothingBehindTheKey) {

@@ -8,6 +8,7 @@
 #include "platform/sdl/frame_convert.h"
 #include "platform/window/changed_area.h"
 #include "platform/window/frame_layout.h"
+#include "tests/support/box_filter_reference.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ struct Output {
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * w + x]; }
 };
 
-// What a window of this size must show: each window pixel inside the view the screen pixel
-// its corner falls on, nothing written outside the view.
+// What a window of this size must show at a whole scale: each window pixel inside the view the
+// screen pixel its corner falls on, nothing written outside the view.
 Output Reference(const Screen& screen, int w, int h) {
   Output o(w, h);
   const ViewRect v = FitScreen(w, h);
@@ -48,9 +49,32 @@ Output Reference(const Screen& screen, int w, int h) {
   return o;
 }
 
-// Window sizes: scales 1, 2 and 3 exactly and with room to spare, and odd sizes that shrink.
+// Window sizes: scales 1, 2 and 3 exactly and with room to spare, and sizes that shrink the
+// screen: a 1280 x 720 desk's, 800 x 600, 640 x 480, a phone's, other shapes, odd sizes.
 const std::pair<int, int> kSizes[] = {{1024, 768}, {2048, 1536}, {3072, 2304}, {1283, 1021},
-                                      {2111, 1600}, {800, 600},   {1023, 767},  {517, 391}};
+                                      {2111, 1600}, {960, 720},  {800, 600},   {640, 480},
+                                      {390, 292},   {1100, 600}, {1023, 767},  {517, 391}};
+
+// Whether a whole frame at this size shows `screen`: block for block at a whole scale, within
+// a level of each channel of the area averages when shrunk, and nothing outside the view.
+::testing::AssertionResult ShowsScreen(const Output& got, const Screen& screen) {
+  const ViewRect v = FitScreen(got.w, got.h);
+  if (!Shrunk(v)) {
+    if (got.pixels == Reference(screen, got.w, got.h).pixels) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not the screen's pixels in blocks";
+  }
+  const testing_support::ReferenceShrink want(kScreenWidth, kScreenHeight, v.w, v.h,
+                                              [&](int x, int y) { return Palette()[screen.Pixel(x, y)]; });
+  for (int y = 0; y < got.h; ++y) {
+    for (int x = 0; x < got.w; ++x) {
+      const bool inside = x >= v.x && x < v.x + v.w && y >= v.y && y < v.y + v.h;
+      if (inside ? want.Distance(x - v.x, y - v.y, got.At(x, y)) > 1.0 : got.At(x, y) != kUntouched)
+        return ::testing::AssertionFailure() << "window pixel " << x << "," << y << " is "
+                                             << ::testing::PrintToString(got.At(x, y));
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // Runs of one colour of every length from 1 to 40, starting anywhere, each a colour unlike its
 // neighbours', so that a run filled too far or a pixel taken from the wrong end shows.
@@ -76,8 +100,7 @@ TEST(ScaleToOutput, AWholeFrameMatchesTheReferenceAtEveryWindowSize) {
     for (auto [w, h] : kSizes) {
       Output got(w, h);
       ScaleToOutput(*screen, kWholeScreen, FitScreen(w, h), Palette(), got.pixels.data(), w);
-      ASSERT_EQ(got.pixels, Reference(*screen, w, h).pixels)
-          << w << " x " << h << (screen == runs.get() ? ", runs" : ", pattern");
+      ASSERT_TRUE(ShowsScreen(got, *screen)) << w << " x " << h << (screen == runs.get() ? ", runs" : ", pattern");
     }
   }
   // Part of a row, starting and ending off the word boundaries, at scale 1.
@@ -115,7 +138,8 @@ TEST(AroundView, TheBandsAndTheViewCoverTheWindowOnceEach) {
 }
 
 // The window keeps the old frame and gets only the changed rectangles: it must end up showing
-// exactly the new frame, and the rectangles sent must hold every window pixel that changed.
+// exactly the new frame as a whole frame paints it, and the rectangles sent must hold every
+// window pixel that changed.
 TEST(ScaleToOutput, TheChangedRectanglesAloneTurnTheOldFrameIntoTheNewOne) {
   std::mt19937 random(9);
   for (auto [w, h] : kSizes) {
@@ -124,7 +148,12 @@ TEST(ScaleToOutput, TheChangedRectanglesAloneTurnTheOldFrameIntoTheNewOne) {
     changes.ShowAll(*screen);
     changes.Clear();
     const ViewRect view = FitScreen(w, h);
-    Output window = Reference(*screen, w, h);
+    const auto wholeFrame = [&] {
+      Output o(w, h);
+      ScaleToOutput(*screen, kWholeScreen, view, Palette(), o.pixels.data(), w);
+      return o;
+    };
+    Output window = wholeFrame();
     for (int round = 0; round < 3; ++round) {
       // A few small changes far apart, one on the last pixel, and a drawn area that changed
       // nothing at all.
@@ -148,7 +177,7 @@ TEST(ScaleToOutput, TheChangedRectanglesAloneTurnTheOldFrameIntoTheNewOne) {
           for (int x = o.x; x < o.x + o.w; ++x) sent[static_cast<std::size_t>(y) * w + x] = true;
       }
       changes.Clear();
-      const Output want = Reference(*screen, w, h);
+      const Output want = wholeFrame();
       ASSERT_EQ(window.pixels, want.pixels) << w << " x " << h << " round " << round;
       for (std::size_t i = 0; i < sent.size(); ++i) {
         if (want.pixels[i] != before.pixels[i]) {
@@ -192,9 +221,11 @@ TEST(OutputArea, CoversTheWindowPixelsOfAnAreaAtWholeAndShrunkenScales) {
   // Scale 2 inside a 4K output: every screen pixel is a 2 x 2 block, shifted by the margin.
   const ViewRect four = FitScreen(3840, 2160);
   EXPECT_EQ(OutputArea(four, {10, 20, 10, 20}), (ViewRect{four.x + 20, four.y + 40, 2, 2}));
-  // Shrunk to 0.625: some screen pixels show in no window pixel at all.
+  // Shrunk to 0.625 (window pixel k covers screen pixels 1.6 k to 1.6 k + 1.6): every screen
+  // pixel shows in the one or two window pixels over it.
   const ViewRect small = FitScreen(800, 480);
-  EXPECT_EQ(OutputArea(small, {2, 0, 2, 0}), ViewRect{});  // window pixels 1 and 2 show 1 and 3
+  EXPECT_EQ(OutputArea(small, {2, 0, 2, 0}), (ViewRect{small.x + 1, 0, 1, 1}));
+  EXPECT_EQ(OutputArea(small, {3, 1, 3, 1}), (ViewRect{small.x + 1, 0, 2, 2}));
   EXPECT_EQ(OutputArea(small, {0, 0, 3, 0}), (ViewRect{small.x, 0, 3, 1}));
   EXPECT_EQ(OutputArea(small, kWholeScreen), small);
   EXPECT_EQ(OutputArea(small, kNoPixels), ViewRect{});

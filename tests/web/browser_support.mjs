@@ -273,37 +273,141 @@ export function desktopViewerScreen(name, bytes, mtimeMs) {
   return runDump(VIEWER_DUMP, (out) => [name, out], {[name]: {bytes, mtimeMs}}).png;
 }
 
-// Compares the canvas with a PNG of the screen, pixel by pixel: the number of pixels that
-// differ and the first of them.
-export async function compareCanvas(b, png) {
-  return b.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const ref = document.createElement('canvas');
-    ref.width = img.width;
-    ref.height = img.height;
-    const rc = ref.getContext('2d');
-    rc.drawImage(img, 0, 0);
-    const want = rc.getImageData(0, 0, ref.width, ref.height).data;
-    const screen = document.getElementById('screen');
-    const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
-    if (ref.width !== screen.width || ref.height !== screen.height) {
-      return {size: [screen.width, screen.height, ref.width, ref.height], differing: -1};
+// The editor's key legend and edit area on its screen ([x1, y1, x2, y2], inside their frames).
+export const LEGEND = [783, 411, 899, 766];
+export const EDIT_AREA = [0, 0, 767, 767];
+
+// How the page shows the screen of `png` (a PNG of the program's 1024 x 768 screen): the canvas's
+// own pixels, or with `shot` (a PNG screenshot) the device pixels of `rect` ([x, y, w, h]) in it.
+// Shown at the screen's size each pixel must be the screen's; scaled up, each device pixel the
+// screen pixel under it or a neighbour's; smaller than the screen, the average of the screen
+// pixels it covers (each weighted by the part of it inside, worked out here from the screen).
+// Every `step`-th pixel is looked at, `margin` pixels from the edges on; a channel may be off by
+// `tolerance` levels. With `strokes` (rectangles of the screen, [x1, y1, x2, y2] inclusive) every
+// screen pixel there that is not black must leave a trace: the pixel shown over its centre is at
+// least 2 levels above black in some channel.
+// Returns {differing, first, size, corner (where the canvas was found), lost, firstLost}.
+export async function compareShown(b, png, {shot = null, rect = null, tolerance = 0, step = 1, margin = 0,
+                                               strokes = []} = {}) {
+  return b.evaluate(async ({ref, shot, rect, tolerance, step, margin, strokes}) => {
+    const read = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const cv = document.createElement('canvas');
+      cv.width = img.width;
+      cv.height = img.height;
+      const cx = cv.getContext('2d');
+      cx.drawImage(img, 0, 0);
+      return {w: img.width, h: img.height, d: cx.getImageData(0, 0, img.width, img.height).data};
+    };
+    const want = await read(ref);
+    let got, ox = 0, oy = 0, w, h;
+    if (shot) {
+      got = await read(shot);
+      [ox, oy, w, h] = rect;
+    } else {
+      const screen = document.getElementById('screen');
+      w = screen.width;
+      h = screen.height;
+      got = {w, h, d: screen.getContext('2d').getImageData(0, 0, w, h).data};
     }
-    let differing = 0, first = null;
-    for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
-        if (!first) {
-          const p = i / 4;
-          first = {x: p % ref.width, y: Math.floor(p / ref.width), want: [...want.slice(i, i + 3)],
-                   got: [...got.slice(i, i + 3)]};
+    const shrunk = w < want.w || h < want.h;
+    // The area averages, straight from their definition.
+    let average = null;
+    if (shrunk) {
+      average = new Float64Array(w * h * 3);
+      const across = want.w / w, down = want.h / h;
+      for (let y = 0; y < h; ++y) {
+        const top = y * down, bottom = (y + 1) * down;
+        for (let x = 0; x < w; ++x) {
+          const left = x * across, right = (x + 1) * across;
+          const sum = [0, 0, 0];
+          for (let sy = Math.floor(top); sy < bottom && sy < want.h; ++sy) {
+            const dy = Math.min(sy + 1, bottom) - Math.max(sy, top);
+            for (let sx = Math.floor(left); sx < right && sx < want.w; ++sx) {
+              const part = (Math.min(sx + 1, right) - Math.max(sx, left)) * dy;
+              const j = (sy * want.w + sx) * 4;
+              for (let k = 0; k < 3; ++k) sum[k] += part * want.d[j + k];
+            }
+          }
+          for (let k = 0; k < 3; ++k) average[(y * w + x) * 3 + k] = sum[k] / (across * down);
         }
-        ++differing;
       }
     }
-    return {differing, first};
-  }, png.toString('base64'));
+    const near = (a, b) => [0, 1, 2].every((k) => Math.abs(a[k] - b[k]) <= tolerance);
+    const screenAt = (sx, sy) => {
+      const j = (Math.min(Math.max(sy, 0), want.h - 1) * want.w + Math.min(Math.max(sx, 0), want.w - 1)) * 4;
+      return [want.d[j], want.d[j + 1], want.d[j + 2]];
+    };
+    const expected = (x, y) => {
+      if (shrunk) return [0, 1, 2].map((k) => average[(y * w + x) * 3 + k]);
+      return screenAt(Math.floor((x + 0.5) * want.w / w), Math.floor((y + 0.5) * want.h / h));
+    };
+    const scaled = !shrunk && (w !== want.w || h !== want.h);
+    // The pixels shown with the canvas's corner at (left, top) of what was read.
+    const compare = (left, top) => {
+      const at = (x, y) => {
+        const i = ((y + top) * got.w + x + left) * 4;
+        return [got.d[i], got.d[i + 1], got.d[i + 2]];
+      };
+      let differing = 0, first = null;
+      for (let y = margin; y < h - margin; y += step) {
+        for (let x = margin; x < w - margin; x += step) {
+          const g = at(x, y);
+          let ok = near(g, expected(x, y));
+          if (!ok && scaled) {
+            // Scaled up by other than a whole multiple: a device pixel may show either neighbour.
+            const sx = Math.floor((x + 0.5) * want.w / w), sy = Math.floor((y + 0.5) * want.h / h);
+            for (let dy = -1; dy <= 1 && !ok; ++dy)
+              for (let dx = -1; dx <= 1 && !ok; ++dx) ok = near(g, screenAt(sx + dx, sy + dy));
+          }
+          if (!ok) {
+            if (!first) first = {x, y, want: expected(x, y).map((v) => Math.round(v * 10) / 10), got: g};
+            ++differing;
+          }
+        }
+      }
+      return {differing, first, at, corner: [left, top]};
+    };
+    // In a screenshot the browser may have put the canvas a device pixel from where its box says
+    // (it rounds a position of half a CSS pixel, say): the closest of those places counts.
+    let best = compare(ox, oy);
+    for (let dy = -1; shot && dy <= 1; ++dy) {
+      for (let dx = -1; dx <= 1; ++dx) {
+        if ((dx || dy) && ox + dx >= 0 && oy + dy >= 0 && ox + dx + w <= got.w && oy + dy + h <= got.h) {
+          const other = compare(ox + dx, oy + dy);
+          if (other.differing < best.differing) best = other;
+        }
+      }
+    }
+    const {differing, first, at: gotAt, corner} = best;
+    let lost = 0, firstLost = null;
+    for (const [x1, y1, x2, y2] of strokes) {
+      for (let sy = y1; sy <= y2; ++sy) {
+        for (let sx = x1; sx <= x2; ++sx) {
+          if (screenAt(sx, sy).every((v) => v === 0)) continue;
+          const x = Math.floor((sx + 0.5) * w / want.w), y = Math.floor((sy + 0.5) * h / want.h);
+          if (Math.max(...gotAt(x, y)) >= 2) continue;
+          if (!firstLost) firstLost = {screen: [sx, sy], shown: [x, y]};
+          ++lost;
+        }
+      }
+    }
+    return {differing, first, size: [w, h], corner, lost, firstLost};
+  }, {ref: png.toString('base64'), shot: shot && shot.toString('base64'), rect, tolerance, step, margin, strokes});
+}
+
+// Compares the canvas with a PNG of the screen: the number of pixels that differ and the first
+// of them. A canvas smaller than the screen holds the screen's area averages (to within a level).
+export async function compareCanvas(b, png) {
+  const shrunk = await b.evaluate(() => document.getElementById('screen').width < 1024);
+  return compareShown(b, png, {tolerance: shrunk ? 1 : 0});
+}
+
+// The canvas's own size in pixels, [width, height].
+export async function canvasSize(b) {
+  return b.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
 }
 
 // One pixel of the canvas as [r, g, b].

@@ -3,8 +3,8 @@
 // IndexedDB across a reload, and an idle page that does nothing.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {CAN, compareCanvas, desktopRun, desktopScreen, desktopViewerScreen, folderEntry, folderFile,
-        kept, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
+import {CAN, canvasSize, compareCanvas, compareShown, desktopRun, desktopScreen, desktopViewerScreen, EDIT_AREA, folderEntry,
+        folderFile, kept, LEGEND, load, openBrowser, settle, takeMouse, VIEWPORT} from './browser_support.mjs';
 
 describe('ZEDcells in the browser', () => {
   let b;
@@ -41,7 +41,6 @@ describe('ZEDcells in the browser', () => {
       // viewport (the side panel takes 321 pixels of its width), the canvas's CSS size, CSS
       // pixels per driver unit
       {viewport: {width: 2400, height: 1700}, size: [2048, 1536], perUnit: 2},
-      {viewport: {width: 833, height: 600}, size: [512, 384], perUnit: 0.5},
     ];
     try {
       for (const c of cases) {
@@ -59,6 +58,90 @@ describe('ZEDcells in the browser', () => {
         const diff = await compareCanvas(b, desktopScreen(['@205,105', 'L']));
         assert.equal(diff.differing, 0, JSON.stringify({viewport: c.viewport, diff}));
       }
+    } finally {
+      await b.setViewport(VIEWPORT);
+    }
+  });
+
+  test('smaller than the screen, the canvas holds the averages of its pixels, shown pixel for pixel, at every size', async () => {
+    const cases = [
+      // viewport (the side panel takes 321 CSS pixels of its width), device pixel ratio, the
+      // canvas's pixels: a 1280 x 800 window, 960 x 720, 800 x 600, 640 x 480, half the screen,
+      // a wide window (bars at the sides), and device pixel ratios of 2 and 1.5
+      {viewport: {width: 1280, height: 800}, dpr: 1, canvas: [959, 719]},
+      {viewport: {width: 1281, height: 720}, dpr: 1, canvas: [960, 720]},
+      {viewport: {width: 1121, height: 600}, dpr: 1, canvas: [800, 600]},
+      {viewport: {width: 961, height: 500}, dpr: 1, canvas: [640, 480]},
+      {viewport: {width: 833, height: 600}, dpr: 1, canvas: [512, 384]},
+      {viewport: {width: 1400, height: 640}, dpr: 1, canvas: [853, 640]},
+      {viewport: {width: 700, height: 500}, dpr: 2, canvas: [758, 568]},
+      {viewport: {width: 800, height: 600}, dpr: 1.5, canvas: [718, 538]},
+    ];
+    // (WebKitGTK shows whole device pixel ratios only: there the ratio of 2 stands for both)
+    for (const c of cases.filter((c) => CAN.fractionalRatio || Number.isInteger(c.dpr))) {
+      const d = c.dpr === 1 ? b : await openBrowser({deviceScaleFactor: c.dpr});
+      const what = JSON.stringify(c);
+      try {
+        await d.setViewport(c.viewport);
+        await load(d);
+        const box = await d.box('#screen');
+        assert.deepEqual(await canvasSize(d), c.canvas, what);
+        assert.ok(Math.abs(box.width * c.dpr - c.canvas[0]) < 0.1 && Math.abs(box.height * c.dpr - c.canvas[1]) < 0.1,
+                  JSON.stringify({what, box}));
+        // The averages to a level; every stroke of the legend and every grid line still there.
+        const start = desktopScreen([]);
+        const held = await compareShown(d, start, {tolerance: 1, strokes: [LEGEND, EDIT_AREA]});
+        assert.deepEqual([held.differing, held.lost], [0, 0], JSON.stringify({what, held}));
+        // On the display, a canvas pixel a device pixel: not scaled again (the outermost pixels
+        // left out, where a box between device pixels blends with the page).
+        const shot = await d.screenshot();
+        const rect = [box.x, box.y, box.width, box.height].map((v) => Math.round(v * c.dpr));
+        const shown = await compareShown(d, start, {shot, rect, tolerance: 10, step: 2, margin: 1});
+        assert.equal(shown.differing, 0, JSON.stringify({what, shown}));
+        // The pointer keeps to the cell under it, and one cell painted is averaged again in place
+        // just as a whole frame of the new screen is.
+        const perUnit = box.width / 1024;
+        const at = await takeMouse(d);
+        await d.mouse.move(at.x + 205 * perUnit, at.y + 105 * perUnit);
+        await d.mouse.down();
+        await d.mouse.up();
+        await settle(d);
+        const painted = await compareCanvas(d, desktopScreen(['@205,105', 'L']));
+        assert.equal(painted.differing, 0, JSON.stringify({what, painted}));
+      } finally {
+        if (d === b) await b.setViewport(VIEWPORT);
+        else await d.close();
+      }
+    }
+  });
+
+  test('resized across the screen\'s size, the canvas takes its new pixels at once, without waking the program, and keeps them for the next program', async () => {
+    try {
+      await load(b);
+      for (const [viewport, canvas] of [[{width: 1281, height: 720}, [960, 720]], [VIEWPORT, [1024, 768]],
+                                        [{width: 961, height: 500}, [640, 480]]]) {
+        const before = await b.evaluate(() => Module.zedStats.wakes);
+        await b.setViewport(viewport);
+        await b.waitFor((want) => {
+          const e = document.getElementById('screen');
+          return e.width === want[0] && e.height === want[1];
+        }, canvas, {timeout: 5000}).catch(() => {});
+        await settle(b);
+        assert.deepEqual(await canvasSize(b), canvas, JSON.stringify(viewport));
+        const diff = await compareCanvas(b, desktopScreen([]));
+        assert.equal(diff.differing, 0, JSON.stringify({viewport, diff}));
+        assert.equal(await b.evaluate(() => Module.zedStats.wakes), before, 'the program woke');
+      }
+      // A program started afterwards paints its first frame at the size the page has now.
+      await b.focus('#screen');
+      await b.keyboard.press('e');
+      await b.waitFor(() => !document.getElementById('ended').hidden);
+      await b.click('#restart');
+      await b.waitFor(() => document.getElementById('ended').hidden);
+      await settle(b);
+      assert.deepEqual(await canvasSize(b), [640, 480], 'after a restart');
+      const again = await compareCanvas(b, desktopScreen([]));
+      assert.equal(again.differing, 0, 'after a restart: ' + JSON.stringify(again));
     } finally {
       await b.setViewport(VIEWPORT);
     }

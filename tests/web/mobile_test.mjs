@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {CAN, compareCanvas, desktopRun, desktopScreen, folderFile, HERE, kept, load, openBrowser, PHONE,
-        settle, SITE, TABLET, VIEWPORT} from './browser_support.mjs';
+import {CAN, compareCanvas, compareShown, desktopRun, desktopScreen, EDIT_AREA, folderFile, HERE, kept, LEGEND,
+        load, openBrowser, PHONE, settle, SITE, TABLET, VIEWPORT} from './browser_support.mjs';
 
 // A touch stroke over screen pixels of the program's screen.
 async function touchStroke(b, points) {
@@ -115,52 +115,25 @@ describe('ZEDcells on a phone and a tablet', () => {
         await b.tap('#files-button');
         await b.waitFor(() => document.getElementById('side').getBoundingClientRect().right <= innerWidth + 0.5);
         // The drawn pixels: the desktop's screen, each of its pixels a whole block of device
-        // pixels or, between whole multiples, its nearest neighbour (no blended colours).
+        // pixels or, between whole multiples, its nearest neighbour (no blended colours); below
+        // one device pixel a screen pixel, each device pixel the average of the screen pixels
+        // it covers, the canvas shown pixel for pixel.
         await b.tap('#close-side');
         await b.sleep(300);
         const shot = await b.screenshot();
         const onDevice = [screen.x, screen.y, screen.width, screen.height].map((v) => Math.round(v * c.dpr));
-        const diff = await b.evaluate(async ([shotB64, refB64, [ox, oy, cw, ch]]) => {
-          const read = async (b64) => {
-            const img = new Image();
-            img.src = 'data:image/png;base64,' + b64;
-            await img.decode();
-            const cv = document.createElement('canvas');
-            cv.width = img.width;
-            cv.height = img.height;
-            cv.getContext('2d').drawImage(img, 0, 0);
-            return {w: img.width, h: img.height, d: cv.getContext('2d').getImageData(0, 0, img.width, img.height).data};
-          };
-          const got = await read(shotB64), want = await read(refB64);
-          let bad = 0, first = null;
-          // (the outermost device pixels left out: the compositor may round the canvas's edge)
-          for (let y = 1; y < ch - 1; y += 3) {
-            for (let x = 1; x < cw - 1; x += 3) {
-              const i = ((y + oy) * got.w + x + ox) * 4;
-              const sx = Math.floor((x + 0.5) * 1024 / cw), sy = Math.floor((y + 0.5) * 768 / ch);
-              let ok = false;
-              const near = cw < 1024 ? 2 : 1;  // shown smaller, a device pixel spans more than one
-              for (let dy = -near; dy <= near && !ok; ++dy) {
-                for (let dx = -near; dx <= near && !ok; ++dx) {
-                  const px = Math.min(Math.max(sx + dx, 0), 1023), py = Math.min(Math.max(sy + dy, 0), 767);
-                  const j = (py * 1024 + px) * 4;
-                  // (the screenshot's colour conversion moves a channel by a few steps)
-                  ok = [0, 1, 2].every((k) => Math.abs(got.d[i + k] - want.d[j + k]) <= 10);
-                }
-              }
-              if (!ok) {
-                ++bad;
-                if (!first) first = [];
-                if (first.length < 8) {
-                  const j = (sy * 1024 + sx) * 4;
-                  first.push({x, y, sx, sy, got: [got.d[i], got.d[i + 1], got.d[i + 2]], want: [want.d[j], want.d[j + 1], want.d[j + 2]]});
-                }
-              }
-            }
-          }
-          return {bad, first, size: [cw, ch]};
-        }, [shot.toString('base64'), desktopScreen([]).toString('base64'), onDevice]);
-        assert.equal(diff.bad, 0, JSON.stringify({what, diff}));
+        const start = desktopScreen([]);
+        // (the screenshot's colour conversion moves a channel by a few steps; the outermost
+        // device pixels left out: the compositor may round the canvas's edge)
+        const diff = await compareShown(b, start, {shot, rect: onDevice, tolerance: 10, step: 3, margin: 1});
+        assert.equal(diff.differing, 0, JSON.stringify({what, diff}));
+        if (onDevice[2] < 1024) {
+          // The canvas itself: the averages to a level, and every stroke of the legend and every
+          // grid line of the edit area still there.
+          const canvas = await compareShown(b, start, {tolerance: 1, strokes: [LEGEND, EDIT_AREA]});
+          assert.deepEqual([canvas.size, canvas.differing, canvas.lost], [onDevice.slice(2), 0, 0],
+                           JSON.stringify({what, canvas}));
+        }
       } finally {
         await b.close();
       }
@@ -187,16 +160,18 @@ describe('ZEDcells on a phone and a tablet', () => {
     }
   });
 
-  test('a touch on the tablet lands on the cell under the finger too', async () => {
-    const b = await openBrowser({device: TABLET});
-    try {
-      await load(b);
-      const c = STROKE_CASES[1];
-      const steps = await paintCase(b, c);
-      const diff = await compareCanvas(b, desktopScreen(steps));
-      assert.equal(diff.differing, 0, JSON.stringify(diff));
-    } finally {
-      await b.close();
+  test('a touch on the tablet, and on a phone showing the screen smaller than its pixels, lands on the cell under the finger too', async () => {
+    // (at a device pixel ratio of 1 the phone's canvas is 390 x 292: the averages of the screen)
+    for (const [device, c] of [[TABLET, STROKE_CASES[1]], [{...PHONE, deviceScaleFactor: 1}, STROKE_CASES[0]]]) {
+      const b = await openBrowser({device});
+      try {
+        await load(b);
+        const steps = await paintCase(b, c);
+        const diff = await compareCanvas(b, desktopScreen(steps));
+        assert.equal(diff.differing, 0, JSON.stringify({device, diff}));
+      } finally {
+        await b.close();
+      }
     }
   });
 

@@ -367,6 +367,37 @@ describe('recovered pictures', () => {
   before(async () => { b = await openBrowser(); });
   after(async () => { await b.close(); });
 
+  // The page loaded, with no recovered picture kept.
+  async function withNoneRecovered() {
+    await load(b);
+    await b.evaluate(() => {
+      for (const n of FS.readdir('/state/zedcells')) {
+        if (n !== '.' && n !== '..') FS.unlink('/state/zedcells/' + n);
+      }
+    });
+    await kept(b);
+  }
+
+  // Paints one cell with colour 1 (the mouse moved `offset` screen pixels from the corner, at
+  // the start-up speed cell floor(offset / 10) + 1 both ways), then ends the editor with E.
+  async function paintAndEnd(offset) {
+    const at = await takeMouse(b);
+    await b.mouse.move(at.x + offset, at.y + offset);
+    await b.mouse.down();
+    await b.mouse.up();
+    await settle(b);
+    await b.evaluate(() => document.exitPointerLock());
+    await b.keyboard.press('e');
+    await b.waitFor(() => !document.getElementById('ended').hidden);
+  }
+
+  // An untitled 40 x 40 picture with colour 1 at cell (n, n), as its file.
+  function paintedPicture(n) {
+    const cells = Buffer.alloc(1600);
+    cells[(n - 1) * 40 + (n - 1)] = 1;
+    return Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n'), cells]);
+  }
+
   test('are listed newest first beside the saved ones, with Edit, Download and Delete', async () => {
     await load(b);
     const older = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n1\r\n1\r\n'),
@@ -411,30 +442,14 @@ describe('recovered pictures', () => {
   });
 
   test('an editor ended with a change no save wrote leaves one, and Edit opens it untitled', async () => {
-    await load(b);
-    await b.evaluate(() => {
-      for (const n of FS.readdir('/state/zedcells')) {
-        if (n !== '.' && n !== '..') FS.unlink('/state/zedcells/' + n);
-      }
-    });
-    await kept(b);
-    const at = await takeMouse(b);
-    await b.mouse.move(at.x + 205, at.y + 205);
-    await b.mouse.down();
-    await b.mouse.up();
-    await settle(b);
-    await b.evaluate(() => document.exitPointerLock());
-    await b.keyboard.press('e');
-    await b.waitFor(() => !document.getElementById('ended').hidden);
+    await withNoneRecovered();
+    await paintAndEnd(205);
     await b.waitForSelector('#recovered li');
     await kept(b);
     const names = await b.names('#recovered li');
     assert.equal(names.length, 1, JSON.stringify(names));
     assert.match(names[0], /^UNTITLED-\d{8}-\d{6}-\d+\.ZED$/);
-    // Colour 1 at cell (21, 21) of the untitled 40 x 40 picture.
-    const cells = Buffer.alloc(1600);
-    cells[20 * 40 + 20] = 1;
-    const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n40\r\n40\r\n'), cells]);
+    const picture = paintedPicture(21);
     const read = (path) => b.evaluate((p) => Array.from(FS.readFile(p)), path);
     assert.deepEqual(await read('/state/zedcells/' + names[0]), Array.from(picture));
 
@@ -452,5 +467,37 @@ describe('recovered pictures', () => {
     await press(b, ['s', 'b', 'a', 'c', 'k', 'Enter']);
     await b.waitForSelector('#files li[data-name="BACK.ZED"]');
     assert.deepEqual(await folderFile(b, 'BACK.ZED'), Array.from(picture));
+  });
+
+  // The page runs the editor again in the same module, whose process id never changes: two
+  // pictures kept within one second (the clock held inside it) are both kept, under two names.
+  test('two kept within the same second are both listed, neither replacing the other', async () => {
+    await withNoneRecovered();
+    // Time goes on, but not past the second it started in.
+    await b.evaluate(() => {
+      const now = Date.now.bind(Date);
+      const start = now();
+      const second = Math.floor(start / 1000) * 1000;
+      Date.now = () => second + Math.min(999, start - second + (now() - start));
+    });
+    await paintAndEnd(205);  // cell (21, 21)
+    await b.waitForSelector('#recovered li');
+    await b.click('#restart');
+    await b.waitFor(() => document.getElementById('ended').hidden);
+    await settle(b);
+    await paintAndEnd(255);  // cell (26, 26)
+    await b.waitFor(() => document.querySelectorAll('#recovered li').length === 2);
+    await kept(b);
+
+    const names = (await b.names('#recovered li')).sort();
+    assert.match(names[1], /^UNTITLED-\d{8}-\d{6}-\d+\.ZED$/, JSON.stringify(names));
+    assert.equal(names[0], names[1].replace(/\.ZED$/, '-2.ZED'), JSON.stringify(names));
+    const read = (name) => b.evaluate((p) => Array.from(FS.readFile(p)), '/state/zedcells/' + name);
+    assert.deepEqual(await read(names[1]), Array.from(paintedPicture(21)), names[1]);
+    assert.deepEqual(await read(names[0]), Array.from(paintedPicture(26)), names[0]);
+    // Both kept in the browser's storage.
+    await load(b);
+    assert.deepEqual((await b.names('#recovered li')).sort(),
+                     names);
   });
 });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "platform/screen.h"
 #include "platform/window/frame_layout.h"
 
 namespace {
@@ -51,6 +54,23 @@ TEST(MotionScaler, OneUnitPerPixelAtScaleOneAndSlowMotionAddsUpWhenScaledUp) {
   EXPECT_EQ(u.dy, 1);
   u = s.Scale(0, 1, 0.625);
   EXPECT_EQ(u.dy, 2);  // 0.6 kept from before
+}
+
+// The cursor keeps pace with what is seen at every window size: a pointer moved across the
+// screen as shown, a pixel at a time, crosses all of its driver units, however small the window.
+TEST(MotionScaler, APointerMovedAcrossTheShownScreenCrossesItAtEveryWindowSize) {
+  const std::pair<int, int> sizes[] = {{960, 720}, {800, 600}, {640, 480}, {390, 292},
+                                       {1100, 600}, {1023, 767}, {1024, 768}, {2048, 1536}};
+  for (auto [w, h] : sizes) {
+    const ViewRect view = FitScreen(w, h);
+    const double scale = static_cast<double>(view.w) / kScreenWidth;  // as the hosts pass it
+    MotionScaler s;
+    int x = 0, y = 0;
+    for (int i = 0; i < view.w; ++i) x += s.Scale(1, 0, scale).dx;
+    for (int i = 0; i < view.h; ++i) y += s.Scale(0, 1, scale).dy;
+    EXPECT_NEAR(x, kScreenWidth, 1) << w << " x " << h;
+    EXPECT_NEAR(y, kScreenHeight, 2) << w << " x " << h;
+  }
 }
 
 TEST(MotionScaler, ForgettingDropsTheCarriedFraction) {

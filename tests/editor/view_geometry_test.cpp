@@ -1,4 +1,4 @@
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +9,13 @@
 
 namespace {
 
-using namespace zed::picture;
+using namespace zed::editor;
 
-PictureModel Sized(int w, int h) {
-  PictureModel p;
+PictureView Sized(int w, int h) {
+  PictureView p;
   p.PicWidth = static_cast<std::uint8_t>(w);
   p.PicHeight = static_cast<std::uint8_t>(h);
   return p;
-}
-
-TEST(PictureGrid, IsColumnAfterColumnWith242RowsEach) {
-  PictureModel p;
-  p.PictureGrid[3][7] = 99;
-  p.PictureGrid[240][240] = 5;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&p.PictureGrid);
-  EXPECT_EQ(bytes[242 * 3 + 7], 99);
-  EXPECT_EQ(bytes[242 * 240 + 240], 5);
-  EXPECT_EQ(sizeof(p.PictureGrid), 242u * 242u);
 }
 
 TEST(RecomputeGeometry, TheLargerSideDecidesBothScales) {
@@ -37,7 +27,7 @@ TEST(RecomputeGeometry, TheLargerSideDecidesBothScales) {
       {50, 100, 7, 2},    {40, 10, 19, 6},   {1, 2, 383, 120},
   };
   for (const Case& c : cases) {
-    PictureModel p = Sized(c.w, c.h);
+    PictureView p = Sized(c.w, c.h);
     p.PreviewScale = 1;  // a zoomed-out preview goes back to its largest scale
     RecomputeGeometry(p);
     EXPECT_EQ(p.CellSize, c.cellSize) << c.w << " x " << c.h;
@@ -54,7 +44,7 @@ TEST(RecomputeGeometry, ASideOutsideOneTo240NeverReachesTheScales) {
   const Case cases[] = {{0, 0, 1, 1, 767}, {0, 40, 1, 40, 19}, {241, 10, 240, 10, 3},
                         {255, 255, 240, 240, 3}, {40, 0, 40, 1, 19}};
   for (const Case& c : cases) {
-    PictureModel p = Sized(c.w, c.h);
+    PictureView p = Sized(c.w, c.h);
     RecomputeGeometry(p);
     EXPECT_EQ(p.PicWidth, c.wantW) << c.w << " x " << c.h;
     EXPECT_EQ(p.PicHeight, c.wantH) << c.w << " x " << c.h;
@@ -74,7 +64,7 @@ TEST(ClampCursor, PullsEachAxisBackInsideThePicture) {
       {40, 40, 0, 0, 1, 1},      // never onto the spare column or row
   };
   for (const Case& c : cases) {
-    PictureModel p = Sized(c.w, c.h);
+    PictureView p = Sized(c.w, c.h);
     p.CursorX = static_cast<std::uint8_t>(c.cx);
     p.CursorY = static_cast<std::uint8_t>(c.cy);
     ClampCursor(p);
@@ -105,7 +95,7 @@ TEST(MouseToCell, APositionOutsideTheRangeStillNamesACellOfThePicture) {
 }
 
 TEST(CellRectangles, NeighboursShareTheirEdgesAndInteriorsAreInsetByOne) {
-  PictureModel p = Sized(40, 40);
+  PictureView p = Sized(40, 40);
   RecomputeGeometry(p);
   EXPECT_EQ(EditOutline(p, 1, 1), (pc::PixelRect{0, 0, 19, 19}));
   EXPECT_EQ(EditOutline(p, 2, 1), (pc::PixelRect{19, 0, 38, 19}));
@@ -114,7 +104,7 @@ TEST(CellRectangles, NeighboursShareTheirEdgesAndInteriorsAreInsetByOne) {
   EXPECT_EQ(PreviewSquare(p, 1, 1), (pc::PixelRect{783, 161, 788, 166}));
   EXPECT_EQ(PreviewSquare(p, 40, 40), (pc::PixelRect{1017, 395, 1022, 400}));
 
-  PictureModel one = Sized(1, 1);
+  PictureView one = Sized(1, 1);
   RecomputeGeometry(one);
   EXPECT_EQ(EditOutline(one, 1, 1), (pc::PixelRect{0, 0, 767, 767}));
   EXPECT_EQ(EditInterior(one, 1, 1), (pc::PixelRect{1, 1, 766, 766}));
@@ -128,7 +118,7 @@ TEST(SetMouseRange, GivesTheDriverOneToStepTimesSideMinusOne) {
   for (const Case& c : cases) {
     testing_support::Rig rig;
     rig.Run([&] {
-      PictureModel p = Sized(c.w, c.h);
+      PictureView p = Sized(c.w, c.h);
       p.MouseStep = static_cast<std::uint8_t>(c.step);
       pc::Registers regs;
       SetMouseRange(p, regs);

@@ -1,17 +1,17 @@
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 #include <algorithm>
 
-namespace zed::picture {
+namespace zed::editor {
 namespace {
 
 std::uint8_t IntoSideRange(std::uint8_t side) {
-  return static_cast<std::uint8_t>(std::clamp<int>(side, 1, kMaxSide));
+  return static_cast<std::uint8_t>(std::clamp<int>(side, 1, picture::kMaxSide));
 }
 
 }  // namespace
 
-void RecomputeGeometry(PictureModel& p) {
+void RecomputeGeometry(PictureView& p) {
   p.PicWidth = IntoSideRange(p.PicWidth);
   p.PicHeight = IntoSideRange(p.PicHeight);
   // The larger side decides; a square picture takes both branches with the same result.
@@ -26,7 +26,7 @@ void RecomputeGeometry(PictureModel& p) {
   p.PreviewScale = p.PreviewMaxScale;
 }
 
-void ClampCursor(PictureModel& p) {
+void ClampCursor(PictureView& p) {
   if (p.CursorX > p.PicWidth) p.CursorX = p.PicWidth;
   if (p.CursorY > p.PicHeight) p.CursorY = p.PicHeight;
   // A cursor on the spare row or column would read a cell outside the picture.
@@ -34,7 +34,7 @@ void ClampCursor(PictureModel& p) {
   if (p.CursorY < 1) p.CursorY = 1;
 }
 
-void SetMouseRange(const PictureModel& p, pc::Registers& mouseRegs) {
+void SetMouseRange(const PictureView& p, pc::Registers& mouseRegs) {
   mouseRegs.AX = 7;
   mouseRegs.CX = 1;
   mouseRegs.DX = static_cast<std::uint16_t>(p.MouseStep * p.PicWidth - 1);
@@ -54,20 +54,20 @@ std::uint8_t MouseToCell(std::uint16_t c, std::uint8_t mouseStep, std::uint8_t s
   return static_cast<std::uint8_t>(std::clamp(cell, 1, std::max<int>(side, 1)));
 }
 
-pc::PixelRect EditOutline(const PictureModel& p, int x, int y) {
+pc::PixelRect EditOutline(const PictureView& p, int x, int y) {
   const int s = p.CellSize;
   return {s * (x - 1), s * (y - 1), s * x, s * y};
 }
 
-pc::PixelRect EditInterior(const PictureModel& p, int x, int y) {
+pc::PixelRect EditInterior(const PictureView& p, int x, int y) {
   const int s = p.CellSize;
   return {s * (x - 1) + 1, s * (y - 1) + 1, s * x - 1, s * y - 1};
 }
 
-pc::PixelRect PreviewSquare(const PictureModel& p, int x, int y) {
+pc::PixelRect PreviewSquare(const PictureView& p, int x, int y) {
   const int s = p.PreviewScale;
   return {kPreviewLeft + s * (x - 1), kPreviewTop + s * (y - 1), kPreviewLeft - 1 + s * x,
           kPreviewTop - 1 + s * y};
 }
 
-}  // namespace zed::picture
+}  // namespace zed::editor
