@@ -14,6 +14,8 @@ const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 
 export const can = {fractionalRatio: true, installability: false};
 
+const POLICY_REPORT = /^Content-Security-Policy: /;
+
 // The device's pointers as Firefox asks its platform for them (widget/LookAndFeel): 1 coarse,
 // 2 fine, 4 hover.
 function devicePrefs(hasTouch) {
@@ -56,8 +58,14 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
   const BUTTON = {left: 0, right: 2};
 
   return {
-    onConsole(f) { page.on('console', (m) => f(m.text())); },
-    onError(f) { page.on('pageerror', (e) => f(e.message)); },
+    // Firefox ESR 153 logs what its content policy refused as a script error of the page's; that
+    // is the browser's report of a refusal (the page sees it as a securitypolicyviolation event),
+    // not an error the page's scripts threw: it goes with the console.
+    onConsole(f) {
+      page.on('console', (m) => f(m.text()));
+      page.on('pageerror', (e) => { if (POLICY_REPORT.test(e.message)) f(e.message); });
+    },
+    onError(f) { page.on('pageerror', (e) => { if (!POLICY_REPORT.test(e.message)) f(e.message); }); },
     goto: (url) => page.goto(url, {waitUntil: 'domcontentloaded'}),
     reload: () => page.reload({waitUntil: 'domcontentloaded'}),
     evaluate: (fn, arg) => page.evaluate(fn, arg),

@@ -14,8 +14,9 @@ function withScripts(html, scripts) {
   if (!scripts.length) return html;
   const source = scripts.map((s) => `(${s})();`).join('\n');
   const hash = `'sha256-${crypto.createHash('sha256').update(source).digest('base64')}'`;
-  html = html.replace(/(<meta[^>]+http-equiv=["']Content-Security-Policy["'][^>]*content=["'])([^"']*)/i,
-                      (all, head, policy) => head + policy.replace(/(script-src)(\s|;|$)/, `$1 ${hash}$2`));
+  // (the policy's sources are in single quotes, the attribute in double ones)
+  html = html.replace(/(<meta[^>]+http-equiv="Content-Security-Policy"[^>]*content=")([^"]*)/i,
+                      (all, head, policy) => head + policy.replace(/script-src[^;]*/, (d) => `${d.trimEnd()} ${hash}`));
   return html.replace(/<head>/i, `<head>\n<script>${source}</script>`);
 }
 
