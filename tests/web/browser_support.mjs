@@ -58,14 +58,44 @@ function keyParts(name) {
   return parts;
 }
 
+// Nothing asked of a browser waits without end: what gets no answer within its bound fails the
+// test, saying what was asked (a browser's own limits, where it has them, are minutes).
+const ANSWER_MS = 60000, LAUNCH_MS = 120000;
+
+function answered(promise, ms, what) {
+  let timer;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${ENGINE} gave no answer in ${ms / 1000} s to ${what}`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
+// What a call of the engine's half was, for a message: its name and the start of its arguments.
+function describeCall(name, args) {
+  const text = args.map((a) => (typeof a === 'function' ? String(a) : JSON.stringify(a) ?? String(a))).join(', ');
+  return `${name}(${text.replace(/\s+/g, ' ').slice(0, 160)})`;
+}
+
+// The engine's half with each of its calls bounded.
+function bounded(d) {
+  const out = {};
+  for (const [name, value] of Object.entries(d)) {
+    out[name] = typeof value !== 'function' || name.startsWith('on') ? value
+        : (...args) => answered(Promise.resolve(value(...args)), ANSWER_MS, describeCall(name, args));
+  }
+  return out;
+}
+
 // `device` (PHONE, TABLET) emulates one; `site` serves another copy of the site.
 export async function openBrowser({deviceScaleFactor = 1, device = null, site = SITE} = {}) {
   if (!site || !fs.existsSync(path.join(site, 'zedcells.wasm'))) {
     throw new Error(`no web build at ZED_WEB_SITE=${site}: run make web`);
   }
   const served = await serveSite(site);
-  const d = await engine.launch({viewport: VIEWPORT, deviceScaleFactor, isMobile: false, hasTouch: false,
-                                 ...(device || {}), site: served});
+  const d = bounded(await answered(
+      engine.launch({viewport: VIEWPORT, deviceScaleFactor, isMobile: false, hasTouch: false, ...(device || {}),
+                     site: served}),
+      LAUNCH_MS, 'the start of a browser'));
   const errors = [], messages = [];
   d.onError((m) => errors.push(m));
   d.onConsole((m) => messages.push(m));

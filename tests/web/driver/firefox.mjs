@@ -48,6 +48,8 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
   const size = {...viewport, deviceScaleFactor, isMobile, hasTouch};
   await page.setViewport(size);
   const context = () => page.mainFrame().browsingContext;
+  const session = context().userContext.browser.session;
+  await session.subscribe(['browsingContext.downloadEnd']);
   // Under the pointer lock Firefox measures each motion from the middle of the window, where it
   // puts the system's pointer back after every move (and a move to there is that, not seen): a
   // motion of (dx, dy) is a move to the middle, then one to dx, dy off it.
@@ -102,18 +104,20 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
     },
     addInitScript: (fn) => page.evaluateOnNewDocument(fn),
     screenshot: async () => Buffer.from(await page.screenshot()),
+    // Firefox first writes a placeholder and a .part file beside it: the download is there
+    // when WebDriver BiDi says it ended.
     async download(start) {
-      for (const f of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, f), {force: true});
+      const ended = new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error('no download ended within 10 s')), 10000);
+        session.once('browsingContext.downloadEnd', (e) => {
+          clearTimeout(timer);
+          if (e.status === 'complete') resolve(e.filepath);
+          else reject(new Error(`the download ended ${e.status}: ${e.url}`));
+        });
+      });
       await start();
-      const end = Date.now() + 10000;
-      for (;;) {
-        const done = fs.readdirSync(downloads).filter((f) => !f.endsWith('.part'));
-        if (done.length && !fs.readdirSync(downloads).some((f) => f.endsWith('.part'))) {
-          return {name: done[0], bytes: fs.readFileSync(path.join(downloads, done[0]))};
-        }
-        if (Date.now() > end) throw new Error('no download arrived');
-        await new Promise((r) => setTimeout(r, 100));
-      }
+      const file = await ended;
+      return {name: path.basename(file), bytes: fs.readFileSync(file)};
     },
     async acceptDialog(start) {
       page.once('dialog', (d) => d.accept());

@@ -26,6 +26,49 @@ function findMiniBrowser() {
 
 export const can = {fractionalRatio: false, installability: false};
 
+// The process `root` and every process it started, and they theirs (the browser, its web and
+// network processes).
+function descendants(root) {
+  const parent = new Map();
+  for (const p of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(p)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+      // (after the name in parentheses: the state, then the parent's id)
+      parent.set(Number(p), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* ended meanwhile */ }
+  }
+  const all = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [child, of] of parent) {
+      if (all.has(of) && !all.has(child)) {
+        all.add(child);
+        grew = true;
+      }
+    }
+  }
+  return all;
+}
+
+// Whether one of the processes `pids` has `file` open.
+function heldOpen(pids, file) {
+  for (const pid of pids) {
+    let fds;
+    try {
+      fds = fs.readdirSync(`/proc/${pid}/fd`);
+    } catch {
+      continue;  // ended meanwhile
+    }
+    for (const fd of fds) {
+      try {
+        if (fs.readlinkSync(`/proc/${pid}/fd/${fd}`) === file) return true;
+      } catch { /* closed meanwhile */ }
+    }
+  }
+  return false;
+}
+
 async function freePort() {
   const s = net.createServer();
   await new Promise((r) => s.listen(0, '127.0.0.1', r));
@@ -50,10 +93,11 @@ async function startXvfb() {
 }
 
 // The X server's events reach the page on a way of their own, beside the driver's commands: each
-// is waited for, as the page counts what arrives, before the next command goes.
+// is waited for, as the page counts what arrives, before the next command goes. Pointer events
+// as well as mouse events: a page that cancels a pointerdown gets no mouse events after it.
 function countInput() {
   window.zedInputSeen = 0;
-  for (const type of ['mousemove', 'mousedown', 'mouseup']) {
+  for (const type of ['pointermove', 'pointerdown', 'pointerup', 'mousemove', 'mousedown', 'mouseup']) {
     addEventListener(type, (e) => { if (e.isTrusted) window.zedInputSeen++; }, true);
   }
 }
@@ -132,20 +176,30 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   driver.stderr.on('data', () => {});
 
   const base = `http://127.0.0.1:${port}`;
-  async function send(method, where, body) {
-    for (let attempt = 0; ; ++attempt) {
-      let r;
+  // Every command is answered within its bound or fails saying which it was: WebKitWebDriver
+  // itself would wait as long as its page-load limit for a page it thinks is still loading.
+  const ANSWER_MS = 30000, START_MS = 60000;
+  async function send(method, where, body, within = ANSWER_MS) {
+    const end = Date.now() + within;
+    for (;;) {
+      let r, answer;
       try {
         r = await fetch(base + where, {method, headers: {'content-type': 'application/json'},
-                                       body: body === undefined ? undefined : JSON.stringify(body)});
+                                       body: body === undefined ? undefined : JSON.stringify(body),
+                                       signal: AbortSignal.timeout(Math.max(end - Date.now(), 1))});
+        answer = await r.json();
       } catch (e) {
-        if (attempt < 50 && where === '/session') {  // the driver is still starting
+        if (e.name === 'TimeoutError') {
+          throw new Error(`WebKitWebDriver gave no answer to ${method} ${where} within ${within / 1000} s`);
+        }
+        // The driver not yet listening: it is still starting.
+        if (e.cause && e.cause.code === 'ECONNREFUSED' && where === '/session' && driver.exitCode === null) {
           await new Promise((ok) => setTimeout(ok, 100));
           continue;
         }
         throw e;
       }
-      const {value} = await r.json();
+      const {value} = answer;
       if (value && value.error) {
         const e = new Error(`${where}: ${value.error}: ${value.message}`);
         e.webdriver = value.error;
@@ -160,8 +214,9 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
                                  args: ['--automation', '--enable-write-console-messages-to-stdout=true']},
     pageLoadStrategy: 'none', unhandledPromptBehavior: 'ignore',
     // WebKitGTK 2.50 may run a script in the document a navigation is replacing, whose callback
-    // then never comes: such a script gives up soon and is asked again (the tests' polls).
-    timeouts: {script: 8000}}}});
+    // then never comes: such a script gives up soon and is asked again (the tests' polls). Its
+    // own waits for a page it thinks is still loading end within 20 s, not its 300.
+    timeouts: {script: 8000, pageLoad: 20000}}}}, START_MS);
   const S = '/session/' + sessionId;
 
   async function evaluate(fn, arg) {
@@ -213,8 +268,9 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   async function xdotool(...args) {
     const seen = await inputSeen();
     await run('xdotool', args, {env});
-    const end = Date.now() + 2000;
-    while (await inputSeen() === seen && Date.now() < end) {
+    const end = Date.now() + 5000;
+    while (await inputSeen() === seen) {
+      if (Date.now() > end) throw new Error(`the X server's ${args.join(' ')} did not reach the page within 5 s`);
       await new Promise((r) => setTimeout(r, 10));
     }
   }
@@ -264,6 +320,8 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     },
     addInitScript: null,  // the site puts the script into the page (driver/site.mjs)
     screenshot: async () => Buffer.from(await send('GET', S + '/screenshot'), 'base64'),
+    // WebKitGTK 2.50 makes the file under its own name, empty, and writes it while it holds it
+    // open: the download is there once no process of the browser holds it any more.
     async download(start) {
       const dir = env.XDG_DOWNLOAD_DIR;
       for (const f of fs.readdirSync(dir)) fs.rmSync(path.join(dir, f), {force: true});
@@ -271,12 +329,13 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       const end = Date.now() + 10000;
       for (;;) {
         const all = fs.readdirSync(dir);
-        const done = all.filter((f) => !/\.wkdownload$|\.part$/.test(f));
-        if (done.length && done.length === all.length) {
-          return {name: done[0], bytes: fs.readFileSync(path.join(dir, done[0]))};
+        const done = all.filter((f) => !/\.wkdownload$/.test(f));
+        if (done.length === 1 && all.length === 1) {
+          const file = path.join(dir, done[0]);
+          if (!heldOpen(descendants(driver.pid), file)) return {name: done[0], bytes: fs.readFileSync(file)};
         }
-        if (Date.now() > end) throw new Error('no download arrived in ' + dir);
-        await new Promise((r) => setTimeout(r, 100));
+        if (Date.now() > end) throw new Error(`no download was whole within 10 s in ${dir}: ${all.join(', ')}`);
+        await new Promise((r) => setTimeout(r, 50));
       }
     },
     async acceptDialog(start) {
