@@ -55,7 +55,7 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
   // motion of (dx, dy) is a move to the middle, then one to dx, dy off it.
   let last = {x: 0, y: 0};
 
-  const actions = (type, pointerType, steps) => context().performActions([
+  const actions = (pointerType, steps) => context().performActions([
     {type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
   const BUTTON = {left: 0, right: 2};
 
@@ -84,15 +84,15 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       const dx = Math.round(x) - Math.round(last.x), dy = Math.round(y) - Math.round(last.y);
       const steps = middle ? [to(...middle), to(middle[0] + dx, middle[1] + dy)] : [to(x, y)];
       last = {x, y};
-      await actions('pointer', 'mouse', steps);
+      await actions('mouse', steps);
     },
-    mouseDown: (button) => actions('pointer', 'mouse', [{type: 'pointerDown', button: BUTTON[button]}]),
-    mouseUp: (button) => actions('pointer', 'mouse', [{type: 'pointerUp', button: BUTTON[button]}]),
+    mouseDown: (button) => actions('mouse', [{type: 'pointerDown', button: BUTTON[button]}]),
+    mouseUp: (button) => actions('mouse', [{type: 'pointerUp', button: BUTTON[button]}]),
     keyDown: (k) => context().performActions([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
     keyUp: (k) => context().performActions([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
     touch(points) {
       const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
-      return actions('pointer', 'touch', [at(points[0]), {type: 'pointerDown', button: 0},
+      return actions('touch', [at(points[0]), {type: 'pointerDown', button: 0},
                                           ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
     },
     // Firefox ESR 153's WebDriver has no pen ("Unimplemented pointerMove for pointerType pen"):

@@ -172,8 +172,24 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       } catch { /* not one of ours */ }
     });
   });
-  driver.stdout.on('data', () => {});
-  driver.stderr.on('data', () => {});
+  // What the driver and the browser it starts say, the last of it, for a start that fails.
+  let said = '';
+  const hear = (d) => { said = (said + d).slice(-4000); };
+  driver.stdout.on('data', hear);
+  driver.stderr.on('data', hear);
+  const stop = async () => {
+    // The browser and its processes too, should the driver leave them (a start that failed).
+    for (const pid of descendants(driver.pid)) {
+      try {
+        process.kill(pid);
+      } catch { /* ended already */ }
+    }
+    await new Promise((r) => (driver.exitCode !== null || driver.signalCode !== null ? r() : driver.once('exit', r)));
+    xvfb.kill();
+    await new Promise((r) => (xvfb.exitCode !== null || xvfb.signalCode !== null ? r() : xvfb.once('exit', r)));
+    // (a web process of the browser may still be writing its caches as it ends)
+    fs.rmSync(home, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+  };
 
   const base = `http://127.0.0.1:${port}`;
   // Every command is answered within its bound or fails saying which it was: WebKitWebDriver
@@ -209,7 +225,7 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     }
   }
 
-  const {sessionId} = await send('POST', '/session', {capabilities: {alwaysMatch: {
+  const start = send('POST', '/session', {capabilities: {alwaysMatch: {
     'webkitgtk:browserOptions': {binary: findMiniBrowser(),
                                  args: ['--automation', '--enable-write-console-messages-to-stdout=true']},
     pageLoadStrategy: 'none', unhandledPromptBehavior: 'ignore',
@@ -217,6 +233,14 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     // then never comes: such a script gives up soon and is asked again (the tests' polls). Its
     // own waits for a page it thinks is still loading end within 20 s, not its 300.
     timeouts: {script: 8000, pageLoad: 20000}}}}, START_MS);
+  let sessionId;
+  try {
+    ({sessionId} = await start);
+  } catch (e) {
+    await stop();
+    throw new Error(`${e.message}; WebKitWebDriver ${driver.exitCode !== null ? 'ended with ' + driver.exitCode : 'ran'}` +
+                    (said ? `, saying:\n${said}` : ', saying nothing'));
+  }
   const S = '/session/' + sessionId;
 
   async function evaluate(fn, arg) {
@@ -224,8 +248,8 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       Promise.resolve().then(() => (${fn})(arguments[0])).then(
           (v) => done({v: v === undefined ? null : v}), (e) => done({e: String(e && e.stack || e)}));`;
     const r = await send('POST', S + '/execute/async', {script, args: [arg === undefined ? null : arg]});
-    // (no answer at all while a dialog holds the page)
-    if (!r) throw Object.assign(new Error('the page gave no answer'), {webdriver: 'no answer'});
+    // (what WebKitGTK answers while a dialog holds the page)
+    if (!r) throw new Error('the page gave no answer: a dialog holds it');
     if (r.e) throw new Error(r.e);
     return r.v;
   }
@@ -244,15 +268,26 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   }
 
   // The window's size for a viewport: the MiniBrowser's toolbar above the page, in CSS pixels.
+  // The page has the window's new size a little after the window does (later on a busy machine):
+  // what the toolbar takes is measured once the page has it.
   async function setViewport(v) {
-    let chrome = {w: 0, h: 0};
-    for (let i = 0; i < 3; ++i) {
-      await send('POST', S + '/window/rect', {x: 0, y: 0, width: v.width + chrome.w, height: v.height + chrome.h});
-      const [w, h] = await evaluate(() => [innerWidth, innerHeight]);
+    const end = Date.now() + 10000;
+    let chrome = {w: 0, h: 0}, asked = null;
+    for (;;) {
+      const want = {width: v.width + chrome.w, height: v.height + chrome.h};
+      if (!asked || asked.width !== want.width || asked.height !== want.height) {
+        asked = want;
+        await send('POST', S + '/window/rect', {x: 0, y: 0, ...want});
+      }
+      const [w, h, ow, oh] = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
       if (w === v.width && h === v.height) return;
-      chrome = {w: chrome.w + v.width - w, h: chrome.h + v.height - h};
+      if (ow === asked.width && oh === asked.height) chrome = {w: ow - w, h: oh - h};
+      if (Date.now() > end) {
+        throw new Error(`the MiniBrowser's window of ${ow} x ${oh} gives a viewport of ${w} x ${h}, ` +
+                        `not ${v.width} x ${v.height}, after 10 s`);
+      }
+      await new Promise((r) => setTimeout(r, 20));
     }
-    throw new Error(`the MiniBrowser's window takes no viewport of ${v.width} x ${v.height}`);
   }
   await setViewport(viewport);
 
@@ -263,9 +298,16 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     return [Math.round((rect.x + (ow - iw) / 2 + x) * scale), Math.round((rect.y + (oh - ih) + y) * scale)];
   }
   site.addScript(countInput);
-  // (A click that opens a dialog is seen once the dialog is there: the page waits behind it.)
-  const inputSeen = () => evaluate(() => window.zedInputSeen).catch((e) => e.webdriver || Promise.reject(e));
+  const inputSeen = () => evaluate(() => window.zedInputSeen);
+  // A click that opens a dialog holds the page, and a script sent to it just as the dialog
+  // opens is never answered by WebKitGTK 2.50 (not even at its script limit): the release of
+  // the button before a dialog the test waits for is not waited for in the page; the dialog is.
+  let dialogAhead = false;
   async function xdotool(...args) {
+    if (dialogAhead && args[0] === 'mouseup') {
+      await run('xdotool', args, {env});
+      return;
+    }
     const seen = await inputSeen();
     await run('xdotool', args, {env});
     const end = Date.now() + 5000;
@@ -278,8 +320,6 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   const XBUTTON = {left: '1', right: '3'};
 
   const actions = (list) => send('POST', S + '/actions', {actions: list});
-  const pointer = (pointerType, steps) => actions([{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
-  const BUTTON = {left: 0, right: 2};
 
   return {
     onConsole(f) { consoleListeners.push(f); },
@@ -339,14 +379,21 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       }
     },
     async acceptDialog(start) {
-      await start();
-      const end = Date.now() + 5000;
+      dialogAhead = true;
+      try {
+        await start();
+      } finally {
+        dialogAhead = false;
+      }
+      // (asked of the browser, not of the page the dialog holds)
+      const end = Date.now() + 10000;
       for (;;) {
         try {
           await send('POST', S + '/alert/accept', {});
           return;
         } catch (e) {
-          if (e.webdriver !== 'no such alert' || Date.now() > end) throw e;
+          if (e.webdriver !== 'no such alert') throw e;
+          if (Date.now() > end) throw new Error('no dialog opened within 10 s');
           await new Promise((r) => setTimeout(r, 50));
         }
       }
@@ -354,12 +401,7 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     installabilityErrors: async () => null,
     async close() {
       await send('DELETE', S).catch(() => {});
-      driver.kill();
-      await new Promise((r) => (driver.exitCode !== null ? r() : driver.once('exit', r)));
-      xvfb.kill();
-      await new Promise((r) => (xvfb.exitCode !== null ? r() : xvfb.once('exit', r)));
-      // (a web process of the browser may still be writing its caches as it ends)
-      fs.rmSync(home, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+      await stop();
     },
   };
 }
