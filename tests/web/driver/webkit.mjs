@@ -316,6 +316,13 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       await new Promise((r) => setTimeout(r, 10));
     }
   }
+  // Where the X server has the pointer: [x, y].
+  async function pointerOnX() {
+    const {stdout} = await run('xdotool', ['getmouselocation'], {env});
+    const m = /x:(-?\d+) y:(-?\d+)/.exec(stdout);
+    if (!m) throw new Error(`xdotool getmouselocation said: ${stdout}`);
+    return [Number(m[1]), Number(m[2])];
+  }
   let last = {x: 0, y: 0}, rest = {x: 0, y: 0}, onX = {x: -1, y: -1};
   const XBUTTON = {left: '1', right: '3'};
 
@@ -335,7 +342,18 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
         const dx = (x - last.x) * scale + rest.x, dy = (y - last.y) * scale + rest.y;
         const ix = Math.round(dx), iy = Math.round(dy);
         rest = {x: dx - ix, y: dy - iy};
-        if (ix || iy) await xdotool('mousemove_relative', '--', String(ix), String(iy));
+        if (ix || iy) {
+          // WebKitGTK measures a locked motion from the point where it holds the pointer, and puts
+          // the pointer back there after each: the next motion goes once it is back, or a motion
+          // made before would count twice.
+          const held = await pointerOnX();
+          await xdotool('mousemove_relative', '--', String(ix), String(iy));
+          const end = Date.now() + 5000;
+          for (let p = await pointerOnX(); p[0] !== held[0] || p[1] !== held[1]; p = await pointerOnX()) {
+            if (Date.now() > end) throw new Error(`the locked pointer was not put back at ${held} within 5 s, but stays at ${p}`);
+            await new Promise((r) => setTimeout(r, 10));
+          }
+        }
         onX = {x: -1, y: -1};
       } else {
         rest = {x: 0, y: 0};
