@@ -268,20 +268,26 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   }
 
   // The window's size for a viewport: the MiniBrowser's toolbar above the page, in CSS pixels.
-  // The page has the window's new size a little after the window does (later on a busy machine):
-  // what the toolbar takes is measured once the page has it.
+  // The page has the window's new size a little after the window does (later on a busy machine,
+  // and its outer size may come before its inner one): what the toolbar takes is measured again
+  // only from the same sizes read twice over, the window's as asked.
+  let chrome = {w: 0, h: 0};
   async function setViewport(v) {
     const end = Date.now() + 10000;
-    let chrome = {w: 0, h: 0}, asked = null;
+    let asked = null, before = '';
     for (;;) {
       const want = {width: v.width + chrome.w, height: v.height + chrome.h};
       if (!asked || asked.width !== want.width || asked.height !== want.height) {
         asked = want;
         await send('POST', S + '/window/rect', {x: 0, y: 0, ...want});
       }
-      const [w, h, ow, oh] = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
+      const sizes = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
+      const [w, h, ow, oh] = sizes;
       if (w === v.width && h === v.height) return;
-      if (ow === asked.width && oh === asked.height) chrome = {w: ow - w, h: oh - h};
+      if (ow === asked.width && oh === asked.height && String(sizes) === before) {
+        chrome = {w: Math.max(ow - w, 0), h: Math.max(oh - h, 0)};
+      }
+      before = String(sizes);
       if (Date.now() > end) {
         throw new Error(`the MiniBrowser's window of ${ow} x ${oh} gives a viewport of ${w} x ${h}, ` +
                         `not ${v.width} x ${v.height}, after 10 s`);
