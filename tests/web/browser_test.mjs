@@ -199,6 +199,19 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
 
+  test('the zoom keys, which browsers give different key codes, zoom the preview: - and _ out, + and = in', async () => {
+    await load(b);
+    const at = await takeMouse(b);
+    await b.mouse.move(at.x + 205, at.y + 205);  // a cell of colour for the preview to show
+    await b.mouse.down();
+    await b.mouse.up();
+    // From the largest preview: each key lost or taken for another leaves another size.
+    for (const key of ['-', '_', '-', '+', '=']) await b.keyboard.press(key);
+    await settle(b);
+    const diff = await compareCanvas(b, desktopScreen(['@205,205', 'L', 'K:-_-+=']));
+    assert.equal(diff.differing, 0, JSON.stringify(diff));
+  });
+
   test('Esc is the browser\'s while the pointer is locked, and E ends the editor', async () => {
     await load(b);
     await takeMouse(b);
