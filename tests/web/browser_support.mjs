@@ -21,7 +21,7 @@ const ENGINES = {
 };
 if (!ENGINES[ENGINE]) throw new Error(`ZED_BROWSER=${ENGINE}: not one of ${Object.keys(ENGINES)}`);
 const engine = await ENGINES[ENGINE]();
-// What only some engines can say (e.g. Chromium's installability verdict).
+// What only some engines can do or say (driver/*.mjs: `can`).
 export const CAN = engine.can;
 
 // The page at 1400 x 900 CSS pixels shows the screen at scale 1: one driver unit per pixel moved.

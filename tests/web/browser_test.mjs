@@ -199,6 +199,49 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
 
+  test('the speaker sounds only once the user has pressed a key, at the pitch of the program\'s tone', async () => {
+    const d = await openBrowser();
+    try {
+      // Every audio context the page makes, and every pitch its oscillators are given.
+      await d.addInitScript(() => {
+        window.zedAudio = {contexts: [], pitches: []};
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real {
+          constructor(...args) {
+            super(...args);
+            window.zedAudio.contexts.push(this);
+          }
+          createOscillator() {
+            const o = super.createOscillator();
+            const set = o.frequency.setValueAtTime.bind(o.frequency);
+            o.frequency.setValueAtTime = (hz, at) => {
+              window.zedAudio.pitches.push(hz);
+              return set(hz, at);
+            };
+            return o;
+          }
+        };
+      });
+      await load(d);
+      assert.equal(await d.evaluate(() => window.zedAudio.contexts.length), 0, 'audio before any key or click');
+      // Without a clipboard file F5 sounds a tone.
+      await d.focus('#screen');
+      await d.keyboard.press('F5');
+      await settle(d);
+      const tones = await d.evaluate(() => Module.zedStats.toneHz.filter((hz) => hz > 0));
+      assert.ok(tones.length > 0, 'no tone');
+      // One audio context, made by the key; where the engine has no sound device the tone was
+      // only timed (above), and the program went on as with one.
+      await d.waitFor(() => window.zedAudio.contexts.length === 1, null, {what: 'the page\'s audio'});
+      if (CAN.audio) {
+        await d.waitFor(() => window.zedAudio.contexts[0].state === 'running', null, {what: 'the audio to run'});
+        assert.deepEqual((await d.evaluate(() => window.zedAudio.pitches)).filter((hz) => hz > 0), tones);
+      }
+    } finally {
+      await d.close();
+    }
+  });
+
   test('the zoom keys, which browsers give different key codes, zoom the preview: - and _ out, + and = in', async () => {
     await load(b);
     const at = await takeMouse(b);

@@ -8,7 +8,9 @@ import {chromium} from '../node_modules/playwright-core/index.mjs';
 
 const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 
-export const can = {fractionalRatio: true, installability: true};
+// fractionalRatio: device pixel ratios such as 1.5; installability: the browser's verdict on
+// installing the page; audio: its audio runs on a machine without a sound device.
+export const can = {fractionalRatio: true, installability: true, audio: true};
 
 export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));

@@ -12,7 +12,9 @@ import {keyAction} from './webdriver_keys.mjs';
 
 const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 
-export const can = {fractionalRatio: true, installability: false};
+// (Firefox ESR 153 finds no audio output without a sound server: its AudioContext stays
+// suspended there, whatever the page does.)
+export const can = {fractionalRatio: true, installability: false, audio: false};
 
 const POLICY_REPORT = /^Content-Security-Policy: /;
 

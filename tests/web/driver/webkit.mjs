@@ -24,7 +24,7 @@ function findMiniBrowser() {
   throw new Error('no MiniBrowser: install libwebkit2gtk-4.1-0 and webkit2gtk-driver (scripts/bootstrap browser)');
 }
 
-export const can = {fractionalRatio: false, installability: false};
+export const can = {fractionalRatio: false, installability: false, audio: true};
 
 // The process `root` and every process it started, and they theirs (the browser, its web and
 // network processes).
