@@ -51,6 +51,7 @@ bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), 
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   openFailure_ = OpenFailure::None;
   openError_ = 0;
   // Another user's link in a shared directory is not followed; once it is judged, the file it
@@ -78,6 +79,11 @@ bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view
   return Attach(fd, Mode::Reading);
 }
 
+void DosFile::Fail(int error) {
+  if (!failed_) failureError_ = error;
+  failed_ = true;
+}
+
 bool DosFile::RefuseOpen(OpenFailure why, int error) {
   openFailure_ = why;
   openError_ = error;
@@ -87,6 +93,7 @@ bool DosFile::RefuseOpen(OpenFailure why, int error) {
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
   if (!path) return false;
   // A file without any write permission carries the DOS read-only attribute, for root too.
@@ -99,6 +106,7 @@ bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
 bool DosFile::CreateNew(const std::filesystem::path& path) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   return Attach(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600),
                 Mode::Writing);
 }
@@ -110,7 +118,7 @@ bool DosFile::FillBuffer() {
   do {
     n = ::read(fd_, buffer_.get(), kBufferSize);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) failed_ = true;
+  if (n < 0) Fail(errno);
   if (n <= 0) return false;
   pos_ = 0;
   fill_ = static_cast<std::size_t>(n);
@@ -157,7 +165,7 @@ std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
   }
   const std::uint64_t skipped = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(data - here));
   if (::lseek(fd_, here + static_cast<off_t>(skipped), SEEK_SET) < 0) {
-    failed_ = true;
+    Fail(errno);
     return 0;
   }
   return skipped;
@@ -178,13 +186,13 @@ std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
   struct stat st {};
   const off_t here = ::lseek(fd_, 0, SEEK_CUR);
   if (here < 0 || ::fstat(fd_, &st) != 0) {
-    failed_ = true;
+    Fail(errno);
     return buffered;
   }
   const std::uint64_t rest = st.st_size > here ? static_cast<std::uint64_t>(st.st_size - here) : 0;
   const std::uint64_t passed = std::min(count - buffered, rest);
   if (::lseek(fd_, here + static_cast<off_t>(passed), SEEK_SET) < 0) {
-    failed_ = true;
+    Fail(errno);
     return buffered;
   }
   return buffered + passed;
@@ -192,14 +200,14 @@ std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
 
 void DosFile::SkipToEnd() {
   if (mode_ != Mode::Reading || failed_) return;
-  if (::lseek(fd_, 0, SEEK_END) < 0) failed_ = true;
+  if (::lseek(fd_, 0, SEEK_END) < 0) Fail(errno);
   pos_ = fill_ = 0;
 }
 
 bool DosFile::Rewind() {
   if (mode_ != Mode::Reading || failed_) return false;
   pos_ = fill_ = 0;
-  if (::lseek(fd_, 0, SEEK_SET) < 0) failed_ = true;
+  if (::lseek(fd_, 0, SEEK_SET) < 0) Fail(errno);
   return !failed_;
 }
 
@@ -220,7 +228,7 @@ void DosFile::FlushBuffer() {
     const ssize_t n = ::write(fd_, buffer_.get() + done, fill_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      failed_ = true;
+      Fail(n < 0 ? errno : EIO);
     } else {
       done += static_cast<std::size_t>(n);
     }
@@ -231,7 +239,7 @@ void DosFile::FlushBuffer() {
 
 void DosFile::WriteByte(std::uint8_t b) {
   if (mode_ != Mode::Writing) {
-    failed_ = true;
+    Fail(EBADF);
     return;
   }
   if (fill_ == kBufferSize) FlushBuffer();
@@ -244,7 +252,7 @@ void DosFile::WriteText(std::string_view bytes) {
 
 void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
   if (mode_ != Mode::Writing) {
-    failed_ = true;
+    Fail(EBADF);
     return;
   }
   while (!bytes.empty()) {
@@ -259,14 +267,14 @@ void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
 bool DosFile::Sync() {
   if (mode_ != Mode::Writing) return false;
   FlushBuffer();
-  if (!failed_ && ::fsync(fd_) != 0) failed_ = true;
+  if (!failed_ && ::fsync(fd_) != 0) Fail(errno);
   return !failed_;
 }
 
 bool DosFile::Close() {
   if (!IsOpen()) return false;
   if (mode_ == Mode::Writing) FlushBuffer();
-  if (::close(fd_) != 0) failed_ = true;
+  if (::close(fd_) != 0) Fail(errno);
   fd_ = -1;
   mode_ = Mode::Closed;
   pos_ = fill_ = 0;

@@ -78,11 +78,17 @@ bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), 
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   openFailure_ = OpenFailure::None;
   openError_ = 0;
   windows::OpenResult opened = windows::OpenExistingForReading(ResolveDosPath(base, name));
   if (!opened.handle.Valid()) return RefuseOpen(opened.error.why, opened.error.error);
   return Attach(windows::DescriptorOf(std::move(opened.handle), _O_RDONLY), Mode::Reading);
+}
+
+void DosFile::Fail(int error) {
+  if (!failed_) failureError_ = error;
+  failed_ = true;
 }
 
 bool DosFile::RefuseOpen(OpenFailure why, int error) {
@@ -94,6 +100,7 @@ bool DosFile::RefuseOpen(OpenFailure why, int error) {
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
   if (!path || windows::IsDeviceName(*path)) return false;
   // The read-only attribute holds for every user, an administrator too.
@@ -110,6 +117,7 @@ bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
 bool DosFile::CreateNew(const std::filesystem::path& path) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   Handle h = OpenForWriting(path, CREATE_NEW);
   if (!h.Valid()) {
     errno = windows::ErrnoOf(::GetLastError());
@@ -123,7 +131,7 @@ bool DosFile::FillBuffer() {
   if (mode_ != Mode::Reading || failed_) return false;
   DWORD n = 0;
   if (!::ReadFile(HandleOf(fd_), buffer_.get(), static_cast<DWORD>(kBufferSize), &n, nullptr)) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return false;
   }
   if (n == 0) return false;
@@ -178,7 +186,7 @@ std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
   const std::int64_t data = got >= sizeof first ? std::max(here, first.FileOffset.QuadPart) : size;
   const std::uint64_t skipped = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(data - here));
   if (!MoveTo(h, here + static_cast<std::int64_t>(skipped))) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return 0;
   }
   return skipped;
@@ -196,13 +204,13 @@ std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
   const std::int64_t here = Position(h);
   const std::int64_t size = SizeOf(h);
   if (here < 0 || size < 0) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return buffered;
   }
   const std::uint64_t rest = size > here ? static_cast<std::uint64_t>(size - here) : 0;
   const std::uint64_t passed = std::min(count - buffered, rest);
   if (!MoveTo(h, here + static_cast<std::int64_t>(passed))) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return buffered;
   }
   return buffered + passed;
@@ -210,14 +218,16 @@ std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
 
 void DosFile::SkipToEnd() {
   if (mode_ != Mode::Reading || failed_) return;
-  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_END)) failed_ = true;
+  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_END))
+    Fail(windows::ErrnoOf(::GetLastError()));
   pos_ = fill_ = 0;
 }
 
 bool DosFile::Rewind() {
   if (mode_ != Mode::Reading || failed_) return false;
   pos_ = fill_ = 0;
-  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) failed_ = true;
+  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+    Fail(windows::ErrnoOf(::GetLastError()));
   return !failed_;
 }
 
@@ -236,9 +246,10 @@ void DosFile::FlushBuffer() {
   std::size_t done = 0;
   while (done < fill_ && !failed_) {
     DWORD n = 0;
-    if (!::WriteFile(HandleOf(fd_), buffer_.get() + done, static_cast<DWORD>(fill_ - done), &n, nullptr) ||
-        n == 0) {
-      failed_ = true;
+    const bool wrote =
+        ::WriteFile(HandleOf(fd_), buffer_.get() + done, static_cast<DWORD>(fill_ - done), &n, nullptr);
+    if (!wrote || n == 0) {
+      Fail(wrote ? EIO : windows::ErrnoOf(::GetLastError()));
     } else {
       done += n;
     }
@@ -249,7 +260,7 @@ void DosFile::FlushBuffer() {
 
 void DosFile::WriteByte(std::uint8_t b) {
   if (mode_ != Mode::Writing) {
-    failed_ = true;
+    Fail(EBADF);
     return;
   }
   if (fill_ == kBufferSize) FlushBuffer();
@@ -262,7 +273,7 @@ void DosFile::WriteText(std::string_view bytes) {
 
 void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
   if (mode_ != Mode::Writing) {
-    failed_ = true;
+    Fail(EBADF);
     return;
   }
   while (!bytes.empty()) {
@@ -277,14 +288,14 @@ void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
 bool DosFile::Sync() {
   if (mode_ != Mode::Writing) return false;
   FlushBuffer();
-  if (!failed_ && !::FlushFileBuffers(HandleOf(fd_))) failed_ = true;
+  if (!failed_ && !::FlushFileBuffers(HandleOf(fd_))) Fail(windows::ErrnoOf(::GetLastError()));
   return !failed_;
 }
 
 bool DosFile::Close() {
   if (!IsOpen()) return false;
   if (mode_ == Mode::Writing) FlushBuffer();
-  if (::_close(fd_) != 0) failed_ = true;
+  if (::_close(fd_) != 0) Fail(errno);
   fd_ = -1;
   mode_ = Mode::Closed;
   pos_ = fill_ = 0;

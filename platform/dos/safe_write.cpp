@@ -101,9 +101,10 @@ static bool MayReplace(const std::filesystem::path& file, const struct stat& st)
   return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool FileReplacement::Refuse(WriteRefusal why) {
+bool FileReplacement::Refuse(WriteRefusal why, int error) {
   Discard();
   refusal_ = why;
+  error_ = error;
   return false;
 }
 
@@ -130,6 +131,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
                             const FileWriter& write) {
   Discard();
   refusal_ = WriteRefusal::None;
+  error_ = 0;
   const std::optional<std::filesystem::path> target = FollowLinksByRule(ResolveDosPath(base, name));
   if (!target) return Refuse(WriteRefusal::ForeignLink);
   target_ = *target;
@@ -142,20 +144,24 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   RemoveStaleTemporaries(target_);
   DosFile file;
   const std::filesystem::path temporary = CreateTemporary(target_, file);
-  if (temporary.empty()) return Refuse(WriteRefusal::Failed);
+  if (temporary.empty()) return Refuse(WriteRefusal::Failed, errno);
   temporary_ = temporary;
 
   write(file);
   bool ok = file.Sync();
-  ok = KeepOwnerAndMode(file, exists ? &existing : nullptr) && ok;
+  const bool kept = KeepOwnerAndMode(file, exists ? &existing : nullptr);
+  const int keepError = kept ? 0 : errno;
   ok = file.Close() && ok;
-  if (!ok) return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_);
+  if (!ok) return Refuse(WriteRefusal::Failed, file.failureError());
+  if (!kept)
+    return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_, keepError);
   return true;
 }
 
 bool FileReplacement::PutInPlace() {
   if (!IsPending()) return false;
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Refuse(WriteRefusal::Failed);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    return Refuse(WriteRefusal::Failed, errno);
   temporary_.clear();
   SyncDirectory(target_.parent_path());
   return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);

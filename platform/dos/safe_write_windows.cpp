@@ -103,9 +103,10 @@ bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
   return Write(WorkingDirectory(), name, write);
 }
 
-bool FileReplacement::Refuse(WriteRefusal why) {
+bool FileReplacement::Refuse(WriteRefusal why, int error) {
   Discard();
   refusal_ = why;
+  error_ = error;
   return false;
 }
 
@@ -113,6 +114,7 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
                             const FileWriter& write) {
   Discard();
   refusal_ = WriteRefusal::None;
+  error_ = 0;
   const std::optional<std::filesystem::path> target = FollowLinksByRule(ResolveDosPath(base, name));
   if (!target) return Refuse(WriteRefusal::ForeignLink);
   target_ = *target;
@@ -122,17 +124,20 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   RemoveStaleTemporaries(target_);
   DosFile file;
   const std::filesystem::path temporary = CreateTemporary(target_, file);
-  if (temporary.empty()) return Refuse(WriteRefusal::Failed);
+  if (temporary.empty()) return Refuse(WriteRefusal::Failed, errno);
   temporary_ = temporary;
 
   write(file);
   bool ok = file.Sync();
   ok = file.Close() && ok;
+  int error = file.failureError();
   // The replacement keeps the attributes a user gave the file, as Linux keeps its mode.
   const DWORD attributes = exists ? ::GetFileAttributesW(ApiPath(target_).c_str()) : INVALID_FILE_ATTRIBUTES;
-  if (ok && attributes != INVALID_FILE_ATTRIBUTES)
+  if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
     ok = ::SetFileAttributesW(ApiPath(temporary_).c_str(), attributes & kKeptAttributes) != 0;
-  if (!ok) return Refuse(WriteRefusal::Failed);
+    if (!ok) error = windows::ErrnoOf(::GetLastError());
+  }
+  if (!ok) return Refuse(WriteRefusal::Failed, error);
   return true;
 }
 
@@ -150,12 +155,12 @@ bool FileReplacement::PutInPlace() {
     // ReplaceFileW failing with the target gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 and the
     // like) leaves the temporary: it then takes the name as for a new file.
     if (!done && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-      return Refuse(WriteRefusal::Failed);
+      return Refuse(WriteRefusal::Failed, windows::ErrnoOf(error));
   }
   if (!done) {
     done = ::MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!done) return Refuse(WriteRefusal::Failed);
+    if (!done) return Refuse(WriteRefusal::Failed, windows::ErrnoOf(::GetLastError()));
   }
   temporary_.clear();
   return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);
