@@ -60,13 +60,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       o.scale = *scale;
       o.scaleGiven = true;
     } else {
-      return Refuse("unknown option " + std::string(a));
+      std::string error;
+      switch (TakeModeOption(args, i, o, error)) {
+        case OptionTaken::Yes: break;
+        case OptionTaken::Refused: return Refuse(error);
+        case OptionTaken::No: return Refuse("unknown option " + std::string(a));
+      }
     }
   }
-  if (names.size() != 2) return Refuse("give an input and an output file");
-  o.input = names[0];
-  o.output = names[1];
-  if (o.input.empty() || o.output.empty()) return Refuse("a file name is empty");
+  if (std::string error = SettleMode(names, o); !error.empty()) return Refuse(error);
   return {o, {}};
 }
 

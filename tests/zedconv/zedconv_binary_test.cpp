@@ -139,7 +139,7 @@ TEST_F(ZedconvProgramTest, EveryInputIsConvertedOrRefusedWithin64MB) {
       {"NOISE.ZED noise.png --scale 64", 0, ""},
       {"noise.png BACK.ZED --scale 64", 0, ""},
       {"SPARSE.ZED sparse.png", 0, ""},
-      {"LINE.ZED line.png", 1, "zedconv: LINE.ZED: neither a PNG nor a picture the editor can load (a line runs past 64 KiB)\n"},
+      {"LINE.ZED line.png", 1, "zedconv: LINE.ZED: neither an image nor a picture the editor can load (a line runs past 64 KiB)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

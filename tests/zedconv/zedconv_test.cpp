@@ -254,7 +254,7 @@ TEST_F(ZedconvTest, VersionPrintsTheReleaseAndConvertsNothing) {
       {{"GOOD.ZED", "out.png", "--version"}, 0, version},
       {{"--version", "--scale", "9"}, 0, version},
       {{"--version", "-h"}, 0, std::string(zed::conv::UsageText())},
-      {{"GOOD.ZED", "--", "--version"}, 0, ""},
+      {{"GOOD.ZED", "--", "--version.png"}, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -263,9 +263,9 @@ TEST_F(ZedconvTest, VersionPrintsTheReleaseAndConvertsNothing) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
   }
-  // Only the last case converts: GOOD.ZED into a PNG named "--version".
+  // Only the last case converts: GOOD.ZED into a PNG named "--version.png".
   EXPECT_FALSE(Has("out.png"));
-  EXPECT_TRUE(Has("--version"));
+  EXPECT_TRUE(Has("--version.png"));
 }
 
 struct Refusal {
@@ -277,8 +277,9 @@ struct Refusal {
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
-// (241 x 1), tall.png (1 x 241), huge.png (3842 x 2), a directory DIR, the read-only RO.ZED and
-// the files put below.
+// (241 x 1), tall.png (1 x 241), huge.png (3842 x 2), the directories DIR and DIR.PNG, the
+// read-only RO.ZED, a link full.png to the device /dev/full (not on Windows) and the files put
+// below.
 class ZedconvRefusalTest : public ConvDirTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
@@ -297,6 +298,10 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   damaged.erase(damaged.end() - 30, damaged.end());
   Put("damaged.png", damaged);
   std::filesystem::create_directory(dir / "DIR");
+  std::filesystem::create_directory(dir / "DIR.PNG");
+#ifndef _WIN32
+  std::filesystem::create_symlink("/dev/full", dir / "full.png");
+#endif
   Put("KEEP.ZED", "old");
   Put("RO.ZED", "read-only");
   std::filesystem::permissions(dir / "RO.ZED", std::filesystem::perms(0444));
@@ -316,15 +321,15 @@ const Refusal kRefusals[] = {
     {"MissingInput", {"NONE.ZED", "out.png"}, 1, "zedconv: NONE.ZED: no such file"},
     {"InputIsADirectory", {"DIR", "out.png"}, 1, "zedconv: DIR: is a directory"},
     {"WidthZero", {"ZERO.ZED", "out.png"}, 1,
-     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: ZERO.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"WidthAbove32767", {"HUGE.ZED", "out.png"}, 1,
-     "zedconv: HUGE.ZED: neither a PNG nor a picture the editor can load (its width is 32768, not 1 to 32767)"},
+     "zedconv: HUGE.ZED: neither an image nor a picture the editor can load (its width is 32768, not 1 to 32767)"},
     {"HeightNegative", {"NEG.ZED", "out.png"}, 1,
-     "zedconv: NEG.ZED: neither a PNG nor a picture the editor can load (its height is -2, not 1 to 32767)"},
+     "zedconv: NEG.ZED: neither an image nor a picture the editor can load (its height is -2, not 1 to 32767)"},
     {"WidthNotANumber", {"TEXT.ZED", "out.png"}, 1,
-     "zedconv: TEXT.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: TEXT.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"EmptyFile", {"EMPTY.ZED", "out.png"}, 1,
-     "zedconv: EMPTY.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: EMPTY.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"PngTooWide", {"wide.png", "OUT.ZED"}, 1,
      "zedconv: wide.png: the image is 241 x 1 pixels; a picture has at most 240 x 240 cells"},
     {"PngTooTall", {"tall.png", "OUT.ZED"}, 1,
@@ -333,20 +338,20 @@ const Refusal kRefusals[] = {
      "zedconv: huge.png: the image is 3842 x 2 pixels; a picture has at most 240 x 240 cells"},
     {"DamagedPng", {"damaged.png", "OUT.ZED"}, 1,
      "zedconv: damaged.png: not a readable PNG (the file ends early)"},
-    {"OutputIsADirectory", {"GOOD.ZED", "DIR"}, 1, "zedconv: DIR: is a directory"},
+    {"OutputIsADirectory", {"GOOD.ZED", "dir.png"}, 1, "zedconv: dir.png: is a directory"},
     {"OutputDirectoryMissing", {"good.png", "NODIR/OUT.ZED"}, 1,
      "zedconv: NODIR/OUT.ZED: no such directory"},
 #ifdef _WIN32
-    {"OutputIsADevice", {"GOOD.ZED", "NUL"}, 1, "zedconv: NUL: not a regular file"},
+    {"OutputIsADevice", {"GOOD.ZED", "NUL.png"}, 1, "zedconv: NUL.png: not a regular file"},
 #else
-    {"OutputIsADevice", {"GOOD.ZED", "/dev/full"}, 1, "zedconv: /dev/full: not a regular file"},
+    {"OutputIsADevice", {"GOOD.ZED", "full.png"}, 1, "zedconv: full.png: not a regular file"},
 #endif
     {"OutputIsReadOnly", {"GOOD.ZED", "ro.zed"}, 1,
      "zedconv: ro.zed: is read-only; it stays as it was"},
     {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
      "zedconv: good.zed: is the input file; give the output another name"},
     {"BadInputKeepsOutput", {"ZERO.ZED", "KEEP.ZED"}, 1,
-     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: ZERO.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"NoArguments", {}, 2,
      "zedconv: give an input and an output file (zedconv --help shows how)"},
     {"OneName", {"GOOD.ZED"}, 2,
