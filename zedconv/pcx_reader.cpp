@@ -23,7 +23,8 @@ bool PcxReader::ReadHeader(int maxWidth, int maxHeight) {
   const int bits = h[3];
   planes_ = h[65];
   if (bits != 8 || (planes_ != 1 && planes_ != 3)) {
-    return Fail(ImageError::Unsupported, std::to_string(planes_) + " planes of " + std::to_string(bits) +
+    return Fail(ImageError::Unsupported, std::to_string(planes_) + (planes_ == 1 ? " plane" : " planes") +
+                                             " of " + std::to_string(bits) +
                                              " bits; zedconv reads 8-bit images with their "
                                              "palette and 24-bit ones");
   }

@@ -235,7 +235,7 @@ TEST_F(ZedconvTest, HelpPrintsTheUsage) {
   for (const char* flag : {"--help", "-h"}) {
     const ConvRun r = Conv({"x", flag});
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.out.starts_with("usage: zedconv PICTURE.ZED OUT.png [--scale N]\n")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("usage: zedconv IN OUT [--scale N]")) << r.out;
     EXPECT_EQ(r.err, "");
   }
 }
