@@ -75,7 +75,8 @@ std::string JsonString(const std::string& utf8) {
 }
 
 std::string FormatText(const FileInfo& info) {
-  if (!IsImage(info.format)) return std::string(NameOf(info.format)) + " file";
+  if (info.format == FileFormat::Picture) return "picture file";
+  if (info.format == FileFormat::Clipboard) return "clipboard file";
   std::string text = std::string(NameOf(info.format)) + " image of " + std::to_string(info.imageWidth) +
                      " x " + std::to_string(info.imageHeight) + " pixels";
   if (info.scale > 1) text += ", " + std::to_string(info.scale) + " x " + std::to_string(info.scale) + " a cell";
