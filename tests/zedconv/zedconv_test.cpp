@@ -8,6 +8,9 @@
 #include "platform/png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
+#ifndef _WIN32
+#include "tests/support/other_user.h"
+#endif
 #include "zedconv/conv_options.h"
 
 namespace {
@@ -189,6 +192,47 @@ TEST_F(ZedconvTest, ForeignColoursTakeTheNearestIndexAndTransparencyBecomesZero)
   }
 }
 
+// How many of an image's colours were not the palette's is said in a note; --quiet keeps
+// notes back (warnings still come), and an image of palette colours alone gets none.
+TEST_F(ZedconvTest, ANoteSaysHowManyColoursTookTheNearestOne) {
+  const auto& pal = pc::DefaultPalette();
+  PngLayout rgb{5, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {},
+                {250, 80, 90, 250, 80, 90, 1, 2, 3, pal[7].r, pal[7].g, pal[7].b, 200, 100, 50}};
+  Put("photo.png", MakePng(rgb));
+  ConvRun r = Conv({"photo.png", "PHOTO.ZED"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "zedconv: photo.png: note: 3 colours are none of the palette's and took the nearest "
+                   "palette colours\n");
+  r = Conv({"photo.png", "PHOTO.ZED", "-q"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  PngLayout own{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {pal[9].r, pal[9].g, pal[9].b, pal[250].r, pal[250].g, pal[250].b}};
+  Put("own.png", MakePng(own));
+  EXPECT_EQ(Conv({"own.png", "OWN.ZED"}).err, "");
+  Put("SHORT.ZED", PictureBytes(2, 1, {3}));
+  r = Conv({"SHORT.ZED", "short.gif", "--quiet"});
+  EXPECT_EQ(r.err, "zedconv: SHORT.ZED: warning: the file holds 1 of 2 cells; the others get colour 26, as in "
+                   "the programs\n");
+}
+
+#ifndef _WIN32
+// A write the system refuses says what the system said.
+TEST_F(ZedconvTest, AnOutputThatCannotBeWrittenSaysWhy) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can run zedconv as an ordinary user";
+  Put("GOOD.ZED", PictureBytes(2, 1, {5, 13}));
+  std::filesystem::create_directory(dir / "locked");
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms(0555));
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  const std::optional<std::string> err = testing_support::RunAsUser(testing_support::kVictimUid, [&] {
+    const ConvRun r = Conv({"GOOD.ZED", "locked/out.png"});
+    return std::to_string(r.code) + " " + r.err;
+  });
+  ASSERT_TRUE(err) << "an ordinary user cannot reach " << dir;
+  EXPECT_EQ(*err, "1 zedconv: locked/out.png: cannot be written: permission denied\n");
+  EXPECT_FALSE(Has("locked/out.png"));
+}
+#endif
+
 TEST_F(ZedconvTest, AnIndexedPngInTheProgramsPaletteKeepsIndicesThatShareAColour) {
   // 248..255 are all black: read as colours they would all become 0.
   PngLayout s{8, 1, PNG_COLOR_TYPE_PALETTE, 8, false,
@@ -358,6 +402,12 @@ const Refusal kRefusals[] = {
      "zedconv: give an input and an output file (zedconv --help shows how)"},
     {"ThreeNames", {"GOOD.ZED", "a.png", "b.png"}, 2,
      "zedconv: give an input and an output file (zedconv --help shows how)"},
+    {"UnknownOutputExtension", {"GOOD.ZED", "out.txt"}, 2,
+     "zedconv: out.txt: an output's name ends in .png, .gif, .bmp, .pcx, .zed (a picture) or .tmp (a clipboard "
+     "block) (zedconv --help shows how)"},
+    {"OutputWithoutExtension", {"good.png", "OUT"}, 2,
+     "zedconv: OUT: an output's name ends in .png, .gif, .bmp, .pcx, .zed (a picture) or .tmp (a clipboard "
+     "block) (zedconv --help shows how)"},
     {"UnknownOption", {"-x", "GOOD.ZED", "a.png"}, 2,
      "zedconv: unknown option -x (zedconv --help shows how)"},
     {"ScaleMissing", {"GOOD.ZED", "a.png", "--scale"}, 2,
