@@ -25,15 +25,17 @@ BmpReader::Mask MaskOf(std::uint32_t bits) {
   m.bits = bits;
   if (bits == 0) return m;
   m.shift = std::countr_zero(bits);
-  m.width = std::min(32 - m.shift - std::countl_zero(bits), 16);
+  m.width = 32 - m.shift - std::countl_zero(bits);
   return m;
 }
 
-// A channel's value taken to 8 bits, its top value to 255.
+// A channel's value taken to 8 bits: a wider one by its top 8 bits, a narrower one scaled so
+// that its top value is 255. A channel without bits is 0.
 std::uint8_t Channel(std::uint32_t pixel, const BmpReader::Mask& m) {
+  if (m.bits == 0) return 0;
+  const std::uint32_t v = (pixel & m.bits) >> m.shift;
+  if (m.width >= 8) return static_cast<std::uint8_t>(v >> (m.width - 8));
   const std::uint32_t top = (1u << m.width) - 1;
-  const std::uint32_t v = ((pixel & m.bits) >> m.shift) & top;
-  if (m.width == 8) return static_cast<std::uint8_t>(v);
   return static_cast<std::uint8_t>((v * 255 + top / 2) / top);
 }
 
