@@ -4,26 +4,22 @@
 #include <utility>
 
 namespace zed::conv {
-namespace {
-
-// Back to the start of the line, then the line cleared to its end.
-constexpr const char* kEraseLine = "\r\x1b[K";
-
-}  // namespace
-
 ProgressLine::ProgressLine(std::ostream& err, bool shown, int total, Clock clock)
     : err_(err), shown_(shown && total > 1), total_(total), clock_(std::move(clock)), start_(clock_()) {}
 
+// Every terminal knows a carriage return; blanks wipe out what a shorter line leaves over.
 void ProgressLine::Update(int done) {
   if (!shown_ || done >= total_ || clock_() - start_ < kDelay) return;
-  err_ << kEraseLine << "zedconv: " << done << " of " << total_ << " files" << std::flush;
-  onScreen_ = true;
+  const std::string text = "zedconv: " + std::to_string(done) + " of " + std::to_string(total_) + " files";
+  err_ << '\r' << text << std::string(shownLength_ > text.size() ? shownLength_ - text.size() : 0, ' ')
+       << std::flush;
+  shownLength_ = text.size();
 }
 
 void ProgressLine::Clear() {
-  if (!onScreen_) return;
-  err_ << kEraseLine << std::flush;
-  onScreen_ = false;
+  if (shownLength_ == 0) return;
+  err_ << '\r' << std::string(shownLength_, ' ') << '\r' << std::flush;
+  shownLength_ = 0;
 }
 
 }  // namespace zed::conv

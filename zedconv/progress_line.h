@@ -4,6 +4,7 @@
 // before any other line and at the end, so that what stays on the screen is the messages alone.
 #include <chrono>
 #include <functional>
+#include <cstddef>
 #include <ostream>
 
 namespace zed::conv {
@@ -25,7 +26,7 @@ class ProgressLine {
   void Update(int done);
   // Takes the line away, if it is there.
   void Clear();
-  bool OnScreen() const { return onScreen_; }
+  bool OnScreen() const { return shownLength_ > 0; }
 
  private:
   std::ostream& err_;
@@ -33,7 +34,7 @@ class ProgressLine {
   const int total_;
   Clock clock_;
   std::chrono::steady_clock::time_point start_;
-  bool onScreen_ = false;
+  std::size_t shownLength_ = 0;  // of the line on the screen; 0: none is
 };
 
 }  // namespace zed::conv

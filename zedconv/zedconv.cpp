@@ -93,8 +93,7 @@ class Zedconv {
     FileFormat from = FileFormat::Picture;
     const Taken taken = TakeInput(file, from);
     // A device error reads like a file cut short: it is said as what it is.
-    const int readError = file.failureError();
-    if (file.HasFailed() || !file.Close()) return Fail(input, ReadFailureText(readError ? readError : file.failureError()));
+    if (file.HasFailed() || !file.Close()) return Fail(input, ReadFailureText(file.failureError()));
     if (!taken.error.empty()) return Fail(input, taken.error);
     if (!taken.note.empty() && !o_.quiet) err_ << "zedconv: " << input << ": note: " << taken.note << "\n";
     if (!taken.warning.empty()) err_ << "zedconv: " << input << ": warning: " << taken.warning << "\n";

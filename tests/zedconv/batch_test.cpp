@@ -120,12 +120,17 @@ TEST(ProgressLine, ShowsLateOverwritesItselfAndLeavesNothing) {
     now += 200ms;
     progress.Update(2);
     progress.Update(3);
-    EXPECT_EQ(err.str(), "\r\x1b[Kzedconv: 2 of 300 files\r\x1b[Kzedconv: 3 of 300 files");
+    EXPECT_EQ(err.str(), "\rzedconv: 2 of 300 files\rzedconv: 3 of 300 files");
     progress.Clear();
     EXPECT_FALSE(progress.OnScreen());
-    progress.Update(4);
+    EXPECT_TRUE(err.str().ends_with("files\r" + std::string(23, ' ') + "\r")) << "taken away";
+    now += 1s;
+    progress.Update(9);
+    progress.Update(10);
   }
-  EXPECT_TRUE(err.str().ends_with("zedconv: 4 of 300 files\r\x1b[K")) << "cleared at the end";
+  // A longer line is written over whole; the last one is taken away at the end.
+  EXPECT_TRUE(err.str().ends_with("\rzedconv: 9 of 300 files\rzedconv: 10 of 300 files\r" + std::string(24, ' ') + "\r"))
+      << testing::PrintToString(err.str());
   for (const auto& [terminal, total] : {std::pair{false, 300}, {true, 1}}) {
     std::ostringstream quiet;
     zed::conv::ProgressLine progress(quiet, terminal, total, clock);
