@@ -1,5 +1,6 @@
 #include "zedconv/zedconv.h"
 
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/open_failure.h"
 #include "zedconv/conv_options.h"
 #include "zedconv/conversions.h"
 #include "zedconv/file_info.h"
@@ -47,6 +49,16 @@ std::string ConvertedName(const std::string& source, FileFormat to, const std::s
                              : directory.ends_with('/') || directory.ends_with('\\') ? directory
                                                                                       : directory + "/";
   return folder + stem + std::string(ExtensionOf(to));
+}
+
+// Whatever was asked for went out, or the program says it did not, and why where the system
+// said (the stream's last write sets errno).
+int Printed(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out.flush()) return kConvOk;
+  const int error = errno;
+  err << "zedconv: standard output cannot be written" << (error ? ": " + pc::ErrnoText(error) : "") << "\n";
+  return kConvFailed;
 }
 
 class Zedconv {
@@ -182,10 +194,7 @@ class Zedconv {
       first = false;
     }
     if (o_.json) out_ << (first ? "]\n" : "\n]\n");
-    if (!out_.flush()) {
-      err_ << "zedconv: standard output cannot be written\n";
-      return kConvFailed;
-    }
+    if (Printed(out_, err_) != kConvOk) return kConvFailed;
     return failed == 0 ? kConvOk : kConvFailed;
   }
 
@@ -218,13 +227,6 @@ class Zedconv {
   std::ostream& err_;
   const ConvSettings& settings_;
 };
-
-// Whatever was asked for went out, or the program says it did not.
-int Printed(std::ostream& out, std::ostream& err) {
-  if (out.flush()) return kConvOk;
-  err << "zedconv: standard output cannot be written\n";
-  return kConvFailed;
-}
 
 }  // namespace
 
