@@ -67,7 +67,8 @@ inline std::optional<Bytes> PlainPicture(const WholeImage& image, int scale) {
         for (int x = 0; x < scale; ++x) {
           const std::size_t at = corner + static_cast<std::size_t>(y) * width + x;
           for (std::size_t k = 0; k < bytes; ++k)
-            if (image.pixels[at * bytes + k] != image.pixels[corner * bytes + k]) return std::nullopt;
+            if (image.pixels[at * bytes + k] != image.pixels[corner * bytes + k])
+              return std::nullopt;
         }
       (*grid)[bx + 1][by + 1] = CellOf(image, corner);
     }
@@ -89,8 +90,8 @@ inline std::optional<Bytes> PlainGuess(const WholeImage& image) {
 
 // The whole image within `limit` a side, its rows checked on the way; nothing when the reader
 // refuses it.
-inline std::optional<WholeImage> ReadWhole(std::span<const std::uint8_t> file, zed::conv::FileFormat format,
-                                           int limit) {
+inline std::optional<WholeImage> ReadWhole(std::span<const std::uint8_t> file,
+                                           zed::conv::FileFormat format, int limit) {
   zed::conv::MemoryImageSource source(file);
   const auto reader = zed::conv::ReaderFor(format, source);
   if (!reader->ReadHeader(limit, limit)) return std::nullopt;
@@ -110,27 +111,32 @@ inline std::optional<WholeImage> ReadWhole(std::span<const std::uint8_t> file, z
       const std::size_t at = static_cast<std::size_t>(row.y) * h.width + row.firstX + i * row.step;
       Check(seen[at] == 0);
       seen[at] = 1;
-      std::copy_n(row.pixels + i * bytes, bytes, image.pixels.begin() + static_cast<std::ptrdiff_t>(at * bytes));
+      std::copy_n(row.pixels + i * bytes, bytes,
+                  image.pixels.begin() + static_cast<std::ptrdiff_t>(at * bytes));
     }
   }
   if (reader->error() != zed::conv::ImageError::None) return std::nullopt;
   for (const std::uint8_t s : seen) Check(s == 1);
   // The header as it stands after the last row: a PCX file's palette comes after its pixels.
   image.header = reader->header();
-  Check(!image.header.indexed || (!image.header.palette.empty() && image.header.palette.size() <= 256));
+  Check(!image.header.indexed ||
+        (!image.header.palette.empty() && image.header.palette.size() <= 256));
   return image;
 }
 
 // The reader and the conversions on `file` as an image of `format`.
 inline void CheckImageReader(zed::conv::FileFormat format, std::span<const std::uint8_t> file) {
   for (const int scale : kScales) {
-    const int limit = zed::picture::kMaxSide * (scale == 0 ? zed::conv::kLargestGuessedScale : scale);
-    const zed::conv::Converted c = zed::conv::ConvertBytes(file, format, zed::conv::FileFormat::Picture, scale);
+    const int limit =
+        zed::picture::kMaxSide * (scale == 0 ? zed::conv::kLargestGuessedScale : scale);
+    const zed::conv::Converted c =
+        zed::conv::ConvertBytes(file, format, zed::conv::FileFormat::Picture, scale);
     Check(c.error.empty() != c.bytes.empty());
     zed::conv::MemoryImageSource probe(file);
     const auto header = zed::conv::ReaderFor(format, probe);
     const bool started = header->ReadHeader(limit, limit);
-    if (started && static_cast<std::uint64_t>(header->header().width) * header->header().height > kLargestReference)
+    if (started && static_cast<std::uint64_t>(header->header().width) * header->header().height >
+                       kLargestReference)
       continue;
     const std::optional<WholeImage> whole = ReadWhole(file, format, limit);
     if (!whole) {

@@ -9,7 +9,7 @@
 namespace zed::picture {
 
 struct PictureStatistics {
-  std::string shownName;  // as the panel shows it: the file's own name, upper-cased
+  std::string shownName;    // as the panel shows it: the file's own name, upper-cased
   std::uint32_t stamp = 0;  // DOS date and time, 0 when unknown
   std::int64_t fileBytes = 0;
   std::int32_t width = 0;  // the size lines as read, never clamped

@@ -54,7 +54,8 @@ bool BmpReader::ReadHeader(int maxWidth, int maxHeight) {
   if (header_.indexed && !ReadPalette(infoSize, colorsUsed, pixelsAt)) return false;
   if (source_.Position() > pixelsAt) return Damaged("its pixels start inside its header");
   if (!source_.Skip(pixelsAt - source_.Position())) return Damaged("the file ends early");
-  stride_ = (static_cast<std::size_t>(header_.width) * static_cast<std::size_t>(bits_) + 31) / 32 * 4;
+  stride_ =
+      (static_cast<std::size_t>(header_.width) * static_cast<std::size_t>(bits_) + 31) / 32 * 4;
   if (coding_ == Coding::Plain) stored_.resize(stride_);
   pixels_.assign(static_cast<std::size_t>(header_.width) * header_.PixelBytes(), 0);
   return true;
@@ -64,7 +65,8 @@ bool BmpReader::ReadInfo(std::uint32_t infoSize, std::uint32_t& compression,
                          std::uint32_t& colorsUsed) {
   static constexpr std::array<std::uint32_t, 8> kSizes = {12, 16, 40, 52, 56, 64, 108, 124};
   if (std::find(kSizes.begin(), kSizes.end(), infoSize) == kSizes.end())
-    return Fail(ImageError::Unsupported, "an info header of " + std::to_string(infoSize) + " bytes");
+    return Fail(ImageError::Unsupported,
+                "an info header of " + std::to_string(infoSize) + " bytes");
   std::uint8_t info[kLargestInfo] = {};
   // The size field has been read with the file header.
   if (!source_.Read({info + 4, infoSize - 4})) return Damaged("the file ends early");
@@ -91,8 +93,7 @@ bool BmpReader::ReadInfo(std::uint32_t infoSize, std::uint32_t& compression,
   if (infoSize == 64 && compression >= kBitFields)
     return Fail(ImageError::Unsupported, "an OS/2 bitmap compressed with Huffman or RLE24 coding");
   switch (compression) {
-    case kRgb:
-      break;
+    case kRgb: break;
     case kRle8:
     case kRle4:
       if (bits_ != (compression == kRle8 ? 8 : 4))
@@ -109,8 +110,7 @@ bool BmpReader::ReadInfo(std::uint32_t infoSize, std::uint32_t& compression,
     case kPng:
       return Fail(ImageError::Unsupported,
                   compression == kJpeg ? "a bitmap holding a JPEG" : "a bitmap holding a PNG");
-    default:
-      return Fail(ImageError::Unsupported, "compression " + std::to_string(compression));
+    default: return Fail(ImageError::Unsupported, "compression " + std::to_string(compression));
   }
   static constexpr std::array<int, 7> kDepths = {1, 2, 4, 8, 16, 24, 32};
   if (std::find(kDepths.begin(), kDepths.end(), bits_) == kDepths.end())

@@ -35,14 +35,14 @@ class BmpReader final : public ImageReader {
   ImageRow Emit(int y, const std::uint8_t* pixels);
 
   ImageSource& source_;
-  int bits_ = 0;            // per pixel
+  int bits_ = 0;  // per pixel
   bool topDown_ = false;
   enum class Coding { Plain, Rle8, Rle4 } coding_ = Coding::Plain;
   Mask masks_[4];           // R, G, B, A of direct colour; an A of no bits means opaque
   std::size_t stride_ = 0;  // bytes of a stored row
   std::vector<std::uint8_t> stored_;
   std::vector<std::uint8_t> pixels_;  // the row handed out
-  int rowsDone_ = 0;        // in file order
+  int rowsDone_ = 0;                  // in file order
   // Run-length decoding: the row being filled, and rows a jump or the end left blank.
   int x_ = 0;
   bool rowFilled_ = false;

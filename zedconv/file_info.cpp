@@ -30,7 +30,8 @@ void DescribePicture(pc::DosFile& file, FileInfo& info) {
   info.statistics.width = header.width;
   info.statistics.height = header.height;
   const auto grid = std::make_unique<picture::CellGrid>();
-  const picture::CellsRead read = picture::ReadPictureCells(source, header.width, header.height, *grid);
+  const picture::CellsRead read =
+      picture::ReadPictureCells(source, header.width, header.height, *grid);
   info.statistics.usedColors = static_cast<std::int32_t>(read.colorsSeen.count());
 }
 
@@ -77,9 +78,11 @@ std::string JsonString(const std::string& utf8) {
 std::string FormatText(const FileInfo& info) {
   if (info.format == FileFormat::Picture) return "picture file";
   if (info.format == FileFormat::Clipboard) return "clipboard file";
-  std::string text = std::string(NameOf(info.format)) + " image of " + std::to_string(info.imageWidth) +
-                     " x " + std::to_string(info.imageHeight) + " pixels";
-  if (info.scale > 1) text += ", " + std::to_string(info.scale) + " x " + std::to_string(info.scale) + " a cell";
+  std::string text = std::string(NameOf(info.format)) + " image of " +
+                     std::to_string(info.imageWidth) + " x " + std::to_string(info.imageHeight) +
+                     " pixels";
+  if (info.scale > 1)
+    text += ", " + std::to_string(info.scale) + " x " + std::to_string(info.scale) + " a cell";
   return text;
 }
 
@@ -97,16 +100,17 @@ std::string_view FormatWord(FileFormat f) {
 
 }  // namespace
 
-Described Describe(pc::DosFile& file, const std::string& given, const std::string& dosName, int scale) {
+Described Describe(pc::DosFile& file, const std::string& given, const std::string& dosName,
+                   int scale) {
   Described d;
   FileInfo& info = d.info;
   info.file = given;
   info.statistics.shownName = textutil::UpperCase866(pc::DosFileOwnName(dosName));
   info.statistics.fileBytes = std::max<std::int64_t>(0, file.Length());
   info.statistics.stamp = file.Stamp();
-  std::uint8_t head[kFormatHeadBytes];
-  info.format = FormatOfContent({head, file.ReadBytes(head)});
-  if (!file.Rewind()) {
+  const std::optional<FileFormat> format = FormatOfFile(file);
+  info.format = format.value_or(FileFormat::Picture);
+  if (!format) {
     d.error = "could not be read";
   } else if (IsImage(info.format)) {
     d.error = DescribeImage(file, scale, info);
@@ -131,12 +135,13 @@ std::string InfoText(const FileInfo& info) {
 
 std::string InfoJson(const FileInfo& info) {
   const picture::PictureStatistics& s = info.statistics;
-  std::string json = "{\"file\": " + JsonString(info.file) + ", \"name\": " +
-                     JsonString(pc::Cp866ToUtf8(s.shownName)) + ", \"format\": \"" +
-                     std::string(FormatWord(info.format)) + "\"";
+  std::string json = "{\"file\": " + JsonString(info.file) +
+                     ", \"name\": " + JsonString(pc::Cp866ToUtf8(s.shownName)) +
+                     ", \"format\": \"" + std::string(FormatWord(info.format)) + "\"";
   if (IsImage(info.format)) {
-    json += ", \"imageWidth\": " + std::to_string(info.imageWidth) + ", \"imageHeight\": " +
-            std::to_string(info.imageHeight) + ", \"scale\": " + std::to_string(info.scale);
+    json += ", \"imageWidth\": " + std::to_string(info.imageWidth) +
+            ", \"imageHeight\": " + std::to_string(info.imageHeight) +
+            ", \"scale\": " + std::to_string(info.scale);
   } else {
     json += ", \"title\": " + JsonString(pc::Cp866ToUtf8(info.title));
   }
@@ -148,10 +153,11 @@ std::string InfoJson(const FileInfo& info) {
     json += ", \"date\": \"" + date.substr(6) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2) +
             "\", \"time\": \"" + time + "\"";
   }
-  json += ", \"fileBytes\": " + std::to_string(s.fileBytes) + ", \"dataBytes\": " +
-          std::to_string(picture::DataSize(s.width, s.height)) + ", \"usedColors\": " +
-          std::to_string(s.usedColors) + ", \"width\": " + std::to_string(s.width) +
-          ", \"height\": " + std::to_string(s.height) + "}";
+  json += ", \"fileBytes\": " + std::to_string(s.fileBytes) +
+          ", \"dataBytes\": " + std::to_string(picture::DataSize(s.width, s.height)) +
+          ", \"usedColors\": " + std::to_string(s.usedColors) +
+          ", \"width\": " + std::to_string(s.width) + ", \"height\": " + std::to_string(s.height) +
+          "}";
   return json;
 }
 

@@ -27,7 +27,8 @@ struct Described {
 
 // `file` has just been opened for reading as `dosName` (`given` is the name as the user wrote
 // it); images are taken at `scale` (0: as zedconv guesses). Closes the file.
-Described Describe(pc::DosFile& file, const std::string& given, const std::string& dosName, int scale);
+Described Describe(pc::DosFile& file, const std::string& given, const std::string& dosName,
+                   int scale);
 
 // The viewer's panel lines, one a line, with the format after the name and the title on its
 // line; control characters of the name and the title shown as "?".

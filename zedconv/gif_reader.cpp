@@ -10,16 +10,11 @@ namespace {
 std::string GifErrorText(int error) {
   switch (error) {
     case D_GIF_ERR_READ_FAILED:
-    case D_GIF_ERR_EOF_TOO_SOON:
-      return "the file ends early";
-    case D_GIF_ERR_NOT_GIF_FILE:
-      return "no GIF signature";
-    case D_GIF_ERR_WRONG_RECORD:
-      return "a block of no known kind";
-    case D_GIF_ERR_DATA_TOO_BIG:
-      return "its image holds more pixels than its size";
-    case D_GIF_ERR_IMAGE_DEFECT:
-      return "its image data is damaged";
+    case D_GIF_ERR_EOF_TOO_SOON: return "the file ends early";
+    case D_GIF_ERR_NOT_GIF_FILE: return "no GIF signature";
+    case D_GIF_ERR_WRONG_RECORD: return "a block of no known kind";
+    case D_GIF_ERR_DATA_TOO_BIG: return "its image holds more pixels than its size";
+    case D_GIF_ERR_IMAGE_DEFECT: return "its image data is damaged";
   }
   const char* text = GifErrorString(error);
   return text ? text : "error " + std::to_string(error);
@@ -34,7 +29,8 @@ GifReader::~GifReader() {
 // giflib asks for bytes; it takes a short count as the end of the file.
 int GifReader::ReadBytes(GifFileType* gif, std::uint8_t* out, int n) {
   ImageSource& source = static_cast<GifReader*>(gif->UserData)->source_;
-  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), source.Left()));
+  const std::size_t count = static_cast<std::size_t>(
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(n), source.Left()));
   return source.Read({out, count}) ? static_cast<int>(count) : 0;
 }
 
@@ -68,7 +64,8 @@ bool GifReader::FindFirstFrame(int& transparent) {
     if (DGifGetExtension(gif_, &code, &block) == GIF_ERROR) return GifFailed(gif_->Error);
     if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
       GraphicsControlBlock control{};
-      if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparent = control.TransparentColor;
+      if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        transparent = control.TransparentColor;
     }
     while (block) {
       if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) return GifFailed(gif_->Error);
@@ -101,9 +98,11 @@ bool GifReader::TakeFrame(int maxWidth, int maxHeight, int transparent) {
   const std::size_t count = static_cast<std::size_t>(std::min(colours->ColorCount, 256));
   header_.palette.resize(count);
   for (std::size_t i = 0; i < count; ++i)
-    header_.palette[i] = {colours->Colors[i].Red, colours->Colors[i].Green, colours->Colors[i].Blue};
+    header_.palette[i] = {colours->Colors[i].Red, colours->Colors[i].Green,
+                          colours->Colors[i].Blue};
   header_.paletteAlpha.assign(count, 255);
-  if (transparent >= 0 && static_cast<std::size_t>(transparent) < count) header_.paletteAlpha[transparent] = 0;
+  if (transparent >= 0 && static_cast<std::size_t>(transparent) < count)
+    header_.paletteAlpha[transparent] = 0;
   background_ = static_cast<std::uint8_t>(gif_->SBackGroundColor);
   frameRow_.resize(static_cast<std::size_t>(frameWidth_));
   pixels_.resize(static_cast<std::size_t>(header_.width));
@@ -115,7 +114,9 @@ int GifReader::FrameRowAt(int k) const {
   if (!interlaced_) return k;
   static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
   for (int pass = 0; pass < 4; ++pass) {
-    const int rows = frameHeight_ > kStart[pass] ? (frameHeight_ - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+    const int rows = frameHeight_ > kStart[pass]
+                         ? (frameHeight_ - kStart[pass] + kStep[pass] - 1) / kStep[pass]
+                         : 0;
     if (k < rows) return kStart[pass] + k * kStep[pass];
     k -= rows;
   }
@@ -152,7 +153,8 @@ bool GifReader::NextRow(ImageRow& row) {
     return true;
   }
   while (frameRows_ < frameHeight_) {
-    if (DGifGetLine(gif_, frameRow_.data(), frameWidth_) == GIF_ERROR) return GifFailed(gif_->Error);
+    if (DGifGetLine(gif_, frameRow_.data(), frameWidth_) == GIF_ERROR)
+      return GifFailed(gif_->Error);
     const int y = top_ + FrameRowAt(frameRows_++);
     if (frameRows_ == frameHeight_) LookForMoreFrames();
     if (y >= header_.height) continue;

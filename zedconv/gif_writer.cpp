@@ -21,7 +21,8 @@ int WriteBytes(GifFileType* gif, const GifByteType* bytes, int n) {
 [[noreturn]] void Refused(int error) {
   if (error == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
   const char* text = GifErrorString(error);
-  throw std::runtime_error(std::string("the GIF cannot be made: ") + (text ? text : "giflib refused"));
+  throw std::runtime_error(std::string("the GIF cannot be made: ") +
+                           (text ? text : "giflib refused"));
 }
 
 struct CloseGif {

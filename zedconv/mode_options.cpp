@@ -63,13 +63,14 @@ std::string SettleBlock(ConvOptions& o) {
 
 }  // namespace
 
-OptionTaken TakeModeOption(std::span<const std::string_view> args, std::size_t& i,
-                           ConvOptions& o, std::string& error) {
+OptionTaken TakeModeOption(std::span<const std::string_view> args, std::size_t& i, ConvOptions& o,
+                           std::string& error) {
   const std::string_view a = args[i];
   const auto refused = [&] { return OptionTaken::Refused; };
   if (Is(a, "--to")) {
     std::string_view value;
-    if (!ValueOf(args, i, "--to", value, error) || !SetMode(o, Mode::Batch, error)) return refused();
+    if (!ValueOf(args, i, "--to", value, error) || !SetMode(o, Mode::Batch, error))
+      return refused();
     const std::optional<FileFormat> to = FormatCalled(value);
     if (!to) {
       error = "--to takes png, gif, bmp, pcx, zed or tmp, not \"" + std::string(value) + "\"";
@@ -105,14 +106,16 @@ OptionTaken TakeModeOption(std::span<const std::string_view> args, std::size_t& 
 std::string SettleMode(const std::vector<std::string_view>& names, ConvOptions& o) {
   if (o.mode != Mode::Batch && !o.outputDir.empty()) return "-o goes with --to";
   if (o.mode != Mode::Info && o.json) return "--json goes with --info";
-  const bool anyEmpty = std::any_of(names.begin(), names.end(), [](std::string_view n) { return n.empty(); });
+  const bool anyEmpty =
+      std::any_of(names.begin(), names.end(), [](std::string_view n) { return n.empty(); });
   switch (o.mode) {
     case Mode::Convert:
       if (std::string error = SettleConvert(names, o); !error.empty()) return error;
       break;
     case Mode::Batch:
     case Mode::Info:
-      if (names.empty()) return o.mode == Mode::Batch ? "give the files to convert" : "give the files to describe";
+      if (names.empty())
+        return o.mode == Mode::Batch ? "give the files to convert" : "give the files to describe";
       if (anyEmpty) return "a file name is empty";
       o.files.assign(names.begin(), names.end());
       break;

@@ -17,7 +17,8 @@ using OutputMaker = std::function<void(picture::ByteSink&)>;
 // of that name stays as it was when anything fails. Empty when it is written, else why not:
 // "is a directory", "is read-only; it stays as it was", "cannot be written: no space left on
 // device" and so on.
-std::string WriteOutput(const std::filesystem::path& dir, std::string_view name, const OutputMaker& make);
+std::string WriteOutput(const std::filesystem::path& dir, std::string_view name,
+                        const OutputMaker& make);
 
 // Whether anything stands at `name` already (a dangling link too).
 bool OutputExists(const std::filesystem::path& dir, std::string_view name);

@@ -56,7 +56,8 @@ void WriteAdobe(picture::ByteSink& sink) {
 void WriteSwatch(picture::ByteSink& sink, int scale) {
   Cells cells{std::make_unique<picture::CellGrid>(), 16, 16};
   for (int y = 1; y <= 16; ++y)
-    for (int x = 1; x <= 16; ++x) (*cells.grid)[x][y] = static_cast<std::uint8_t>((y - 1) * 16 + x - 1);
+    for (int x = 1; x <= 16; ++x)
+      (*cells.grid)[x][y] = static_cast<std::uint8_t>((y - 1) * 16 + x - 1);
   WriteCells(FileFormat::Png, sink, cells, scale);
 }
 

@@ -23,8 +23,9 @@ bool PcxReader::ReadHeader(int maxWidth, int maxHeight) {
   const int bits = h[3];
   planes_ = h[65];
   if (bits != 8 || (planes_ != 1 && planes_ != 3)) {
-    return Fail(ImageError::Unsupported, std::to_string(planes_) + (planes_ == 1 ? " plane" : " planes") +
-                                             " of " + std::to_string(bits) +
+    return Fail(ImageError::Unsupported, std::to_string(planes_) +
+                                             (planes_ == 1 ? " plane" : " planes") + " of " +
+                                             std::to_string(bits) +
                                              " bits; zedconv reads 8-bit images with their "
                                              "palette and 24-bit ones");
   }
@@ -73,7 +74,8 @@ bool PcxReader::ReadPalette() {
   const std::uint64_t at = source_.Size() - kPaletteBytes;
   if (source_.Position() > at) return Damaged("its pixels run into its palette");
   std::uint8_t bytes[kPaletteBytes];
-  if (!source_.Skip(at - source_.Position()) || !source_.Read(bytes)) return Damaged("the file ends early");
+  if (!source_.Skip(at - source_.Position()) || !source_.Read(bytes))
+    return Damaged("the file ends early");
   if (bytes[0] != kPaletteMarker) return Damaged("no 256-colour palette at its end");
   header_.palette.resize(256);
   for (std::size_t i = 0; i < 256; ++i)

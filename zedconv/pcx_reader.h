@@ -23,7 +23,7 @@ class PcxReader final : public ImageReader {
   ImageSource& source_;
   bool coded_ = true;
   int planes_ = 1;
-  std::size_t bytesPerLine_ = 0;  // of each plane
+  std::size_t bytesPerLine_ = 0;      // of each plane
   std::vector<std::uint8_t> line_;    // one scan line: every plane's bytes
   std::vector<std::uint8_t> pixels_;  // the row handed out
   std::uint8_t runValue_ = 0;

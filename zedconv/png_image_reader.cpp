@@ -5,18 +5,14 @@ namespace zed::conv {
 bool PngImageReader::Failed() {
   const pc::PngImage& image = reader_.image();
   switch (reader_.error()) {
-    case pc::PngError::None:
-      return false;
+    case pc::PngError::None: return false;
     case pc::PngError::TooLarge:
       header_.width = image.width;
       header_.height = image.height;
       return Fail(ImageError::TooLarge);
-    case pc::PngError::NotPng:
-      return Damaged("no PNG signature");
-    case pc::PngError::Damaged:
-      return Damaged(reader_.detail());
-    case pc::PngError::OutOfMemory:
-      return Fail(ImageError::OutOfMemory);
+    case pc::PngError::NotPng: return Damaged("no PNG signature");
+    case pc::PngError::Damaged: return Damaged(reader_.detail());
+    case pc::PngError::OutOfMemory: return Fail(ImageError::OutOfMemory);
   }
   return Damaged(reader_.detail());
 }

@@ -3,8 +3,8 @@
 // appears only once the run has lasted a while, is written over in place, and is taken away
 // before any other line and at the end, so that what stays on the screen is the messages alone.
 #include <chrono>
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <ostream>
 
 namespace zed::conv {
@@ -16,8 +16,9 @@ class ProgressLine {
   static constexpr std::chrono::milliseconds kDelay{500};
 
   // `shown`: whether `err` is a terminal the line may be drawn on.
-  ProgressLine(std::ostream& err, bool shown, int total,
-               Clock clock = [] { return std::chrono::steady_clock::now(); });
+  ProgressLine(
+      std::ostream& err, bool shown, int total,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
   ~ProgressLine() { Clear(); }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;

@@ -5,7 +5,10 @@
 namespace zed::conv {
 
 ScaledRows::ScaledRows(const picture::CellGrid& grid, int columns, int rows, int scale)
-    : grid_(grid), columns_(columns), rows_(rows), scale_(scale),
+    : grid_(grid),
+      columns_(columns),
+      rows_(rows),
+      scale_(scale),
       row_(static_cast<std::size_t>(columns) * scale) {}
 
 const std::uint8_t* ScaledRows::Row(int py) {

@@ -57,7 +57,8 @@ int Printed(std::ostream& out, std::ostream& err) {
   errno = 0;
   if (out.flush()) return kConvOk;
   const int error = errno;
-  err << "zedconv: standard output cannot be written" << (error ? ": " + pc::ErrnoText(error) : "") << "\n";
+  err << "zedconv: standard output cannot be written" << (error ? ": " + pc::ErrnoText(error) : "")
+      << "\n";
   return kConvFailed;
 }
 
@@ -83,6 +84,11 @@ class Zedconv {
     return kConvFailed;
   }
 
+  bool SameFile(const std::string& a, const std::string& b) const {
+    std::error_code ec;
+    return std::filesystem::equivalent(pc::ResolveDosPath(dir_, a), pc::ResolveDosPath(dir_, b), ec);
+  }
+
   // One conversion. Memory the system refuses ends it with nothing written.
   int Convert(const std::string& input, const std::string& output, FileFormat to) {
     try {
@@ -100,21 +106,22 @@ class Zedconv {
     pc::DosFile file;
     if (!file.OpenForReading(dir_, *in)) return Fail(input, pc::WhyNotReadable(file));
     std::error_code ec;
-    if (std::filesystem::equivalent(pc::ResolveDosPath(dir_, *in), pc::ResolveDosPath(dir_, *out), ec))
-      return Fail(output, "is the input file; give the output another name");
+    if (SameFile(*in, *out)) return Fail(output, "is the input file; give the output another name");
     FileFormat from = FileFormat::Picture;
     const Taken taken = TakeInput(file, from);
     // A device error reads like a file cut short: it is said as what it is.
     if (file.HasFailed() || !file.Close()) return Fail(input, ReadFailureText(file.failureError()));
     if (!taken.error.empty()) return Fail(input, taken.error);
-    if (!taken.note.empty() && !o_.quiet) err_ << "zedconv: " << input << ": note: " << taken.note << "\n";
+    if (!taken.note.empty() && !o_.quiet)
+      err_ << "zedconv: " << input << ": note: " << taken.note << "\n";
     if (!taken.warning.empty()) err_ << "zedconv: " << input << ": warning: " << taken.warning << "\n";
     // What the user was to be told did not reach them: the conversion is not done either.
     if (!err_.flush()) return kConvFailed;
     const int scale = OutputScale(o_.scaleGiven ? o_.scale : 0, taken, from);
     std::string why;
     try {
-      why = WriteOutput(dir_, *out, [&](picture::ByteSink& sink) { WriteCells(to, sink, taken.cells, scale); });
+      why = WriteOutput(dir_, *out,
+                        [&](picture::ByteSink& sink) { WriteCells(to, sink, taken.cells, scale); });
     } catch (const std::runtime_error& e) {
       why = e.what();
     }
@@ -125,9 +132,9 @@ class Zedconv {
   // The input's kind follows from its first bytes: an image by its signature, anything else as
   // a picture file (a clipboard file by its identification line).
   Taken TakeInput(pc::DosFile& file, FileFormat& from) {
-    std::uint8_t head[kFormatHeadBytes];
-    from = FormatOfContent({head, file.ReadBytes(head)});
-    if (!file.Rewind()) return {};  // a read failure, which the caller reports
+    const std::optional<FileFormat> format = FormatOfFile(file);
+    if (!format) return {};  // a read failure, which the caller reports
+    from = *format;
     if (IsImage(from)) {
       FileImageSource source(file);
       const std::unique_ptr<ImageReader> reader = ReaderFor(from, source);
@@ -168,9 +175,7 @@ class Zedconv {
   int ConvertInBatch(const std::string& input, const std::string& output) {
     const std::optional<std::string> in = DosName(input), out = DosName(output);
     if (in && out && !o_.force && OutputExists(dir_, *out)) {
-      std::error_code ec;
-      if (std::filesystem::equivalent(pc::ResolveDosPath(dir_, *in), pc::ResolveDosPath(dir_, *out), ec))
-        return Fail(output, "is the input file; it is " + std::string(NameOf(o_.to)) + " already");
+      if (SameFile(*in, *out)) return Fail(output, "is the input file; it is " + std::string(NameOf(o_.to)) + " already");
       return Fail(output, "exists; --force replaces it");
     }
     return Convert(input, output, o_.to);

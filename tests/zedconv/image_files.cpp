@@ -31,7 +31,8 @@ void Code(const std::uint8_t* bytes, std::size_t n, Bytes& out) {
 }  // namespace
 
 std::vector<pc::Rgb> ProgramPalette(std::size_t count) {
-  return {pc::DefaultPalette().begin(), pc::DefaultPalette().begin() + static_cast<std::ptrdiff_t>(count)};
+  return {pc::DefaultPalette().begin(),
+          pc::DefaultPalette().begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
 Bytes PaddedRows(const Bytes& rows, std::size_t rowBytes) {
@@ -72,7 +73,8 @@ Bytes MakeBmp(const BmpLayout& b) {
     info.insert(info.end(), {c.b, c.g, c.r});
     if (b.infoSize != 12) info.push_back(0);
   }
-  const std::uint32_t pixelsAt = b.pixelsAt ? b.pixelsAt : static_cast<std::uint32_t>(14 + info.size());
+  const std::uint32_t pixelsAt =
+      b.pixelsAt ? b.pixelsAt : static_cast<std::uint32_t>(14 + info.size());
   Bytes file = {'B', 'M'};
   Put32(file, static_cast<std::uint32_t>(14 + info.size() + b.pixels.size()));
   Put32(file, 0);
@@ -131,18 +133,20 @@ ColorMapObject* MapOf(const std::vector<pc::Rgb>& colours) {
   int size = 2;
   while (size < static_cast<int>(colours.size())) size *= 2;
   std::vector<GifColorType> entries(static_cast<std::size_t>(size), GifColorType{0, 0, 0});
-  for (std::size_t i = 0; i < colours.size(); ++i) entries[i] = {colours[i].r, colours[i].g, colours[i].b};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    entries[i] = {colours[i].r, colours[i].g, colours[i].b};
   return GifMakeMapObject(size, entries.data());
 }
 
 void Check(int result, GifFileType* gif) {
-  if (result == GIF_ERROR) throw std::runtime_error(std::string("giflib: ") + GifErrorString(gif->Error));
+  if (result == GIF_ERROR)
+    throw std::runtime_error(std::string("giflib: ") + GifErrorString(gif->Error));
 }
 
 }  // namespace
 
-Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<pc::Rgb>& colours, int background,
-              const std::vector<GifFrame>& frames) {
+Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<pc::Rgb>& colours,
+              int background, const std::vector<GifFrame>& frames) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, AppendTo, &error);

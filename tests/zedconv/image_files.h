@@ -18,7 +18,7 @@ std::vector<pc::Rgb> ProgramPalette(std::size_t count = 256);
 struct BmpLayout {
   std::uint32_t infoSize = 40;  // 12 (OS/2), 40, 52, 56, 108 or 124
   std::int32_t width = 1;
-  std::int32_t height = 1;      // below 0: the rows from the top
+  std::int32_t height = 1;  // below 0: the rows from the top
   int planes = 1;
   int bits = 8;
   std::uint32_t compression = 0;
@@ -58,7 +58,7 @@ struct GifFrame {
   Bytes pixels;  // rows from the top
 };
 // Made with giflib. A table's size is made a power of two.
-Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<pc::Rgb>& colours, int background,
-              const std::vector<GifFrame>& frames);
+Bytes MakeGif(int screenWidth, int screenHeight, const std::vector<pc::Rgb>& colours,
+              int background, const std::vector<GifFrame>& frames);
 
 }  // namespace testing_support
