@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/against_memset.h"
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/screen.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/window/changed_area.h"

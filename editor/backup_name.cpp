@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/dos/dos_path.h"
 #include "textutil/textutil.h"
 

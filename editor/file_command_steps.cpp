@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "codepage/codepage.h"
 #include "editor/name_box.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"

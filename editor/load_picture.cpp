@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "codepage/codepage.h"
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
@@ -11,7 +12,6 @@
 #include "editor/view_geometry.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/open_failure.h"

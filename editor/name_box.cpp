@@ -1,7 +1,7 @@
 #include "editor/name_box.h"
 
+#include "codepage/codepage.h"
 #include "editor/screen_layout.h"
-#include "platform/codepage.h"
 #include "platform/dos/dos_path.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"

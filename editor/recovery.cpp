@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "codepage/codepage.h"
 #include "editor/unsaved_changes.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/erase_rename.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/desktop.h"

@@ -1,6 +1,6 @@
 #include "zedconv/cells_to_png.h"
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/png/png_writer.h"
 
 namespace zed::conv {

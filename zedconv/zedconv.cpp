@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "codepage/codepage.h"
 #include "generated/zed_version.h"
 #include "picture/dos_byte_stream.h"
-#include "platform/codepage.h"
 #include "platform/dos/dos_file.h"
 #include "platform/dos/open_failure.h"
 #include "platform/dos/path_walk.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/dos/working_directory.h"
 #include "textutil/textutil.h"
 

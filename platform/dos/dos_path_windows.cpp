@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/dos/windows_files.h"
 #include "platform/dos/working_directory.h"
 

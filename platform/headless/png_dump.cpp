@@ -1,6 +1,6 @@
 #include "platform/headless/png_dump.h"
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/png/png_writer.h"
 
 namespace pc {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace pc {
 

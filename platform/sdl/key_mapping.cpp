@@ -1,6 +1,6 @@
 #include "platform/sdl/key_mapping.h"
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/keyboard.h"
 
 namespace pc {

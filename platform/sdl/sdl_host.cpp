@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/codepage.h"
-#include "platform/palette.h"
+#include "codepage/codepage.h"
+#include "palette/palette.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/no_window_reason.h"
 #include "platform/sdl/sound_library_messages.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/dos/command_arguments.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_host.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/web/web_keys.h"
 #include "platform/window/box_filter.h"
 

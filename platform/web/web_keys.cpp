@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/keyboard.h"
 
 namespace pc {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/web/web_host.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "platform/fonts/fontgen/font_builder.h"
 #include "platform/graph.h"
 #include "platform/private/raster.h"

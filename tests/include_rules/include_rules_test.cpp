@@ -173,14 +173,14 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"platform/private/graph_state.h", "editor/editor_state.h", false},
       {"platform/fonts/stroked_font.cpp", "platform/fonts/fontgen/font_builder.h", false},
       // the DOS files know nothing of the machine or the graphics
-      {"platform/dos/dos_file.cpp", "platform/codepage.h", true},
+      {"platform/dos/dos_file.cpp", "codepage/codepage.h", true},
       {"platform/dos/dos_file.cpp", "platform/machine.h", false},
       {"platform/dos/dos_file.cpp", "platform/graph.h", false},
       {"platform/dos/erase_rename.cpp", "platform/private/input_sharing.h", false},
       // zedconv: the file format, the DOS files, PNG, the palette and the code page only
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
       {"zedconv/conversions.cpp", "platform/png/png_writer.h", true},
-      {"zedconv/conversions.cpp", "platform/palette.h", true},
+      {"zedconv/conversions.cpp", "palette/palette.h", true},
       {"zedconv/conversions.cpp", "editor/view_geometry.h", false},
       {"zedconv/conversions.cpp", "platform/machine.h", false},
       {"zedconv/conversions.cpp", "platform/graph.h", false},

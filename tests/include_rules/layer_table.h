@@ -23,17 +23,21 @@ inline Patterns operator+(Patterns a, const Patterns& b) {
   return a;
 }
 
+// The palette and the code page: what the emulated PC shows of them, to programs and hosts alike.
+inline const Patterns kPaletteAndCodePage = {"palette/", "codepage/"};
 // What a program sees of the emulated PC: its public headers but the host interface, and the
 // DOS files.
-inline const Patterns kProgramSeesPc = {"platform/*.h", "!platform/host.h", "!platform/input_queue.h",
-                                        "platform/dos/"};
+inline const Patterns kProgramSeesPc = Patterns{"platform/*.h", "!platform/host.h",
+                                                "!platform/input_queue.h", "platform/dos/"} +
+                                       kPaletteAndCodePage;
 inline const Patterns kEditorSees = Patterns{"editor/", "picture/", "textutil/"} + kProgramSeesPc;
 inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"} + kProgramSeesPc;
 // The emulated PC itself: its public headers and its internals, never a host, a program or the
 // build machine's font generator.
-inline const Patterns kPcSees = {"platform/*.h", "platform/private/", "platform/fonts/",
-                                 "!platform/fonts/fontgen/", "platform/image_format/",
-                                 "platform/dos/", "textutil/"};
+inline const Patterns kPcSees = Patterns{"platform/*.h", "platform/private/", "platform/fonts/",
+                                         "!platform/fonts/fontgen/", "platform/image_format/",
+                                         "platform/dos/", "textutil/"} +
+                                kPaletteAndCodePage;
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
 inline const Patterns kPictureFileSees = {"picture/", "!picture/dos_byte_stream.h", "textutil/"};
 
@@ -41,12 +45,12 @@ inline const std::vector<Row>& LayerTable() {
   static const std::vector<Row> rows = {
       // level 0
       {"textutil/", {"textutil/"}},
-      {"platform/palette.", {"platform/palette.h"}},
-      {"platform/codepage.", {"platform/codepage.h"}},
+      {"palette/", {"palette/"}},
+      {"codepage/", {"codepage/"}},
       {"platform/image_format/", {"platform/image_format/"}},
       // level 1: no machine, graphics, fonts or host
-      {"platform/dos/", {"platform/dos/", "platform/codepage.h", "platform/source_location.h", "textutil/"}},
-      {"platform/png/", {"platform/png/", "platform/palette.h"}},
+      {"platform/dos/", {"platform/dos/", "codepage/codepage.h", "platform/source_location.h", "textutil/"}},
+      {"platform/png/", {"platform/png/", "palette/palette.h"}},
       {"picture/", kPictureFileSees},
       // level 2
       {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"platform/dos/"}},
@@ -54,19 +58,20 @@ inline const std::vector<Row>& LayerTable() {
       {"platform/private/", kPcSees},
       {"platform/fonts/", kPcSees},
       // level 3: a host sees the PC's public headers, the window parts and itself only
-      {"platform/window/", {"platform/window/", "platform/*.h"}},
-      {"platform/headless/", {"platform/headless/", "platform/png/", "platform/*.h"}},
+      {"platform/window/", Patterns{"platform/window/", "platform/*.h"} + kPaletteAndCodePage},
+      {"platform/headless/", Patterns{"platform/headless/", "platform/png/", "platform/*.h"} + kPaletteAndCodePage},
       // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
       // them in its ANSI code page)
-      {"platform/sdl/", {"platform/sdl/", "platform/window/", "platform/*.h", "platform/dos/command_arguments.h"}},
-      {"platform/web/", {"platform/web/", "platform/window/", "platform/*.h"}},
+      {"platform/sdl/", Patterns{"platform/sdl/", "platform/window/", "platform/*.h", "platform/dos/command_arguments.h"} +
+                           kPaletteAndCodePage},
+      {"platform/web/", Patterns{"platform/web/", "platform/window/", "platform/*.h"} + kPaletteAndCodePage},
       // level 4
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
       // zedconv opens and reads a picture file as the editor does: the format and its streams
       // over a DosFile.
-      {"zedconv/", {"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
-                    "platform/codepage.h", "picture/", "textutil/", "generated/"}},
+      {"zedconv/", {"zedconv/", "platform/dos/", "platform/png/", "palette/palette.h",
+                    "codepage/codepage.h", "picture/", "textutil/", "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
       {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},

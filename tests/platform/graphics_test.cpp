@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "palette/palette.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/linked_images.h"
-#include "platform/palette.h"
 #include "tests/support/run_helpers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/png/png_reader.h"
 #include "platform/png/png_writer.h"
 #include "tests/png/crafted_png.h"

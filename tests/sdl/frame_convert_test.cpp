@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/window/changed_area.h"
 #include "platform/window/frame_layout.h"

@@ -7,7 +7,7 @@
 
 #include "editor/screen_layout.h"
 #include "editor/startup.h"
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/window/box_filter.h"
 #include "platform/window/frame_layout.h"
 #include "tests/support/box_filter_reference.h"

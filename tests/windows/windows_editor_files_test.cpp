@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "codepage/codepage.h"
 #include "editor/recovery.h"
-#include "platform/codepage.h"
 #include "platform/dos/windows_files.h"
 #include "tests/editor/editor_run.h"
 #include "tests/support/picture_file_bytes.h"

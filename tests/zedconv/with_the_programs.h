@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/png/png_writer.h"
 #include "tests/zedconv/conv_dir.h"
 

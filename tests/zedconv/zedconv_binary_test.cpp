@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/png/png_reader.h"
 #include "tests/png/crafted_png.h"
 #include "tests/zedconv/conv_dir.h"

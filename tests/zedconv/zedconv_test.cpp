@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "platform/png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
