@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/image_format/checksum.h"
-#include "platform/image_format/little_endian.h"
+#include "image_format/checksum.h"
+#include "image_format/little_endian.h"
 #include "platform/linked_images.h"
 
 namespace pc {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/image_format/checksum.h"
-#include "platform/image_format/font_image_format.h"
-#include "platform/image_format/little_endian.h"
+#include "image_format/checksum.h"
+#include "image_format/font_image_format.h"
+#include "image_format/little_endian.h"
 #include "platform/private/raster.h"
 
 namespace pc {

@@ -143,7 +143,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"editor/edit_loop.cpp", "editor/view_geometry.h", true},
       {"editor/edit_loop.cpp", "platform/private/graph_state.h", false},
       {"editor/edit_loop.cpp", "platform/fonts/stroked_font.h", false},
-      {"editor/edit_loop.cpp", "platform/image_format/checksum.h", false},
+      {"editor/edit_loop.cpp", "image_format/checksum.h", false},
       {"editor/edit_loop.cpp", "platform/window/frame_layout.h", false},
       {"editor/edit_loop.cpp", "platform/host.h", false},
       {"editor/edit_loop.cpp", "platform/sdl/sdl_main.h", false},
@@ -200,7 +200,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"viewer/view_screen.cpp", "editor/view_geometry.h", false},
       {"viewer/view_screen.cpp", "picture/picture_model.h", true},
       // the font generator sees the image layout only
-      {"platform/fonts/fontgen/font_builder.cpp", "platform/image_format/checksum.h", true},
+      {"platform/fonts/fontgen/font_builder.cpp", "image_format/checksum.h", true},
       {"platform/fonts/fontgen/font_builder.cpp", "platform/private/raster.h", false},
   };
   for (const Case& c : cases) {

@@ -35,7 +35,7 @@ inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"}
 // The emulated PC itself: its public headers and its internals, never a host, a program or the
 // build machine's font generator.
 inline const Patterns kPcSees = Patterns{"platform/*.h", "platform/private/", "platform/fonts/",
-                                         "!platform/fonts/fontgen/", "platform/image_format/",
+                                         "!platform/fonts/fontgen/", "image_format/",
                                          "platform/dos/", "textutil/"} +
                                 kPaletteAndCodePage;
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
@@ -47,7 +47,7 @@ inline const std::vector<Row>& LayerTable() {
       {"textutil/", {"textutil/"}},
       {"palette/", {"palette/"}},
       {"codepage/", {"codepage/"}},
-      {"platform/image_format/", {"platform/image_format/"}},
+      {"image_format/", {"image_format/"}},
       // level 1: no machine, graphics, fonts or host
       {"platform/dos/", {"platform/dos/", "codepage/codepage.h", "platform/source_location.h", "textutil/"}},
       {"platform/png/", {"platform/png/", "palette/palette.h"}},
@@ -81,7 +81,7 @@ inline const std::vector<Row>& LayerTable() {
                    kProgramSeesPc},
       {"tools/", Patterns{"tools/", "picture/", "textutil/", "platform/headless/"} + kProgramSeesPc},
       // the build machine's font generator
-      {"platform/fonts/fontgen/", {"platform/fonts/fontgen/", "platform/image_format/"}},
+      {"platform/fonts/fontgen/", {"platform/fonts/fontgen/", "image_format/"}},
       // tests look inside everything; nothing else includes them
       {"tests/", {"*"}},
       {"bench/", {"*"}},

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/image_format/checksum.h"
-#include "platform/image_format/little_endian.h"
+#include "image_format/checksum.h"
+#include "image_format/little_endian.h"
 
 namespace fontgen {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "image_format/font_image_format.h"
 #include "platform/fonts/fontgen/jhf_reader.h"
-#include "platform/image_format/font_image_format.h"
 
 namespace fontgen {
 
