@@ -17,7 +17,7 @@ set(ZLIB_USE_STATIC_LIBS ON)
 
 # SDL2 as its own CMake files describe the static library, under the name the rest of the build
 # uses for it. Not through its pkg-config file: that also links SDL2main, which would take over
-# main (the programs take their UTF-8 arguments themselves, platform/dos/command_arguments.h).
+# main (the programs take their UTF-8 arguments themselves, dos/command_arguments.h).
 function(ZedWindowsSdl2)
   find_package(SDL2 REQUIRED CONFIG)
   add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)

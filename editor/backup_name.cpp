@@ -3,7 +3,7 @@
 #include <array>
 
 #include "codepage/codepage.h"
-#include "platform/dos/dos_path.h"
+#include "dos/dos_path.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "codepage/codepage.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
@@ -13,8 +15,6 @@
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
 #include "platform/desktop.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
 #include "platform/graph.h"
 #include "platform/speaker.h"
 #include "textutil/textutil.h"

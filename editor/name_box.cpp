@@ -1,8 +1,8 @@
 #include "editor/name_box.h"
 
 #include "codepage/codepage.h"
+#include "dos/dos_path.h"
 #include "editor/screen_layout.h"
-#include "platform/dos/dos_path.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dos/dos_path.h"
 #include "editor/banner.h"
 #include "editor/fixed_screen.h"
 #include "editor/new_picture.h"
@@ -10,7 +11,6 @@
 #include "editor/screen_layout.h"
 #include "platform/command_line.h"
 #include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/linked_images.h"

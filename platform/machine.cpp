@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/dos/files_kept.h"
-#include "platform/dos/working_directory.h"
+#include "dos/files_kept.h"
+#include "dos/working_directory.h"
 #include "platform/graph.h"
 #include "platform/private/graph_state.h"
 #include "platform/private/input_sharing.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/source_location.h"
 #include "platform/host.h"
 #include "platform/input_queue.h"
 #include "platform/screen.h"
-#include "platform/source_location.h"
 
 namespace pc {
 

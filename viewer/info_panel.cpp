@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/dos/dos_path.h"
+#include "dos/dos_path.h"
 #include "platform/graph.h"
 #include "textutil/textutil.h"
 

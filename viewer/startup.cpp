@@ -4,10 +4,10 @@
 #include <string>
 
 #include "codepage/codepage.h"
+#include "dos/open_failure.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/desktop.h"
-#include "platform/dos/open_failure.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
 #include "platform/keyboard.h"

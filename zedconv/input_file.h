@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
 #include "platform/png/png_reader.h"
 
 namespace zed::conv {

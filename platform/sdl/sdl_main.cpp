@@ -3,7 +3,7 @@
 #include <string>
 
 #include "codepage/codepage.h"
-#include "platform/dos/command_arguments.h"
+#include "dos/command_arguments.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_host.h"
 

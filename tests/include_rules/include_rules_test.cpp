@@ -139,7 +139,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
   } const cases[] = {
       // programs: the PC's public headers, never its internals, a host's parts or another program
       {"editor/edit_loop.cpp", "platform/graph.h", true},
-      {"editor/edit_loop.cpp", "platform/dos/dos_file.h", true},
+      {"editor/edit_loop.cpp", "dos/dos_file.h", true},
       {"editor/edit_loop.cpp", "editor/view_geometry.h", true},
       {"editor/edit_loop.cpp", "platform/private/graph_state.h", false},
       {"editor/edit_loop.cpp", "platform/fonts/stroked_font.h", false},
@@ -173,10 +173,10 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"platform/private/graph_state.h", "editor/editor_state.h", false},
       {"platform/fonts/stroked_font.cpp", "platform/fonts/fontgen/font_builder.h", false},
       // the DOS files know nothing of the machine or the graphics
-      {"platform/dos/dos_file.cpp", "codepage/codepage.h", true},
-      {"platform/dos/dos_file.cpp", "platform/machine.h", false},
-      {"platform/dos/dos_file.cpp", "platform/graph.h", false},
-      {"platform/dos/erase_rename.cpp", "platform/private/input_sharing.h", false},
+      {"dos/dos_file.cpp", "codepage/codepage.h", true},
+      {"dos/dos_file.cpp", "platform/machine.h", false},
+      {"dos/dos_file.cpp", "platform/graph.h", false},
+      {"dos/erase_rename.cpp", "platform/private/input_sharing.h", false},
       // zedconv: the file format, the DOS files, PNG, the palette and the code page only
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
       {"zedconv/conversions.cpp", "platform/png/png_writer.h", true},
@@ -187,11 +187,11 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"zedconv/conversions.cpp", "platform/headless/png_dump.h", false},
       // the picture alone: the format over byte streams runs without a machine, and knows no
       // program's view of it
-      {"picture/picture_file.cpp", "platform/dos/dos_file.h", false},
+      {"picture/picture_file.cpp", "dos/dos_file.h", false},
       {"picture/picture_file.h", "platform/mouse_driver.h", false},
       {"picture/picture_model.h", "editor/view_geometry.h", false},
       {"picture/byte_stream.cpp", "platform/graph.h", false},
-      {"picture/dos_byte_stream.h", "platform/dos/dos_file.h", true},
+      {"picture/dos_byte_stream.h", "dos/dos_file.h", true},
       {"picture/dos_byte_stream.h", "platform/machine.h", false},
       // the editor's view is the editor's: its geometry talks to the mouse driver, the viewer
       // never sees it

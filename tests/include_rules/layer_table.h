@@ -28,7 +28,7 @@ inline const Patterns kPaletteAndCodePage = {"palette/", "codepage/"};
 // What a program sees of the emulated PC: its public headers but the host interface, and the
 // DOS files.
 inline const Patterns kProgramSeesPc = Patterns{"platform/*.h", "!platform/host.h",
-                                                "!platform/input_queue.h", "platform/dos/"} +
+                                                "!platform/input_queue.h", "dos/"} +
                                        kPaletteAndCodePage;
 inline const Patterns kEditorSees = Patterns{"editor/", "picture/", "textutil/"} + kProgramSeesPc;
 inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"} + kProgramSeesPc;
@@ -36,7 +36,7 @@ inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"}
 // build machine's font generator.
 inline const Patterns kPcSees = Patterns{"platform/*.h", "platform/private/", "platform/fonts/",
                                          "!platform/fonts/fontgen/", "image_format/",
-                                         "platform/dos/", "textutil/"} +
+                                         "dos/", "textutil/"} +
                                 kPaletteAndCodePage;
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
 inline const Patterns kPictureFileSees = {"picture/", "!picture/dos_byte_stream.h", "textutil/"};
@@ -49,11 +49,11 @@ inline const std::vector<Row>& LayerTable() {
       {"codepage/", {"codepage/"}},
       {"image_format/", {"image_format/"}},
       // level 1: no machine, graphics, fonts or host
-      {"platform/dos/", {"platform/dos/", "codepage/codepage.h", "platform/source_location.h", "textutil/"}},
+      {"dos/", {"dos/", "codepage/codepage.h", "textutil/"}},
       {"platform/png/", {"platform/png/", "palette/palette.h"}},
       {"picture/", kPictureFileSees},
       // level 2
-      {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"platform/dos/"}},
+      {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"dos/"}},
       {"platform/", kPcSees},
       {"platform/private/", kPcSees},
       {"platform/fonts/", kPcSees},
@@ -62,7 +62,7 @@ inline const std::vector<Row>& LayerTable() {
       {"platform/headless/", Patterns{"platform/headless/", "platform/png/", "platform/*.h"} + kPaletteAndCodePage},
       // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
       // them in its ANSI code page)
-      {"platform/sdl/", Patterns{"platform/sdl/", "platform/window/", "platform/*.h", "platform/dos/command_arguments.h"} +
+      {"platform/sdl/", Patterns{"platform/sdl/", "platform/window/", "platform/*.h", "dos/command_arguments.h"} +
                            kPaletteAndCodePage},
       {"platform/web/", Patterns{"platform/web/", "platform/window/", "platform/*.h"} + kPaletteAndCodePage},
       // level 4
@@ -70,7 +70,7 @@ inline const std::vector<Row>& LayerTable() {
       {"viewer/", kViewerSees},
       // zedconv opens and reads a picture file as the editor does: the format and its streams
       // over a DosFile.
-      {"zedconv/", {"zedconv/", "platform/dos/", "platform/png/", "palette/palette.h",
+      {"zedconv/", {"zedconv/", "dos/", "platform/png/", "palette/palette.h",
                     "codepage/codepage.h", "picture/", "textutil/", "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "codepage/codepage.h"
+#include "dos/windows_files.h"
 #include "editor/recovery.h"
-#include "platform/dos/windows_files.h"
 #include "tests/editor/editor_run.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_dir.h"
