@@ -17,7 +17,7 @@
 #include "palette/palette.h"
 #include "picture/byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/png/png_writer.h"
+#include "png/png_writer.h"
 #include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
 

@@ -8,7 +8,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/open_failure.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
 

@@ -1,7 +1,7 @@
 #include "platform/headless/png_dump.h"
 
 #include "palette/palette.h"
-#include "platform/png/png_writer.h"
+#include "png/png_writer.h"
 
 namespace pc {
 

@@ -179,7 +179,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"dos/erase_rename.cpp", "platform/private/input_sharing.h", false},
       // zedconv: the file format, the DOS files, PNG, the palette and the code page only
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
-      {"zedconv/conversions.cpp", "platform/png/png_writer.h", true},
+      {"zedconv/conversions.cpp", "png/png_writer.h", true},
       {"zedconv/conversions.cpp", "palette/palette.h", true},
       {"zedconv/conversions.cpp", "editor/view_geometry.h", false},
       {"zedconv/conversions.cpp", "platform/machine.h", false},

@@ -50,7 +50,7 @@ inline const std::vector<Row>& LayerTable() {
       {"image_format/", {"image_format/"}},
       // level 1: no machine, graphics, fonts or host
       {"dos/", {"dos/", "codepage/codepage.h", "textutil/"}},
-      {"platform/png/", {"platform/png/", "palette/palette.h"}},
+      {"png/", {"png/", "palette/palette.h"}},
       {"picture/", kPictureFileSees},
       // level 2
       {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"dos/"}},
@@ -59,7 +59,7 @@ inline const std::vector<Row>& LayerTable() {
       {"platform/fonts/", kPcSees},
       // level 3: a host sees the PC's public headers, the window parts and itself only
       {"platform/window/", Patterns{"platform/window/", "platform/*.h"} + kPaletteAndCodePage},
-      {"platform/headless/", Patterns{"platform/headless/", "platform/png/", "platform/*.h"} + kPaletteAndCodePage},
+      {"platform/headless/", Patterns{"platform/headless/", "png/", "platform/*.h"} + kPaletteAndCodePage},
       // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
       // them in its ANSI code page)
       {"platform/sdl/", Patterns{"platform/sdl/", "platform/window/", "platform/*.h", "dos/command_arguments.h"} +
@@ -70,7 +70,7 @@ inline const std::vector<Row>& LayerTable() {
       {"viewer/", kViewerSees},
       // zedconv opens and reads a picture file as the editor does: the format and its streams
       // over a DosFile.
-      {"zedconv/", {"zedconv/", "dos/", "platform/png/", "palette/palette.h",
+      {"zedconv/", {"zedconv/", "dos/", "png/", "palette/palette.h",
                     "codepage/codepage.h", "picture/", "textutil/", "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "palette/palette.h"
-#include "platform/png/png_reader.h"
-#include "platform/png/png_writer.h"
+#include "png/png_reader.h"
+#include "png/png_writer.h"
 #include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
 

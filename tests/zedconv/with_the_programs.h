@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "palette/palette.h"
-#include "platform/png/png_writer.h"
+#include "png/png_writer.h"
 #include "tests/zedconv/conv_dir.h"
 
 namespace testing_support {

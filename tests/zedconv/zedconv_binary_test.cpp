@@ -9,7 +9,7 @@
 #include <string>
 
 #include "palette/palette.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 #include "tests/png/crafted_png.h"
 #include "tests/zedconv/conv_dir.h"
 

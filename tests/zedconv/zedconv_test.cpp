@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "palette/palette.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
 #include "zedconv/conv_options.h"

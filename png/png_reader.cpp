@@ -1,4 +1,4 @@
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 
 #include <png.h>
 
