@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench/against_memset.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 
 namespace {

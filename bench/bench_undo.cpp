@@ -12,9 +12,9 @@
 #include "editor/new_picture.h"
 #include "editor/undo_redo.h"
 #include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 
 namespace {

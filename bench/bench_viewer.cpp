@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/machine.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"

@@ -6,8 +6,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 
 namespace bench_support {

@@ -14,8 +14,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_dump.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_dump.h"
 #include "platform/machine.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "fuzz/reference_reader.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/machine.h"
 #include "tests/editor/editor_invariants.h"
 #include "tests/editor/poll_hook_host.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fuzz/reference_reader.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "tests/editor/poll_hook_host.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "codepage/codepage.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_dump.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_dump.h"
 #include "platform/machine.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_dump.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_dump.h"
 #include "platform/machine.h"
 #include "viewer/startup.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/pixel_rect.h"
 #include "platform/screen.h"
 #include "tests/e2e/e2e_support.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/screen.h"

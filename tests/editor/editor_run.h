@@ -10,7 +10,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 

@@ -58,13 +58,13 @@ inline const std::vector<Row>& LayerTable() {
       {"platform/private/", kPcSees},
       {"platform/fonts/", kPcSees},
       // level 3: a host sees the PC's public headers, the window parts and itself only
-      {"platform/window/", Patterns{"platform/window/", "platform/*.h"} + kPaletteAndCodePage},
-      {"platform/headless/", Patterns{"platform/headless/", "png/", "platform/*.h"} + kPaletteAndCodePage},
+      {"hosts/window/", Patterns{"hosts/window/", "platform/*.h"} + kPaletteAndCodePage},
+      {"hosts/headless/", Patterns{"hosts/headless/", "png/", "platform/*.h"} + kPaletteAndCodePage},
       // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
       // them in its ANSI code page)
-      {"platform/sdl/", Patterns{"platform/sdl/", "platform/window/", "platform/*.h", "dos/command_arguments.h"} +
+      {"hosts/sdl/", Patterns{"hosts/sdl/", "hosts/window/", "platform/*.h", "dos/command_arguments.h"} +
                            kPaletteAndCodePage},
-      {"platform/web/", Patterns{"platform/web/", "platform/window/", "platform/*.h"} + kPaletteAndCodePage},
+      {"hosts/web/", Patterns{"hosts/web/", "hosts/window/", "platform/*.h"} + kPaletteAndCodePage},
       // level 4
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
@@ -73,13 +73,13 @@ inline const std::vector<Row>& LayerTable() {
       {"zedconv/", {"zedconv/", "dos/", "png/", "palette/palette.h",
                     "codepage/codepage.h", "picture/", "textutil/", "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
-      {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
-      {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
-      {"editor/screen_dump.cpp", kEditorSees + Patterns{"platform/headless/"}},
-      {"viewer/screen_dump.cpp", kViewerSees + Patterns{"platform/headless/"}},
-      {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "platform/web/web_main.h"} +
+      {"editor/main.cpp", kEditorSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
+      {"viewer/main.cpp", kViewerSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
+      {"editor/screen_dump.cpp", kEditorSees + Patterns{"hosts/headless/"}},
+      {"viewer/screen_dump.cpp", kViewerSees + Patterns{"hosts/headless/"}},
+      {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "hosts/web/web_main.h"} +
                    kProgramSeesPc},
-      {"tools/", Patterns{"tools/", "picture/", "textutil/", "platform/headless/"} + kProgramSeesPc},
+      {"tools/", Patterns{"tools/", "picture/", "textutil/", "hosts/headless/"} + kProgramSeesPc},
       // the build machine's font generator
       {"platform/fonts/fontgen/", {"platform/fonts/fontgen/", "image_format/"}},
       // tests look inside everything; nothing else includes them

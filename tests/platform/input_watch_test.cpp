@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 

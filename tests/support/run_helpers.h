@@ -2,9 +2,9 @@
 // Running a piece of program code on an emulated PC with a scripted host.
 #include <functional>
 
+#include "hosts/headless/headless_host.h"
 #include "platform/graph.h"
 #include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/private/graph_state.h"  // tests look into the devices' state through the machine
 #include "platform/private/mouse_state.h"

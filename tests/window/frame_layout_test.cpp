@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "hosts/window/frame_layout.h"
 #include "platform/screen.h"
-#include "platform/window/frame_layout.h"
 
 namespace {
 
