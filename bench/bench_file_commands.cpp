@@ -12,10 +12,10 @@
 #include "editor/save_picture.h"
 #include "editor/view_geometry.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "hosts/sdl/frame_convert.h"
 #include "hosts/window/changed_area.h"
 #include "palette/palette.h"
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "bench/against_memset.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/machine.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 

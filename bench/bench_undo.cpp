@@ -13,9 +13,9 @@
 #include "editor/undo_redo.h"
 #include "editor/view_geometry.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/machine.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 

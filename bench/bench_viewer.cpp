@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"

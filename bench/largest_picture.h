@@ -7,8 +7,8 @@
 #include "editor/editor_state.h"
 #include "editor/view_geometry.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/graphics_start.h"
-#include "platform/machine.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace bench_support {
 

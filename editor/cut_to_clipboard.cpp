@@ -7,9 +7,9 @@
 #include "editor/rectangle_selection.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
+#include "pc/keyboard.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/keyboard.h"
 
 namespace zed::editor {
 namespace {

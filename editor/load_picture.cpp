@@ -12,11 +12,11 @@
 #include "editor/screen_layout.h"
 #include "editor/unsaved_changes.h"
 #include "editor/view_geometry.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/speaker.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/desktop.h"
-#include "platform/graph.h"
-#include "platform/speaker.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

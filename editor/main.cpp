@@ -2,7 +2,7 @@
 #include "editor/startup.h"
 #include "generated/zed_version.h"
 #include "hosts/sdl/sdl_main.h"
-#include "platform/info_request.h"
+#include "pc/info_request.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "codepage/codepage.h"
 #include "dos/dos_path.h"
 #include "editor/screen_layout.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

@@ -14,9 +14,9 @@
 #include "dos/safe_write.h"
 #include "dos/user_state.h"
 #include "editor/unsaved_changes.h"
+#include "pc/desktop.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/desktop.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

@@ -16,7 +16,7 @@
 #include "editor/startup.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/png_dump.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "editor/recovery.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "platform/command_line.h"
-#include "platform/desktop.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
+#include "pc/command_line.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 

@@ -17,7 +17,7 @@
 #include "editor/startup.h"
 #include "fuzz/reference_reader.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/editor/editor_invariants.h"
 #include "tests/editor/poll_hook_host.h"
 #include "tests/support/scratch_directory.h"

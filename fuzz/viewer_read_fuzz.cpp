@@ -17,8 +17,8 @@
 
 #include "fuzz/reference_reader.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 #include "tests/editor/poll_hook_host.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"

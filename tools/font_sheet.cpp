@@ -10,9 +10,9 @@
 #include "codepage/codepage.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/png_dump.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/machine.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "dos/dos_path.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::viewer {

@@ -6,7 +6,7 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/png_dump.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "viewer/startup.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace pc {
 

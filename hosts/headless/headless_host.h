@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/input_queue.h"
-#include "platform/screen.h"
+#include "pc/host.h"
+#include "pc/input_queue.h"
+#include "pc/screen.h"
 
 namespace pc {
 

@@ -2,7 +2,7 @@
 // The screen as an 8-bit indexed PNG with the default palette, for people to look at.
 #include <string>
 
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace pc {
 

@@ -5,7 +5,7 @@
 
 #include "hosts/window/box_filter.h"
 #include "hosts/window/frame_layout.h"
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 #include "hosts/sdl/key_mapping.h"
 
 #include "codepage/codepage.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 namespace {

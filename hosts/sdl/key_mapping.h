@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input_queue.h"
+#include "pc/input_queue.h"
 
 namespace pc {
 

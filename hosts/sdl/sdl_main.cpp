@@ -5,7 +5,7 @@
 #include "codepage/codepage.h"
 #include "dos/command_arguments.h"
 #include "hosts/sdl/sdl_host.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace pc {
 

@@ -13,7 +13,7 @@
 #include "hosts/window/changed_area.h"
 #include "hosts/window/frame_layout.h"
 #include "hosts/window/mouse_capture.h"
-#include "platform/host.h"
+#include "pc/host.h"
 
 namespace pc {
 

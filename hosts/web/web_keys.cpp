@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "codepage/codepage.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/input_queue.h"
+#include "pc/input_queue.h"
 
 namespace pc {
 

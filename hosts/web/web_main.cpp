@@ -7,8 +7,8 @@
 #include "codepage/codepage.h"
 #include "hosts/web/web_host.h"
 #include "hosts/window/frame_layout.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 
 namespace pc {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "hosts/window/frame_layout.h"
-#include "platform/pixel_rect.h"
-#include "platform/screen.h"
+#include "pc/pixel_rect.h"
+#include "pc/screen.h"
 
 namespace pc {
 

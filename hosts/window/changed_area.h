@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace pc {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "hosts/window/frame_layout.h"
-#include "platform/input_queue.h"
+#include "pc/input_queue.h"
 
 namespace pc {
 

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/pixel_rect.h"
-#include "platform/screen.h"
+#include "pc/pixel_rect.h"
+#include "pc/screen.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace e2e {

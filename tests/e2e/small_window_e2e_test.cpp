@@ -14,7 +14,7 @@
 #include "editor/startup.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/window/frame_layout.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/same_screen.h"
 #include "tests/support/scratch_directory.h"

@@ -11,8 +11,8 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 
 namespace editor_test {
 

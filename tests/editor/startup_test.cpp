@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hosts/headless/png_dump.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 

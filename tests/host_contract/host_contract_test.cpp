@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/host_contract/host_contract.h"
 #include "tests/host_contract/probe_layout.h"
 #include "tests/host_contract/probe_program.h"

@@ -138,14 +138,14 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
     bool allowed;
   } const cases[] = {
       // programs: the PC's public headers, never its internals, a host's parts or another program
-      {"editor/edit_loop.cpp", "platform/graph.h", true},
+      {"editor/edit_loop.cpp", "pc/graph.h", true},
       {"editor/edit_loop.cpp", "dos/dos_file.h", true},
       {"editor/edit_loop.cpp", "editor/view_geometry.h", true},
-      {"editor/edit_loop.cpp", "platform/private/graph_state.h", false},
-      {"editor/edit_loop.cpp", "platform/fonts/stroked_font.h", false},
+      {"editor/edit_loop.cpp", "pc/private/graph_state.h", false},
+      {"editor/edit_loop.cpp", "pc/fonts/stroked_font.h", false},
       {"editor/edit_loop.cpp", "image_format/checksum.h", false},
       {"editor/edit_loop.cpp", "hosts/window/frame_layout.h", false},
-      {"editor/edit_loop.cpp", "platform/host.h", false},
+      {"editor/edit_loop.cpp", "pc/host.h", false},
       {"editor/edit_loop.cpp", "hosts/sdl/sdl_main.h", false},
       {"editor/edit_loop.cpp", "hosts/headless/headless_host.h", false},
       {"editor/edit_loop.cpp", "viewer/startup.h", false},
@@ -156,7 +156,7 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"web/entry.cpp", "hosts/web/web_main.h", true},
       {"web/entry.cpp", "hosts/web/web_host.h", false},
       {"web/entry.cpp", "hosts/window/frame_layout.h", false},
-      {"tools/font_sheet.cpp", "platform/fonts/stroked_font.h", false},
+      {"tools/font_sheet.cpp", "pc/fonts/stroked_font.h", false},
       {"editor/rendering.cpp", "tests/support/scratch_dir.h", false},
       // no host includes another host's files; the window parts include no host
       {"hosts/web/web_main.cpp", "hosts/window/frame_layout.h", true},
@@ -165,43 +165,43 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"hosts/sdl/sdl_host.h", "hosts/headless/headless_host.h", false},
       {"hosts/headless/headless_host.cpp", "hosts/sdl/sdl_host.h", false},
       {"hosts/window/frame_layout.cpp", "hosts/sdl/sdl_host.h", false},
-      {"hosts/window/frame_layout.cpp", "platform/private/graph_state.h", false},
+      {"hosts/window/frame_layout.cpp", "pc/private/graph_state.h", false},
       // the emulated PC includes no host and no program
-      {"platform/graph.cpp", "platform/private/graph_state.h", true},
-      {"platform/graph.cpp", "hosts/headless/png_dump.h", false},
-      {"platform/machine.cpp", "hosts/window/changed_area.h", false},
-      {"platform/private/graph_state.h", "editor/editor_state.h", false},
-      {"platform/fonts/stroked_font.cpp", "platform/fonts/fontgen/font_builder.h", false},
+      {"pc/graph.cpp", "pc/private/graph_state.h", true},
+      {"pc/graph.cpp", "hosts/headless/png_dump.h", false},
+      {"pc/machine.cpp", "hosts/window/changed_area.h", false},
+      {"pc/private/graph_state.h", "editor/editor_state.h", false},
+      {"pc/fonts/stroked_font.cpp", "pc/fonts/fontgen/font_builder.h", false},
       // the DOS files know nothing of the machine or the graphics
       {"dos/dos_file.cpp", "codepage/codepage.h", true},
-      {"dos/dos_file.cpp", "platform/machine.h", false},
-      {"dos/dos_file.cpp", "platform/graph.h", false},
-      {"dos/erase_rename.cpp", "platform/private/input_sharing.h", false},
+      {"dos/dos_file.cpp", "pc/machine.h", false},
+      {"dos/dos_file.cpp", "pc/graph.h", false},
+      {"dos/erase_rename.cpp", "pc/private/input_sharing.h", false},
       // zedconv: the file format, the DOS files, PNG, the palette and the code page only
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
       {"zedconv/conversions.cpp", "png/png_writer.h", true},
       {"zedconv/conversions.cpp", "palette/palette.h", true},
       {"zedconv/conversions.cpp", "editor/view_geometry.h", false},
-      {"zedconv/conversions.cpp", "platform/machine.h", false},
-      {"zedconv/conversions.cpp", "platform/graph.h", false},
+      {"zedconv/conversions.cpp", "pc/machine.h", false},
+      {"zedconv/conversions.cpp", "pc/graph.h", false},
       {"zedconv/conversions.cpp", "hosts/headless/png_dump.h", false},
       // the picture alone: the format over byte streams runs without a machine, and knows no
       // program's view of it
       {"picture/picture_file.cpp", "dos/dos_file.h", false},
-      {"picture/picture_file.h", "platform/mouse_driver.h", false},
+      {"picture/picture_file.h", "pc/mouse_driver.h", false},
       {"picture/picture_model.h", "editor/view_geometry.h", false},
-      {"picture/byte_stream.cpp", "platform/graph.h", false},
+      {"picture/byte_stream.cpp", "pc/graph.h", false},
       {"picture/dos_byte_stream.h", "dos/dos_file.h", true},
-      {"picture/dos_byte_stream.h", "platform/machine.h", false},
+      {"picture/dos_byte_stream.h", "pc/machine.h", false},
       // the editor's view is the editor's: its geometry talks to the mouse driver, the viewer
       // never sees it
-      {"editor/view_geometry.cpp", "platform/mouse_driver.h", true},
+      {"editor/view_geometry.cpp", "pc/mouse_driver.h", true},
       {"editor/view_geometry.h", "hosts/sdl/sdl_main.h", false},
       {"viewer/view_screen.cpp", "editor/view_geometry.h", false},
       {"viewer/view_screen.cpp", "picture/picture_model.h", true},
       // the font generator sees the image layout only
-      {"platform/fonts/fontgen/font_builder.cpp", "image_format/checksum.h", true},
-      {"platform/fonts/fontgen/font_builder.cpp", "platform/private/raster.h", false},
+      {"pc/fonts/fontgen/font_builder.cpp", "image_format/checksum.h", true},
+      {"pc/fonts/fontgen/font_builder.cpp", "pc/private/raster.h", false},
   };
   for (const Case& c : cases) {
     const include_rules::Row* row = RowOf(c.file, LayerTable());

@@ -27,15 +27,15 @@ inline Patterns operator+(Patterns a, const Patterns& b) {
 inline const Patterns kPaletteAndCodePage = {"palette/", "codepage/"};
 // What a program sees of the emulated PC: its public headers but the host interface, and the
 // DOS files.
-inline const Patterns kProgramSeesPc = Patterns{"platform/*.h", "!platform/host.h",
-                                                "!platform/input_queue.h", "dos/"} +
+inline const Patterns kProgramSeesPc = Patterns{"pc/*.h", "!pc/host.h",
+                                                "!pc/input_queue.h", "dos/"} +
                                        kPaletteAndCodePage;
 inline const Patterns kEditorSees = Patterns{"editor/", "picture/", "textutil/"} + kProgramSeesPc;
 inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"} + kProgramSeesPc;
 // The emulated PC itself: its public headers and its internals, never a host, a program or the
 // build machine's font generator.
-inline const Patterns kPcSees = Patterns{"platform/*.h", "platform/private/", "platform/fonts/",
-                                         "!platform/fonts/fontgen/", "image_format/",
+inline const Patterns kPcSees = Patterns{"pc/*.h", "pc/private/", "pc/fonts/",
+                                         "!pc/fonts/fontgen/", "image_format/",
                                          "dos/", "textutil/"} +
                                 kPaletteAndCodePage;
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
@@ -54,17 +54,17 @@ inline const std::vector<Row>& LayerTable() {
       {"picture/", kPictureFileSees},
       // level 2
       {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"dos/"}},
-      {"platform/", kPcSees},
-      {"platform/private/", kPcSees},
-      {"platform/fonts/", kPcSees},
+      {"pc/", kPcSees},
+      {"pc/private/", kPcSees},
+      {"pc/fonts/", kPcSees},
       // level 3: a host sees the PC's public headers, the window parts and itself only
-      {"hosts/window/", Patterns{"hosts/window/", "platform/*.h"} + kPaletteAndCodePage},
-      {"hosts/headless/", Patterns{"hosts/headless/", "png/", "platform/*.h"} + kPaletteAndCodePage},
+      {"hosts/window/", Patterns{"hosts/window/", "pc/*.h"} + kPaletteAndCodePage},
+      {"hosts/headless/", Patterns{"hosts/headless/", "png/", "pc/*.h"} + kPaletteAndCodePage},
       // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
       // them in its ANSI code page)
-      {"hosts/sdl/", Patterns{"hosts/sdl/", "hosts/window/", "platform/*.h", "dos/command_arguments.h"} +
+      {"hosts/sdl/", Patterns{"hosts/sdl/", "hosts/window/", "pc/*.h", "dos/command_arguments.h"} +
                            kPaletteAndCodePage},
-      {"hosts/web/", Patterns{"hosts/web/", "hosts/window/", "platform/*.h"} + kPaletteAndCodePage},
+      {"hosts/web/", Patterns{"hosts/web/", "hosts/window/", "pc/*.h"} + kPaletteAndCodePage},
       // level 4
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
@@ -81,7 +81,7 @@ inline const std::vector<Row>& LayerTable() {
                    kProgramSeesPc},
       {"tools/", Patterns{"tools/", "picture/", "textutil/", "hosts/headless/"} + kProgramSeesPc},
       // the build machine's font generator
-      {"platform/fonts/fontgen/", {"platform/fonts/fontgen/", "image_format/"}},
+      {"pc/fonts/fontgen/", {"pc/fonts/fontgen/", "image_format/"}},
       // tests look inside everything; nothing else includes them
       {"tests/", {"*"}},
       {"bench/", {"*"}},

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/machine.h"
-#include "platform/private/graph_state.h"  // tests look into the devices' state through the machine
-#include "platform/private/mouse_state.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
+#include "pc/private/graph_state.h"  // tests look into the devices' state through the machine
+#include "pc/private/mouse_state.h"
 
 namespace testing_support {
 

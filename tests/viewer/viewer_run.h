@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 namespace {

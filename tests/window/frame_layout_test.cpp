@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "hosts/window/frame_layout.h"
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace {
 
