@@ -177,6 +177,21 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"dos/dos_file.cpp", "pc/machine.h", false},
       {"dos/dos_file.cpp", "pc/graph.h", false},
       {"dos/erase_rename.cpp", "pc/private/input_sharing.h", false},
+      // the libraries below the PC include nothing above their level
+      {"palette/palette.cpp", "pc/graph.h", false},
+      {"codepage/codepage.cpp", "dos/dos_path.h", false},
+      {"image_format/checksum.h", "pc/private/raster.h", false},
+      {"png/png_reader.cpp", "palette/palette.h", true},
+      {"png/png_reader.cpp", "pc/machine.h", false},
+      {"png/png_writer.cpp", "dos/dos_file.h", false},
+      {"dos/path_walk.cpp", "png/png_reader.h", false},
+      // a host takes from the file layer the program's arguments only; the scripted host writes
+      // its dumps with the PNG codec
+      {"hosts/sdl/sdl_main.cpp", "dos/command_arguments.h", true},
+      {"hosts/sdl/sdl_host.cpp", "dos/dos_file.h", false},
+      {"hosts/web/web_host.cpp", "pc/private/graph_state.h", false},
+      {"hosts/headless/png_dump.cpp", "png/png_writer.h", true},
+      {"hosts/headless/headless_host.cpp", "editor/editor_state.h", false},
       // zedconv: the file format, the DOS files, PNG, the palette and the code page only
       {"zedconv/conversions.cpp", "picture/picture_file.h", true},
       {"zedconv/conversions.cpp", "png/png_writer.h", true},

@@ -23,55 +23,52 @@ inline Patterns operator+(Patterns a, const Patterns& b) {
   return a;
 }
 
-// The palette and the code page: what the emulated PC shows of them, to programs and hosts alike.
-inline const Patterns kPaletteAndCodePage = {"palette/", "codepage/"};
-// What a program sees of the emulated PC: its public headers but the host interface, and the
-// DOS files.
-inline const Patterns kProgramSeesPc = Patterns{"pc/*.h", "!pc/host.h",
-                                                "!pc/input_queue.h", "dos/"} +
-                                       kPaletteAndCodePage;
+// What a program may include below it: the emulated PC's public headers but the host interface,
+// the DOS files and the code page.
+inline const Patterns kProgramSeesPc = {"pc/*.h", "!pc/host.h", "!pc/input_queue.h", "dos/", "codepage/"};
 inline const Patterns kEditorSees = Patterns{"editor/", "picture/", "textutil/"} + kProgramSeesPc;
 inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"} + kProgramSeesPc;
 // The emulated PC itself: its public headers and its internals, never a host, a program or the
 // build machine's font generator.
-inline const Patterns kPcSees = Patterns{"pc/*.h", "pc/private/", "pc/fonts/",
-                                         "!pc/fonts/fontgen/", "image_format/",
-                                         "dos/", "textutil/"} +
-                                kPaletteAndCodePage;
+inline const Patterns kPcSees = {"pc/*.h", "pc/private/", "pc/fonts/", "!pc/fonts/fontgen/",
+                                 "image_format/", "dos/", "codepage/"};
+// A host: the PC's public headers (the host interface among them) and the palette it shows.
+inline const Patterns kHostSees = {"pc/*.h", "palette/"};
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
 inline const Patterns kPictureFileSees = {"picture/", "!picture/dos_byte_stream.h", "textutil/"};
 
 inline const std::vector<Row>& LayerTable() {
   static const std::vector<Row> rows = {
-      // level 0
+      // level 0: libraries that include no other
       {"textutil/", {"textutil/"}},
       {"palette/", {"palette/"}},
       {"codepage/", {"codepage/"}},
       {"image_format/", {"image_format/"}},
       // level 1: no machine, graphics, fonts or host
-      {"dos/", {"dos/", "codepage/codepage.h", "textutil/"}},
-      {"png/", {"png/", "palette/palette.h"}},
+      {"dos/", {"dos/", "codepage/", "textutil/"}},
+      {"png/", {"png/", "palette/"}},
       {"picture/", kPictureFileSees},
-      // level 2
+      // level 2: the emulated PC, and the picture format's streams over the DOS files
       {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"dos/"}},
       {"pc/", kPcSees},
       {"pc/private/", kPcSees},
       {"pc/fonts/", kPcSees},
-      // level 3: a host sees the PC's public headers, the window parts and itself only
-      {"hosts/window/", Patterns{"hosts/window/", "pc/*.h"} + kPaletteAndCodePage},
-      {"hosts/headless/", Patterns{"hosts/headless/", "png/", "pc/*.h"} + kPaletteAndCodePage},
+      // level 3: the window parts see the PC's public headers only; a host sees those, the window
+      // parts and itself, never another host
+      {"hosts/window/", {"hosts/window/", "pc/*.h"}},
+      {"hosts/headless/", Patterns{"hosts/headless/", "png/"} + kHostSees},
       // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
       // them in its ANSI code page)
-      {"hosts/sdl/", Patterns{"hosts/sdl/", "hosts/window/", "pc/*.h", "dos/command_arguments.h"} +
-                           kPaletteAndCodePage},
-      {"hosts/web/", Patterns{"hosts/web/", "hosts/window/", "pc/*.h"} + kPaletteAndCodePage},
+      {"hosts/sdl/", Patterns{"hosts/sdl/", "hosts/window/", "codepage/", "dos/command_arguments.h"} +
+                         kHostSees},
+      {"hosts/web/", Patterns{"hosts/web/", "hosts/window/", "codepage/"} + kHostSees},
       // level 4
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
       // zedconv opens and reads a picture file as the editor does: the format and its streams
       // over a DosFile.
-      {"zedconv/", {"zedconv/", "dos/", "png/", "palette/palette.h",
-                    "codepage/codepage.h", "picture/", "textutil/", "generated/"}},
+      {"zedconv/", {"zedconv/", "dos/", "png/", "palette/", "codepage/", "picture/", "textutil/",
+                    "generated/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
       {"viewer/main.cpp", kViewerSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
