@@ -131,7 +131,13 @@ class DosFile {
   bool FillBuffer();
   // SkipZeros with nothing read ahead: asks the file system.
   std::uint64_t SkipHole(std::uint64_t limit);
+  // SkipBytes past what is read ahead: moves the file's position, at most to its end; the count
+  // passed (0, and the failure remembered, when the system cannot tell or move).
+  std::uint64_t SeekAhead(std::uint64_t count);
   void FlushBuffer();
+  // The system's own last steps on the open file: putting it on the disk, closing it.
+  bool SyncDescriptor();
+  bool CloseDescriptor();
 
   int fd_ = -1;
   Mode mode_ = Mode::Closed;

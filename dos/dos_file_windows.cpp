@@ -10,13 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "dos/dos_path.h"
 #include "dos/file_stamp.h"
 #include "dos/link_rule.h"
 #include "dos/windows_files.h"
-#include "dos/working_directory.h"
 
 namespace pc {
 
@@ -55,40 +53,11 @@ Handle OpenForWriting(const std::filesystem::path& path, DWORD disposition) {
 
 }  // namespace
 
-DosFile::DosFile() = default;
-
-DosFile::~DosFile() { Close(); }
-
-bool DosFile::Attach(int fd, Mode mode) {
-  if (fd < 0) return false;
-  // Left unfilled: it is always written before it is read.
-  if (!buffer_) buffer_.reset(new std::uint8_t[kBufferSize]);
-  fd_ = fd;
-  mode_ = mode;
-  pos_ = fill_ = 0;
-  return true;
-}
-
-bool DosFile::OpenForReading(std::string_view name) {
-  return OpenForReading(WorkingDirectory(), name);
-}
-
-bool DosFile::Create(std::string_view name) { return Create(WorkingDirectory(), name); }
-
 bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view name) {
-  if (IsOpen()) Close();
-  failed_ = false;
-  openFailure_ = OpenFailure::None;
-  openError_ = 0;
+  Reset();
   windows::OpenResult opened = windows::OpenExistingForReading(ResolveDosPath(base, name));
   if (!opened.handle.Valid()) return RefuseOpen(opened.error.why, opened.error.error);
   return Attach(windows::DescriptorOf(std::move(opened.handle), _O_RDONLY), Mode::Reading);
-}
-
-bool DosFile::RefuseOpen(OpenFailure why, int error) {
-  openFailure_ = why;
-  openError_ = error;
-  return false;
 }
 
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
@@ -119,10 +88,7 @@ bool DosFile::CreateNew(const std::filesystem::path& path) {
 }
 
 bool DosFile::OpenForReadingIn(const DirectoryHandle& dir, const std::string& leaf) {
-  if (IsOpen()) Close();
-  failed_ = false;
-  openFailure_ = OpenFailure::None;
-  openError_ = 0;
+  Reset();
   windows::OpenResult opened = windows::OpenExistingForReading(dir.EntryPath(leaf));
   if (!opened.handle.Valid()) return RefuseOpen(opened.error.why, opened.error.error);
   return Attach(windows::DescriptorOf(std::move(opened.handle), _O_RDONLY), Mode::Reading);
@@ -158,30 +124,6 @@ bool DosFile::FillBuffer() {
   return true;
 }
 
-std::optional<std::uint8_t> DosFile::PeekByte() {
-  if (!FillBuffer()) return std::nullopt;
-  return buffer_[pos_];
-}
-
-std::optional<std::uint8_t> DosFile::ReadByte() {
-  if (!FillBuffer()) return std::nullopt;
-  return buffer_[pos_++];
-}
-
-std::uint64_t DosFile::SkipZeros(std::uint64_t limit) {
-  if (mode_ != Mode::Reading || failed_ || limit == 0) return 0;
-  // Zeros read ahead are taken first; the file system is asked only once the buffer is used up.
-  std::uint64_t taken = 0;
-  if (pos_ < fill_) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(limit, fill_ - pos_));
-    const std::uint8_t* from = buffer_.get() + pos_;
-    taken = static_cast<std::uint64_t>(std::find_if(from, from + n, [](std::uint8_t b) { return b != 0; }) - from);
-    pos_ += static_cast<std::size_t>(taken);
-    if (pos_ < fill_ || taken == limit) return taken;
-  }
-  return taken + SkipHole(limit - taken);
-}
-
 // A sparse file says where its data lies (FSCTL_QUERY_ALLOCATED_RANGES): from here to the next
 // allocated range, or to the end when there is none, is a hole. Any other file, or a file
 // system that cannot tell, is all data.
@@ -210,28 +152,21 @@ std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
   return skipped;
 }
 
-std::uint64_t DosFile::SkipBytes(std::uint64_t count) {
-  if (mode_ != Mode::Reading || failed_) return 0;
-  const std::uint64_t buffered = fill_ - pos_;
-  if (count <= buffered) {
-    pos_ += static_cast<std::size_t>(count);
-    return count;
-  }
-  pos_ = fill_ = 0;
+std::uint64_t DosFile::SeekAhead(std::uint64_t count) {
   const HANDLE h = HandleOf(fd_);
   const std::int64_t here = Position(h);
   const std::int64_t size = SizeOf(h);
   if (here < 0 || size < 0) {
     failed_ = true;
-    return buffered;
+    return 0;
   }
   const std::uint64_t rest = size > here ? static_cast<std::uint64_t>(size - here) : 0;
-  const std::uint64_t passed = std::min(count - buffered, rest);
+  const std::uint64_t passed = std::min(count, rest);
   if (!MoveTo(h, here + static_cast<std::int64_t>(passed))) {
     failed_ = true;
-    return buffered;
+    return 0;
   }
-  return buffered + passed;
+  return passed;
 }
 
 void DosFile::SkipToEnd() {
@@ -245,17 +180,6 @@ bool DosFile::Rewind() {
   pos_ = fill_ = 0;
   if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) failed_ = true;
   return !failed_;
-}
-
-std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
-  std::size_t done = 0;
-  while (done < out.size() && FillBuffer()) {
-    const std::size_t n = std::min(out.size() - done, fill_ - pos_);
-    std::memcpy(out.data() + done, buffer_.get() + pos_, n);
-    pos_ += n;
-    done += n;
-  }
-  return done;
 }
 
 void DosFile::FlushBuffer() {
@@ -273,49 +197,9 @@ void DosFile::FlushBuffer() {
   fill_ = 0;
 }
 
-void DosFile::WriteByte(std::uint8_t b) {
-  if (mode_ != Mode::Writing) {
-    failed_ = true;
-    return;
-  }
-  if (fill_ == kBufferSize) FlushBuffer();
-  buffer_[fill_++] = b;
-}
+bool DosFile::SyncDescriptor() { return ::FlushFileBuffers(HandleOf(fd_)) != 0; }
 
-void DosFile::WriteText(std::string_view bytes) {
-  WriteBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
-void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
-  if (mode_ != Mode::Writing) {
-    failed_ = true;
-    return;
-  }
-  while (!bytes.empty()) {
-    if (fill_ == kBufferSize) FlushBuffer();
-    const std::size_t n = std::min(bytes.size(), kBufferSize - fill_);
-    std::memcpy(buffer_.get() + fill_, bytes.data(), n);
-    fill_ += n;
-    bytes = bytes.subspan(n);
-  }
-}
-
-bool DosFile::Sync() {
-  if (mode_ != Mode::Writing) return false;
-  FlushBuffer();
-  if (!failed_ && !::FlushFileBuffers(HandleOf(fd_))) failed_ = true;
-  return !failed_;
-}
-
-bool DosFile::Close() {
-  if (!IsOpen()) return false;
-  if (mode_ == Mode::Writing) FlushBuffer();
-  if (::_close(fd_) != 0) failed_ = true;
-  fd_ = -1;
-  mode_ = Mode::Closed;
-  pos_ = fill_ = 0;
-  return !failed_;
-}
+bool DosFile::CloseDescriptor() { return ::_close(fd_) == 0; }
 
 std::int64_t DosFile::Length() const {
   if (!IsOpen()) return -1;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "codepage/codepage.h"
-#include "dos/working_directory.h"
 #include "textutil/textutil.h"
 
 namespace pc {
@@ -75,20 +74,11 @@ std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::str
   return path;
 }
 
-std::filesystem::path ResolveDosPath(std::string_view name) {
-  return ResolveDosPath(WorkingDirectory(), name);
-}
-
 std::string MatchDosEntry(const DirectoryHandle& dir, std::string_view component) {
   const std::string given = Cp866ToUtf8(component);
   struct stat st {};
   if (::fstatat(dir.fd(), given.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return given;
   return BestMatch(component, dir.Entries());
-}
-
-std::string_view DosFileOwnName(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/");
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
 }  // namespace pc

@@ -9,7 +9,6 @@
 
 #include "codepage/codepage.h"
 #include "dos/windows_files.h"
-#include "dos/working_directory.h"
 
 namespace pc {
 namespace {
@@ -72,17 +71,8 @@ std::filesystem::path ResolveDosPath(const std::filesystem::path& base, std::str
   return std::filesystem::path(text);
 }
 
-std::filesystem::path ResolveDosPath(std::string_view name) {
-  return ResolveDosPath(WorkingDirectory(), name);
-}
-
 std::string MatchDosEntry(const DirectoryHandle& dir, std::string_view component) {
   return windows::Narrow(Spelling(dir.path().native(), windows::Widen(Cp866ToUtf8(component))));
-}
-
-std::string_view DosFileOwnName(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/");
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
 }  // namespace pc

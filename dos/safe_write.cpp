@@ -10,7 +10,6 @@
 #include <string>
 
 #include "dos/files_kept.h"
-#include "dos/working_directory.h"
 
 namespace pc {
 namespace {
@@ -72,24 +71,7 @@ bool MayReplace(const DirectoryHandle& dir, const std::string& leaf, const struc
 
 }  // namespace
 
-FileReplacement::~FileReplacement() { Discard(); }
-
 std::filesystem::path FileReplacement::temporary() const { return target_.parent_path() / temporary_; }
-
-bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
-  return Write(WorkingDirectory(), name, write);
-}
-
-bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
-                            const FileWriter& write) {
-  return Write(PlaceDosName(base, name), write);
-}
-
-bool FileReplacement::Refuse(WriteRefusal why) {
-  Discard();
-  refusal_ = why;
-  return false;
-}
 
 // The temporary takes the place of `existing` (null for a new file): its owner and group first,
 // then its mode, as a change of owner clears the set-id bits. Both are set on the open file, not
@@ -155,16 +137,6 @@ void FileReplacement::Discard() {
   if (!IsPending()) return;
   ::unlinkat(dir_.fd(), temporary_.c_str(), 0);
   temporary_.clear();
-}
-
-bool ReplaceFile(std::string_view name, const FileWriter& write) {
-  return ReplaceFile(WorkingDirectory(), name, write);
-}
-
-bool ReplaceFile(const std::filesystem::path& base, std::string_view name,
-                 const FileWriter& write) {
-  FileReplacement replacement;
-  return replacement.Write(base, name, write) && replacement.PutInPlace();
 }
 
 }  // namespace pc

@@ -15,7 +15,6 @@
 
 #include "dos/files_kept.h"
 #include "dos/windows_files.h"
-#include "dos/working_directory.h"
 
 namespace pc {
 namespace {
@@ -95,24 +94,7 @@ std::optional<WriteRefusal> RefusalOf(const std::filesystem::path& target, bool&
 
 }  // namespace
 
-FileReplacement::~FileReplacement() { Discard(); }
-
 std::filesystem::path FileReplacement::temporary() const { return dir_.EntryPath(temporary_); }
-
-bool FileReplacement::Write(std::string_view name, const FileWriter& write) {
-  return Write(WorkingDirectory(), name, write);
-}
-
-bool FileReplacement::Refuse(WriteRefusal why) {
-  Discard();
-  refusal_ = why;
-  return false;
-}
-
-bool FileReplacement::Write(const std::filesystem::path& base, std::string_view name,
-                            const FileWriter& write) {
-  return Write(PlaceDosName(base, name), write);
-}
 
 // A new file takes the access its directory passes on: below %LOCALAPPDATA%, the user's alone.
 bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write, NewFileAccess) {
@@ -172,16 +154,6 @@ void FileReplacement::Discard() {
   if (!IsPending()) return;
   ::DeleteFileW(ApiPath(temporary()).c_str());
   temporary_.clear();
-}
-
-bool ReplaceFile(std::string_view name, const FileWriter& write) {
-  return ReplaceFile(WorkingDirectory(), name, write);
-}
-
-bool ReplaceFile(const std::filesystem::path& base, std::string_view name,
-                 const FileWriter& write) {
-  FileReplacement replacement;
-  return replacement.Write(base, name, write) && replacement.PutInPlace();
 }
 
 }  // namespace pc
