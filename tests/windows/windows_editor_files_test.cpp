@@ -85,7 +85,9 @@ TEST_F(WindowsEditorFiles, APictureWindowsWillNotLetBeReplacedIsRefusedWithTheTo
   };
   for (const Case& c : cases) {
     Put("PIC.ZED", file);
-    if (c.readOnly) ASSERT_TRUE(::SetFileAttributesW(Api("PIC.ZED").c_str(), FILE_ATTRIBUTE_READONLY));
+    if (c.readOnly) {
+      ASSERT_TRUE(::SetFileAttributesW(Api("PIC.ZED").c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     pc::windows::Handle held;
     if (c.heldShare != 0) {
       held = pc::windows::Handle(::CreateFileW(Api("PIC.ZED").c_str(), GENERIC_READ, c.heldShare, nullptr,
