@@ -1,6 +1,6 @@
 #include "editor/clipboard_file.h"
 
-#include "platform/speaker.h"
+#include "pc/speaker.h"
 
 namespace zed::editor {
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
+#include "dos/safe_write.h"
 #include "editor/clipboard_file.h"
 #include "editor/rectangle_selection.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
+#include "pc/keyboard.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/safe_write.h"
-#include "platform/keyboard.h"
 
 namespace zed::editor {
 namespace {

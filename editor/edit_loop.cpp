@@ -6,9 +6,9 @@
 #include "editor/rendering.h"
 #include "editor/undo_redo.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

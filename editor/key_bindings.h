@@ -22,7 +22,7 @@
 #include "editor/save_picture.h"
 #include "editor/startup.h"
 #include "editor/undo_redo.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace zed::editor {
 

@@ -2,6 +2,9 @@
 #include <memory>
 #include <optional>
 
+#include "codepage/codepage.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
@@ -9,14 +12,11 @@
 #include "editor/screen_layout.h"
 #include "editor/unsaved_changes.h"
 #include "editor/view_geometry.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/speaker.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
-#include "platform/graph.h"
-#include "platform/speaker.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

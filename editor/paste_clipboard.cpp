@@ -1,10 +1,10 @@
 #include "editor/paste_clipboard.h"
 
+#include "dos/dos_file.h"
 #include "editor/clipboard_file.h"
 #include "editor/rendering.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/dos_file.h"
 
 namespace zed::editor {
 namespace {

@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
+#include "dos/erase_rename.h"
+#include "dos/open_failure.h"
+#include "dos/path_walk.h"
+#include "dos/safe_write.h"
+#include "dos/user_state.h"
 #include "editor/unsaved_changes.h"
+#include "pc/desktop.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/open_failure.h"
-#include "platform/dos/path_walk.h"
-#include "platform/dos/safe_write.h"
-#include "platform/dos/user_state.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

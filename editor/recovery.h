@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/directory_handle.h"
 #include "editor/editor_state.h"
-#include "platform/dos/directory_handle.h"
 
 namespace zed::editor {
 

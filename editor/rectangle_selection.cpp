@@ -3,9 +3,9 @@
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 namespace {

@@ -5,7 +5,7 @@
 #include "editor/rectangle_selection.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace zed::editor {
 namespace {

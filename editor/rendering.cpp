@@ -9,7 +9,7 @@
 #include "editor/cell_rows.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "dos/directory_handle.h"
+#include "dos/dos_file.h"
+#include "dos/erase_rename.h"
+#include "dos/path_walk.h"
+#include "dos/safe_write.h"
+#include "dos/working_directory.h"
 #include "editor/backup_name.h"
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
@@ -12,12 +18,6 @@
 #include "editor/unsaved_changes.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/directory_handle.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/path_walk.h"
-#include "platform/dos/safe_write.h"
-#include "platform/dos/working_directory.h"
 
 namespace zed::editor {
 namespace {

@@ -2,20 +2,20 @@
 
 #include <memory>
 
+#include "dos/dos_path.h"
 #include "editor/banner.h"
 #include "editor/fixed_screen.h"
 #include "editor/new_picture.h"
 #include "editor/recovery.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "platform/command_line.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
+#include "pc/command_line.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 

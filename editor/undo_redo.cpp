@@ -8,7 +8,7 @@
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 namespace zed::editor {
 namespace {

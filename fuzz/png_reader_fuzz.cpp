@@ -16,7 +16,7 @@
 #include "picture/byte_stream.h"
 #include "picture/picture_file.h"
 #include "picture/picture_model.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 #include "zedconv/conversions.h"
 #include "zedconv/nearest_color.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "palette/palette.h"
 #include "picture/byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
+#include "png/png_writer.h"
 #include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/startup.h"
-#include "platform/web/web_main.h"
+#include "hosts/web/web_main.h"
 #include "viewer/startup.h"
 
 namespace {

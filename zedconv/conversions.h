@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture/byte_stream.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
-#include "platform/png/png_reader.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
 

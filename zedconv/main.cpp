@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/dos/command_arguments.h"
+#include "dos/command_arguments.h"
 #include "zedconv/zedconv.h"
 
 int main(int argc, char** argv) {

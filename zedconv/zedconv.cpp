@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "codepage/codepage.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
+#include "dos/path_walk.h"
+#include "dos/safe_write.h"
 #include "generated/zed_version.h"
 #include "picture/dos_byte_stream.h"
-#include "platform/codepage.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
-#include "platform/dos/path_walk.h"
-#include "platform/dos/safe_write.h"
 #include "zedconv/conv_options.h"
 #include "zedconv/conversions.h"
 #include "zedconv/input_file.h"

@@ -11,11 +11,11 @@
 
 #include "editor/editor_state.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/pixel_rect.h"
-#include "platform/screen.h"
+#include "pc/graph.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/pixel_rect.h"
+#include "pc/screen.h"
 #include "tests/support/run_helpers.h"
 
 namespace editor_test {

@@ -17,7 +17,7 @@
 
 #include "editor/key_bindings.h"
 #include "editor/undo_redo.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "editor/editor_state.h"
 #include "editor/key_bindings.h"
 #include "editor/startup.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "tests/editor/editor_invariants.h"
 #include "tests/editor/poll_hook_host.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/save_picture.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/other_user.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 #include "tests/editor/editor_run.h"
 #include "tests/zedconv/with_the_programs.h"
 

@@ -1,0 +1,23 @@
+#include "pc/desktop.h"
+
+#include <string>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+void SetWindowTitle(std::string_view utf8) { Current().host().SetTitle(utf8); }
+
+void WriteErrorLine(std::string_view utf8) {
+  std::string line(utf8);
+  line += '\n';
+  Current().host().WriteError(line);
+}
+
+bool WriteOutputLine(std::string_view utf8) {
+  std::string line(utf8);
+  line += '\n';
+  return Current().host().WriteConsole(line);
+}
+
+}  // namespace pc
