@@ -204,6 +204,9 @@ void OpenHandedFile(EditorState& s, std::string_view name) {
   }
   s.FileName = upper;
   s.GivenName = std::string(name);
+  // No echo stands in the box to be covered, as in Load As: whatever it showed goes.
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kNameInterior);
   ShowLoadedPicture(s, *loaded);
   NoteSavedPicture(s);
   AnnounceLoaded(s, "Opened");

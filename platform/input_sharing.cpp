@@ -73,6 +73,13 @@ bool InputSharing::Glance() {
 }
 
 bool InputSharing::KeyAtHead() {
+  // A file just set aside comes before anything behind it: the program may look for it first,
+  // before the host is asked for more.
+  if (handedNotYetSeen_) {
+    handedNotYetSeen_ = false;
+    mousePolledSinceKeyCheck_ = false;
+    return false;
+  }
   Poll(InputWait::Brief);
   if (!mousePolledSinceKeyCheck_) {
     while (!queue_.Empty() && queue_.Front().IsMouse()) {
@@ -82,9 +89,7 @@ bool InputSharing::KeyAtHead() {
     HandleCloseAtHead();
   }
   mousePolledSinceKeyCheck_ = false;
-  SetAsideHandedFiles();
-  // A file just set aside comes before the key behind it: the program may look for it first.
-  if (handedNotYetSeen_) {
+  if (SetAsideHandedFiles()) {
     handedNotYetSeen_ = false;
     return false;
   }

@@ -49,7 +49,7 @@ struct UnmarkedDrawing : std::runtime_error {
 struct AnnouncementRecord {
   Announcement kind;
   std::string text;
-  bool operator==(const AnnouncementRecord&) const = default;
+  std::size_t tonesBefore;  // how many tones had ended when it was told
 };
 
 struct ToneRecord {
@@ -78,7 +78,7 @@ class HeadlessHost : public Host {
   void OfferClipboard(std::string_view file, std::string_view text) override;
   std::optional<ClipboardContent> RequestClipboard() override;
   void Announce(Announcement kind, std::string_view utf8) override {
-    announcements_.push_back({kind, std::string(utf8)});
+    announcements_.push_back({kind, std::string(utf8), tones_.size()});
   }
 
   // What the desktop's clipboard holds now (as another program put it there); nothing: empty.
