@@ -72,6 +72,8 @@ inline const std::vector<Row>& LayerTable() {
       {"viewer/screen_dump.cpp", kViewerSees + Patterns{"platform/headless/"}},
       {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "platform/web/web_main.h"} +
                    kProgramSeesPc},
+      // the page's converter: zedconv's conversions, no machine
+      {"web/converter.cpp", {"zedconv/", "picture/"}},
       {"tools/", Patterns{"tools/", "picture/", "textutil/", "platform/headless/"} + kProgramSeesPc},
       // the build machine's font generator
       {"platform/fonts/fontgen/", {"platform/fonts/fontgen/", "platform/image_format/"}},
