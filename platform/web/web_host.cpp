@@ -43,6 +43,7 @@ constexpr double kMaxBusyMs = 50;
 // A key-down this soon after the pointer lock ended is the key that ended it (Esc): the
 // browser's, not the program's.
 constexpr double kLockKeyMs = 250;
+constexpr std::uint8_t kPasteKey = 22;  // Ctrl+V
 
 const PixelPalette& CanvasPalette() {
   static const PixelPalette table = [] {
@@ -240,6 +241,9 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool ctrl, bo
   if (!dos) return false;
   arrived_.Push(*dos);
   Arrived();
+  // Ctrl+V also lets the browser paste: the page takes what the paste event holds, which needs
+  // no permission, for the program's request that follows.
+  if (dos->kind == InputEvent::Kind::Key && dos->character == kPasteKey) return false;
   return true;  // the program's key: not the browser's (F5 pastes, it does not reload)
 }
 

@@ -135,7 +135,8 @@ mergeInto(LibraryManager.library, {
 
   // The document's title names the picture the program works on.
   zed_web_title: function(title) {
-    document.title = UTF8ToString(title);
+    if (Module.zedOnTitle) Module.zedOnTitle(UTF8ToString(title));
+    else document.title = UTF8ToString(title);
   },
 
   zed_web_graphics__deps: ['$ZedWeb'],
