@@ -186,7 +186,6 @@ var ZedPage = (function() {
   function keepFiles(done) {
     ZedDevice.keep(function(refused, note) {
       if (refused) {
-        storageNote(refused + '.');
         say(refused + '.');
         ZedStorage.restore(function() {
           showFiles();
@@ -425,12 +424,14 @@ var ZedPage = (function() {
   // Keeps the files as an upload does and opens the first in the program (as Open… does).
   function keepAndOpen(files) {
     return keep(files).then(function(names) {
-      if (names[0]) handToProgram(FOLDER + '/' + names[0]);
+      // By its name in the folder, the programs' own, as Load As names it.
+      if (names[0]) handToProgram(names[0]);
     });
   }
 
-  // The program running is handed the file at `path` (it loads it as Load As loads a name; the
-  // viewer shows it); with none running the editor starts on it.
+  // The program running is handed the file at `path` (a name in the pictures folder, or a path:
+  // it loads it as Load As loads a name, the viewer shows it); with none running the editor
+  // starts on it.
   function handToProgram(path) {
     if (!runtimeReady || !storageSettled) {
       afterFilesRead.push(function() { handToProgram(path); });
@@ -441,6 +442,7 @@ var ZedPage = (function() {
     } else {
       run(0, ['--', path], path.replace(/^.*\//, ''));
     }
+    canvas.focus({preventScroll: true});  // the keys go to the picture opened
   }
 
   var openTheUpload = false;  // the next upload was asked for by Open…
