@@ -24,13 +24,6 @@ namespace fs = std::filesystem;
 
 const ToneRecord kFailure{500, 300};
 
-std::string CellsOf(const zed::editor::EditorState& s) {
-  std::string cells;
-  for (int y = 1; y <= s.PicHeight; ++y)
-    for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
-  return cells;
-}
-
 class HandedFile : public testing_support::ScratchDirTest {
  protected:
   HandedFile() : state_(dir / "state") {}

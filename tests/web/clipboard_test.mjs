@@ -5,29 +5,13 @@
 // browser that does not let the page read the clipboard still pastes through the paste event.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import {execFileSync} from 'node:child_process';
 
-import {compareCanvas, desktopRun, folderFile, HERE, load, openBrowser, settle} from './browser_support.mjs';
+import {compareCanvas, desktopRun, folderFile, load, openBrowser, settle} from './browser_support.mjs';
+import {HOUSE, zedconv} from './zedconv_support.mjs';
 
-const ZEDCONV = process.env.ZED_ZEDCONV;
-const HOUSE = fs.readFileSync(path.join(HERE, '../../doc/HOUSE.ZED'));
 const FORMAT = 'web application/x-zedcells-block';
 const CELL = 15;  // HOUSE.ZED is 48 x 40 cells: 767 / 48 pixels a cell
 const unitsOf = (c, r) => `@${10 * (c - 1) + 5},${10 * (r - 1) + 5}`;
-
-function zedconv(name, input, out) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-conv-'));
-  try {
-    fs.writeFileSync(path.join(dir, name), input);
-    execFileSync(ZEDCONV, [name, out], {cwd: dir, stdio: ['ignore', 'ignore', 'inherit']});
-    return fs.readFileSync(path.join(dir, out));
-  } finally {
-    fs.rmSync(dir, {recursive: true, force: true});
-  }
-}
 
 // The clipboard file's text form, as the manual lays it down.
 function textForm(file) {

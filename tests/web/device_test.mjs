@@ -6,26 +6,9 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import {execFileSync} from 'node:child_process';
 
-import {compareCanvas, desktopRun, folderFile, HERE, kept, load, openBrowser, settle} from './browser_support.mjs';
-
-const ZEDCONV = process.env.ZED_ZEDCONV;
-const HOUSE = fs.readFileSync(path.join(HERE, '../../doc/HOUSE.ZED'));
-
-// zedconv on the desktop: the output file's bytes for `input` (a Buffer named `name`).
-function zedconv(name, input, out, args = []) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-conv-'));
-  try {
-    fs.writeFileSync(path.join(dir, name), input);
-    execFileSync(ZEDCONV, [name, out, ...args], {cwd: dir, stdio: ['ignore', 'ignore', 'inherit']});
-    return fs.readFileSync(path.join(dir, out));
-  } finally {
-    fs.rmSync(dir, {recursive: true, force: true});
-  }
-}
+import {compareCanvas, desktopRun, folderFile, kept, load, openBrowser, settle} from './browser_support.mjs';
+import {HOUSE, zedconv} from './zedconv_support.mjs';
 
 // A real file handle of the origin's private file system holding `bytes`, kept as
 // window.zedHandles[name]; Open… (showOpenFilePicker) picks window.zedPick.
