@@ -54,6 +54,13 @@ describe('zooming the view on a phone', () => {
     assert.ok(zoomed.width > whole.width * 3, `zoomed in: ${whole.width} -> ${zoomed.width}`);
     assert.equal(await b.page.isVisible('#whole-screen'), true);
     assert.equal(await b.page.evaluate(() => Module.zedStats.toneHz.length), 0);
+    // Two fingers moving together move the view with them.
+    const a = {x: middle.x - 30, y: middle.y}, c = {x: middle.x + 30, y: middle.y};
+    const by = (p, dx) => ({x: p.x + dx, y: p.y});
+    await touches(b.page, [[a], [a, c], [by(a, -40), by(c, -40)], [by(a, -80), by(c, -80)], []]);
+    const moved = await b.page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(moved.x - (zoomed.x - 80)) < 2 && Math.abs(moved.width - zoomed.width) < 1,
+              `moved by 80 CSS pixels: ${zoomed.x} -> ${moved.x}`);
     // The two fingers painted nothing; one finger now paints the cell under it.
     const at = await cellOnPage(b.page, 12, 10);
     await touches(b.page, [[at], []]);
@@ -61,12 +68,14 @@ describe('zooming the view on a phone', () => {
     const steps = [unitsOf(12, 10), 'LD', 'LU'];
     assert.equal((await compareCanvas(b.page, desktopScreen(steps))).differing, 0);
     const after = await b.page.locator('#screen').boundingBox();
-    assert.deepEqual(after, zoomed, 'the program\'s drawing leaves the view as it is');
+    assert.deepEqual(after, moved, 'the program\'s drawing leaves the view as it is');
     // A cell is at least 44 CSS pixels at the largest zoom, and no larger zoom is taken.
-    await touches(b.page, spread(at.x, at.y, 20, 380));
+    const stage = await b.page.locator('#stage').boundingBox();
+    const centre = {x: stage.x + stage.width / 2, y: stage.y + stage.height / 2};
+    for (let i = 0; i < 3; ++i) await touches(b.page, spread(centre.x, centre.y, 20, 360));
     const most = await b.page.locator('#screen').boundingBox();
     assert.ok(most.width / 1024 * 3 >= 44 - 0.01, `a 3-pixel cell is ${most.width / 1024 * 3} CSS pixels`);
-    await touches(b.page, spread(at.x, at.y, 20, 380));
+    await touches(b.page, spread(centre.x, centre.y, 20, 360));
     assert.ok(Math.abs((await b.page.locator('#screen').boundingBox()).width - most.width) < 1, 'no further');
     // Two quick two-finger taps: the whole screen again.
     const tap = [[{x: 150, y: 150}], [{x: 150, y: 150}, {x: 220, y: 150}], []];
