@@ -117,7 +117,9 @@ var ZedStorage = (function() {
     var create = Object.keys(src.entries).filter(function(key) {
       var there = stamp(dst.entries, key), here = stamp(src.entries, key);
       if (there === here) return false;
-      if (mode === 'exact' || there === undefined) return true;
+      if (mode === 'exact') return true;
+      // Changed (or made) on this side since last seen: an entry the other side changed or
+      // removed meanwhile, and this one did not, is the other side's to give.
       return here !== known[key];
     }).sort();
     var remove = Object.keys(dst.entries).filter(function(key) {

@@ -308,10 +308,18 @@ describe('two pages of the site', () => {
       // Another save in the first page: it removes nothing the other page added.
       await press(b.page, 'F2', 's', 'T', 'H', 'R', 'E', 'E', 'Enter');
       await kept(b.page);
+      // What one page deletes, a save in the other does not bring back.
+      await other.waitForFunction(() => !!document.querySelector('#files li[data-name="THREE.ZED"]'));
+      b.page.once('dialog', (d) => d.accept());
+      await b.page.click('#files li[data-name="ONE.ZED"] button:text-is("Delete")');
+      await kept(b.page);
+      await other.waitForFunction(() => !document.querySelector('#files li[data-name="ONE.ZED"]'));
+      await press(other, 's', 'F', 'O', 'U', 'R', 'Enter');
+      await kept(other);
       await other.close();
       await load(b.page, b.url);
       const names = await b.page.$$eval('#files li', (items) => items.map((li) => li.dataset.name));
-      assert.deepEqual(names, ['ONE.ZED', 'THREE.ZED', 'TWO.ZED']);
+      assert.deepEqual(names, ['FOUR.ZED', 'THREE.ZED', 'TWO.ZED']);
       assert.deepEqual(await folderFile(b.page, 'TWO.ZED'), [...desktopRun(['X:80', 'X:60', 'K:sTWO\r']).files['TWO.ZED']]);
     } finally {
       await b.close();
