@@ -14,7 +14,7 @@ var ZedTouch = (function() {
   var rightButton = false;    // the key bar's toggle: a finger paints colour 0
   var mousePoints = false;    // the side panel's choice
   var lastWasTouch = false;   // the last input came from a finger or a pen
-  var HOLD_MS = 120;          // a second finger within this makes a gesture, not a stroke
+  var HOLD_MS = 100;          // a second finger within this makes a gesture, not a stroke
   var DOUBLE_TAP_MS = 400;    // two two-finger taps within this show the whole screen
   var TAP_MS = 300, TAP_MOVE = 12;  // a two-finger tap: this short, the fingers this still (CSS px)
   var held = null;            // the first finger's places not yet sent: {timer, events}
