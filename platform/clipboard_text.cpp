@@ -12,6 +12,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kMaxSide = 240;
 constexpr std::size_t kMaxIdentification = 255;
 constexpr char kHex[] = "0123456789ABCDEF";
+// The largest block's text form is 175 KB; one blown up by a paste (indents, CR LF) stays far
+// below this, and a clipboard holding more is not looked through.
+constexpr std::size_t kMaxTextForm = 4u << 20;
 
 // A size line as a cut writes it: 1 to 240 in plain digits, no sign, no blank, no leading 0.
 std::optional<int> SideOf(std::string_view line) {
@@ -158,6 +161,7 @@ std::string ClipboardTextOf(std::string_view file) {
 }
 
 std::optional<std::string> ClipboardFileOfText(std::string_view text) {
+  if (text.size() > kMaxTextForm) return std::nullopt;
   const std::vector<std::string_view> lines = TrimmedLines(text);
   std::size_t i = 0;
   while (i < lines.size() && lines[i] != kTag) ++i;

@@ -17,7 +17,7 @@
 // Read back, lines may end in CR LF, LF or CR; blanks, tabs and no-break spaces at either end of
 // a line are ignored, and so is any text before the "ZEDcells block" line and after the last
 // cell. The cells may stand on any number of lines, separated by any such blanks, in either
-// letter case; exactly width x height of them must come.
+// letter case; exactly width x height of them must come. A text of more than 4 MiB is none.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -107,6 +107,7 @@ TEST(ClipboardText, TextThatIsNoBlocksTextFormIsRefused) {
       {"a broken escape", Replaced(good, "ver 2.1", "ver %2")},
       {"an escape that is no byte", Replaced(good, "ver 2.1", "ver %ZZ")},
       {"a CR in the identification text", Replaced(good, "ver 2.1", "ver%0D2.1")},
+      {"more than 4 MiB", good + std::string(4 << 20, '\n')},
   };
   for (const Case& c : cases) EXPECT_FALSE(pc::ClipboardFileOfText(c.text)) << c.what;
 }
