@@ -3,6 +3,7 @@
 #include <string>
 
 #include "codepage/codepage.h"
+#include "editor/announcements.h"
 #include "editor/name_box.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
@@ -14,7 +15,8 @@
 
 namespace zed::editor {
 
-void FailureBeep() {
+void FailureBeep(std::string_view words) {
+  AnnounceFailure(words);
   pc::Sound(500);
   pc::Delay(300);
   pc::NoSound();

@@ -1,5 +1,6 @@
 #include "editor/new_picture.h"
 
+#include "editor/announcements.h"
 #include "editor/edit_loop.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
@@ -42,7 +43,9 @@ void NewPicture(EditorState& s) {
   if (loadsStartupFile) {
     LoadStartupFile(s);
     s.Startup = {};
+    return;
   }
+  AnnounceCommand("New picture, " + SpokenSize(s.PicWidth, s.PicHeight));
 }
 
 void RunPictureCycles(EditorState& s) {

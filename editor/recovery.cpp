@@ -172,15 +172,16 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
   return result;
 }
 
-void KeepUnsavedPicture(const EditorState& s) {
-  if (!HasUnsavedChanges(s)) return;
+KeepResult KeepUnsavedPicture(const EditorState& s) {
+  if (!HasUnsavedChanges(s)) return {};
   const KeepResult kept = KeepRecoveryFile(s, RecoveryDirectory());
   if (kept.kept.empty()) {
     pc::WriteErrorLine("ZEDcells: the unsaved picture could not be kept: " + kept.why);
-    return;
+    return kept;
   }
   pc::WriteErrorLine("ZEDcells: the unsaved picture is kept in " + kept.kept.string() +
                      "; open it again with: ZEDcells --recover");
+  return kept;
 }
 
 bool ListRecoveredPictures() {

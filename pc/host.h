@@ -2,9 +2,12 @@
 // The one narrow seam between the emulated PC and whatever it runs on: a real window (SDL2), the
 // browser page or the scripted host of the tests. The emulated PC calls these; a host never calls
 // into programs.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "pc/desktop.h"
 #include "pc/input_queue.h"
 #include "pc/screen.h"
 
@@ -15,6 +18,16 @@ enum class InputWait {
   None,   // just collect what is there
   Brief,  // the program polls in a loop with nothing else to do: wait a few ms for an event
   Long,   // the program blocks until a key arrives (ReadKey)
+};
+
+// What a desktop's clipboard held that may be a block of cells (Host::RequestClipboard).
+struct ClipboardContent {
+  enum class Form : std::uint8_t {
+    File,  // a clipboard file's bytes: a format that keeps them, or an image the host made one
+    Text,  // text, which the program reads as the clipboard file's text form
+  };
+  Form form = Form::Text;
+  std::string data;
 };
 
 class Host {
@@ -61,6 +74,32 @@ class Host {
   // A line for the user's error stream, in UTF-8 and ended by a newline: the console of a DOS
   // program had only one stream, a Linux user looks for what went wrong on standard error.
   virtual void WriteError(std::string_view utf8) { (void)utf8; }
+
+  // --- what the desktop and the program hand each other ---------------------------------------
+  // A file handed to the running program from outside (dropped on its window, opened with it
+  // from the desktop, given to the page) is an InputEvent::Handed in the input queue, in order
+  // with keys and mouse; the program takes it when it looks for one (input_sharing.h).
+
+  // F9 cut a block: `file` is the clipboard file's bytes, `text` the same in its text form
+  // (clipboard_text.h; empty when the bytes are no block). The host puts them on the desktop's
+  // clipboard, with whatever else it can make of them (an image, say), replacing what was there.
+  virtual void OfferClipboard(std::string_view file, std::string_view text) {
+    (void)file;
+    (void)text;
+  }
+  // Ctrl+V asks what the desktop's clipboard holds: a format that keeps a clipboard file's bytes
+  // (File, as the bytes), text (Text), or an image, which the host makes a clipboard file of by
+  // the converter's nearest-colour rule (File). Nothing when it holds none of these, or the host
+  // has no clipboard. May hold the program while the desktop answers; the program checks what
+  // it gets.
+  virtual std::optional<ClipboardContent> RequestClipboard() { return std::nullopt; }
+
+  // What a screen reader follows, in UTF-8 words: never drawn, the screen stays as it is. The
+  // host may hold a cursor cell back until the pointer rests, a later one replacing it.
+  virtual void Announce(Announcement kind, std::string_view utf8) {
+    (void)kind;
+    (void)utf8;
+  }
 };
 
 }  // namespace pc

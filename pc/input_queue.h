@@ -6,6 +6,8 @@
 // and a click that came and went between two polls still shows up in one poll as "down".
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <utility>
 
 namespace pc {
 
@@ -16,21 +18,26 @@ struct InputEvent {
     MouseTo,     // an absolute position in driver units (scripted input)
     PointAt,     // a finger or pen on the screen: x, y in screen pixels (see SetPointerScale)
     Buttons,     // the new state of both buttons: bit 0 left, bit 1 right
-    CloseWindow  // the user closed the program's window
+    CloseWindow, // the user closed the program's window
+    HandedFile   // a file handed to the program from outside (dropped on it, opened with it)
   };
   Kind kind;
   std::uint8_t character = 0;  // Key: the character code, 0 for an extended key
   std::uint8_t scan = 0;       // Key: the scan code that follows a 0
   std::int32_t x = 0, y = 0;   // MouseMove: dx, dy; MouseTo, PointAt: the position
   std::uint8_t buttons = 0;    // Buttons
+  std::string name;            // HandedFile: the file's name as the file system spells it (UTF-8)
 
-  static InputEvent Char(std::uint8_t c) { return {Kind::Key, c, 0, 0, 0, 0}; }
-  static InputEvent Extended(std::uint8_t scan) { return {Kind::Key, 0, scan, 0, 0, 0}; }
-  static InputEvent Move(std::int32_t dx, std::int32_t dy) { return {Kind::MouseMove, 0, 0, dx, dy, 0}; }
-  static InputEvent MoveTo(std::int32_t x, std::int32_t y) { return {Kind::MouseTo, 0, 0, x, y, 0}; }
-  static InputEvent PointAt(std::int32_t x, std::int32_t y) { return {Kind::PointAt, 0, 0, x, y, 0}; }
-  static InputEvent ButtonState(std::uint8_t b) { return {Kind::Buttons, 0, 0, 0, 0, b}; }
-  static InputEvent Close() { return {Kind::CloseWindow, 0, 0, 0, 0, 0}; }
+  static InputEvent Char(std::uint8_t c) { return {Kind::Key, c, 0, 0, 0, 0, {}}; }
+  static InputEvent Extended(std::uint8_t scan) { return {Kind::Key, 0, scan, 0, 0, 0, {}}; }
+  static InputEvent Move(std::int32_t dx, std::int32_t dy) { return {Kind::MouseMove, 0, 0, dx, dy, 0, {}}; }
+  static InputEvent MoveTo(std::int32_t x, std::int32_t y) { return {Kind::MouseTo, 0, 0, x, y, 0, {}}; }
+  static InputEvent PointAt(std::int32_t x, std::int32_t y) { return {Kind::PointAt, 0, 0, x, y, 0, {}}; }
+  static InputEvent ButtonState(std::uint8_t b) { return {Kind::Buttons, 0, 0, 0, 0, b, {}}; }
+  static InputEvent Close() { return {Kind::CloseWindow, 0, 0, 0, 0, 0, {}}; }
+  static InputEvent Handed(std::string utf8Name) {
+    return {Kind::HandedFile, 0, 0, 0, 0, 0, std::move(utf8Name)};
+  }
 
   bool IsMouse() const {
     return kind == Kind::MouseMove || kind == Kind::MouseTo || kind == Kind::PointAt ||

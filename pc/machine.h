@@ -7,6 +7,7 @@
 // machine the current run is bound to; RunProgram binds it. The devices' own state is the
 // platform's business: its types are declared here only so that the platform and its tests can
 // reach them.
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "dos/source_location.h"
+#include "pc/desktop.h"
 #include "pc/host.h"
 #include "pc/input_queue.h"
 #include "pc/screen.h"
@@ -49,6 +51,11 @@ class Machine {
   // one the program ends with exit code 0.
   void SetCloseHandler(std::function<void()> handler);
 
+  // The last text of each kind told to a screen reader (desktop.h).
+  std::string& lastAnnounced(Announcement kind) {
+    return announced_[static_cast<std::size_t>(kind)];
+  }
+
   // The devices' state.
   GraphState& graph() { return *graph_; }
   KeyboardState& keyboard() { return *keyboard_; }
@@ -62,6 +69,7 @@ class Machine {
   std::string programName_;
   std::vector<std::string> args_;
   std::filesystem::path workingDirectory_;
+  std::array<std::string, kAnnouncementKinds> announced_;
   std::unique_ptr<GraphState> graph_;
   std::unique_ptr<KeyboardState> keyboard_;
   std::unique_ptr<MouseState> mouse_;

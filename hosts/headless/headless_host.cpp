@@ -44,6 +44,10 @@ InputScript& InputScript::CloseWindow() {
   steps_.push_back(InputEvent::Close());
   return *this;
 }
+InputScript& InputScript::HandFile(std::string utf8Name) {
+  steps_.push_back(InputEvent::Handed(std::move(utf8Name)));
+  return *this;
+}
 
 std::string InputScript::Describe(std::size_t i) const {
   if (i >= steps_.size()) return "the end of the script";
@@ -68,6 +72,9 @@ std::string InputScript::Describe(std::size_t i) const {
       break;
     case InputEvent::Kind::CloseWindow:
       what = "close window";
+      break;
+    case InputEvent::Kind::HandedFile:
+      what = "hand file " + e.name;
       break;
   }
   return "step " + std::to_string(i + 1) + " (" + what + ")";
@@ -175,6 +182,16 @@ void HeadlessHost::Sleep(unsigned ms, InputQueue&) { clockMs_ += ms; }
 bool HeadlessHost::WriteConsole(std::string_view utf8) {
   console_ += utf8;
   return consoleWrites_;
+}
+
+void HeadlessHost::OfferClipboard(std::string_view file, std::string_view text) {
+  clipboard_ = ClipboardContent{ClipboardContent::Form::File, std::string(file)};
+  offeredText_ = std::string(text);
+}
+
+std::optional<ClipboardContent> HeadlessHost::RequestClipboard() {
+  ++clipboardRequests_;
+  return clipboard_;
 }
 
 bool HeadlessHost::KeepFiles() {

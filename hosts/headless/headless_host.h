@@ -2,6 +2,7 @@
 // A host without a window, for tests: input comes from a script, time is virtual, tones are
 // logged, and the screen can be read or dumped to PNG.
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class InputScript {
   InputScript& Extended(std::uint8_t scan); // a key without one: 0, then its scan code
   InputScript& Type(std::string_view text); // one key per character
   InputScript& CloseWindow();
+  InputScript& HandFile(std::string utf8Name);  // a file dropped on the window, say
 
   const std::vector<InputEvent>& steps() const { return steps_; }
   std::string Describe(std::size_t i) const;
@@ -42,6 +44,12 @@ class InputScript {
 // ones. RunProgram lets it through to the test.
 struct UnmarkedDrawing : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+struct AnnouncementRecord {
+  Announcement kind;
+  std::string text;
+  std::size_t tonesBefore;  // how many tones had ended when it was told
 };
 
 struct ToneRecord {
@@ -66,6 +74,20 @@ class HeadlessHost : public Host {
   bool KeepFiles() override;
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
+  // A desktop clipboard of its own: what the program offers is what it holds.
+  void OfferClipboard(std::string_view file, std::string_view text) override;
+  std::optional<ClipboardContent> RequestClipboard() override;
+  void Announce(Announcement kind, std::string_view utf8) override {
+    announcements_.push_back({kind, std::string(utf8), tones_.size()});
+  }
+
+  // What the desktop's clipboard holds now (as another program put it there); nothing: empty.
+  void SetClipboard(std::optional<ClipboardContent> content) { clipboard_ = std::move(content); }
+  const std::optional<ClipboardContent>& clipboard() const { return clipboard_; }
+  // The text form of the last block offered (empty: none), and how often the program asked.
+  const std::string& offeredText() const { return offeredText_; }
+  int clipboardRequests() const { return clipboardRequests_; }
+  const std::vector<AnnouncementRecord>& announcements() const { return announcements_; }
 
   // What a host that cannot display says about it (with canDisplay false).
   void SetWhyNoGraphics(std::string why) { whyNoGraphics_ = std::move(why); }
@@ -121,6 +143,10 @@ class HeadlessHost : public Host {
   bool screenCheck_ = true;
   bool keepsFiles_ = true;
   int keepRequests_ = 0;
+  std::optional<ClipboardContent> clipboard_;
+  std::string offeredText_;
+  int clipboardRequests_ = 0;
+  std::vector<AnnouncementRecord> announcements_;
   Screen* screen_ = nullptr;
   std::vector<std::uint8_t> shown_;
   std::uint64_t writesChecked_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,6 +27,11 @@ void zed_web_console(const char* utf8, int length);
 void zed_web_key_wait(int on);
 int zed_web_keep_files();  // 1 once the page's storage holds the files, 0 when it refused them
 void zed_web_title(const char* utf8);
+void zed_web_clipboard_offer(const char* file, int fileLength, const char* text, int textLength);
+// What the system clipboard holds: a block malloc'd by the page, [form, length, bytes...] (form
+// 1 a clipboard file's bytes, 2 text), or 0 for nothing. Holds the program until it is known.
+std::uint8_t* zed_web_clipboard_request();
+void zed_web_announce(int kind, const char* utf8, int length);
 }
 
 namespace pc {
@@ -37,6 +43,7 @@ constexpr double kMaxBusyMs = 50;
 // A key-down this soon after the pointer lock ended is the key that ended it (Esc): the
 // browser's, not the program's.
 constexpr double kLockKeyMs = 250;
+constexpr std::uint8_t kPasteKey = 22;  // Ctrl+V
 
 const PixelPalette& CanvasPalette() {
   static const PixelPalette table = [] {
@@ -234,6 +241,9 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool ctrl, bo
   if (!dos) return false;
   arrived_.Push(*dos);
   Arrived();
+  // Ctrl+V also lets the browser paste: the page takes what the paste event holds, which needs
+  // no permission, for the program's request that follows.
+  if (dos->kind == InputEvent::Kind::Key && dos->character == kPasteKey) return false;
   return true;  // the program's key: not the browser's (F5 pastes, it does not reload)
 }
 
@@ -323,6 +333,35 @@ bool WebHost::KeepFiles() {
 bool WebHost::WriteConsole(std::string_view utf8) {
   zed_web_console(utf8.data(), static_cast<int>(utf8.size()));
   return true;
+}
+
+void WebHost::OfferClipboard(std::string_view file, std::string_view text) {
+  zed_web_clipboard_offer(file.data(), static_cast<int>(file.size()), text.data(),
+                          static_cast<int>(text.size()));
+}
+
+std::optional<ClipboardContent> WebHost::RequestClipboard() {
+  ShowChanges();
+  std::uint8_t* answer = zed_web_clipboard_request();
+  lastYieldMs_ = emscripten_get_now();
+  if (answer == nullptr) return std::nullopt;
+  std::int32_t form = 0, length = 0;
+  std::memcpy(&form, answer, 4);
+  std::memcpy(&length, answer + 4, 4);
+  ClipboardContent content;
+  content.form = form == 1 ? ClipboardContent::Form::File : ClipboardContent::Form::Text;
+  content.data.assign(reinterpret_cast<const char*>(answer + 8), static_cast<std::size_t>(length));
+  std::free(answer);
+  return content;
+}
+
+void WebHost::Announce(Announcement kind, std::string_view utf8) {
+  zed_web_announce(static_cast<int>(kind), utf8.data(), static_cast<int>(utf8.size()));
+}
+
+void WebHost::HandFile(std::string_view utf8Path) {
+  arrived_.Push(InputEvent::Handed(std::string(utf8Path)));
+  Arrived();
 }
 
 void WebHost::SetTitle(std::string_view utf8) {

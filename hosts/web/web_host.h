@@ -7,6 +7,7 @@
 // it up again), so the page stays live and an idle program costs nothing.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,14 @@ class WebHost : public Host {
 
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
+  // The system clipboard through the page (web/clipboard.js), and its live region for a screen
+  // reader.
+  void OfferClipboard(std::string_view file, std::string_view text) override;
+  std::optional<ClipboardContent> RequestClipboard() override;
+  void Announce(Announcement kind, std::string_view utf8) override;
+
+  // The page hands the program a file it put at `utf8Path` (Open…, a drop, a share).
+  void HandFile(std::string_view utf8Path);
 
   // The user asked the page to end the program (as closing its window would).
   void RequestClose();

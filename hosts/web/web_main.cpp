@@ -56,6 +56,10 @@ void WebDirectPointing(bool on) {
   if (running) running->SetDirectPointing(on);
 }
 
+void WebHandFile(std::string_view utf8Path) {
+  if (running) running->HandFile(utf8Path);
+}
+
 void WebCanvasSize(int w, int h) {
   canvasW = w;
   canvasH = h;

@@ -24,6 +24,9 @@ void CloseWebProgram();
 void WebPointerAt(int x, int y, int buttons);
 void WebDirectPointing(bool on);
 
+// A file the page put at `utf8Path`, handed to the running program. Nothing when none runs.
+void WebHandFile(std::string_view utf8Path);
+
 // The canvas's place in device pixels (see WebHost::SetCanvasSize), kept for every program
 // started and passed to the running one's host.
 void WebCanvasSize(int w, int h);

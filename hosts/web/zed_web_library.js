@@ -135,7 +135,8 @@ mergeInto(LibraryManager.library, {
 
   // The document's title names the picture the program works on.
   zed_web_title: function(title) {
-    document.title = UTF8ToString(title);
+    if (Module.zedOnTitle) Module.zedOnTitle(UTF8ToString(title));
+    else document.title = UTF8ToString(title);
   },
 
   zed_web_graphics__deps: ['$ZedWeb'],
@@ -204,6 +205,38 @@ mergeInto(LibraryManager.library, {
   fd_sync__deps: ['$FS'],
   fd_sync: function(fd) {
     return FS.getStream(fd) ? 0 : 8;  // 8: EBADF
+  },
+
+  // The block F9 cut: its clipboard file's bytes and their text form, for the system clipboard
+  // (Module.zedClipboardOffer, web/clipboard.js). Copies: the memory is the program's.
+  zed_web_clipboard_offer: function(file, fileLength, text, textLength) {
+    if (!Module.zedClipboardOffer) return;
+    Module.zedClipboardOffer(HEAPU8.slice(file, file + fileLength), UTF8ToString(text, textLength));
+  },
+
+  // Holds the program until the page knows what the system clipboard holds
+  // (Module.zedClipboardRequest calls back with null, or {form: 1 for a clipboard file's bytes
+  // or 2 for text, bytes: Uint8Array}), handed over as one malloc'd block [form, length, bytes].
+  zed_web_clipboard_request__deps: ['malloc'],
+  zed_web_clipboard_request: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!Module.zedClipboardRequest) return wakeUp(0);
+      Module.zedClipboardRequest(function(answer) {
+        if (!answer) return wakeUp(0);
+        var ptr = _malloc(8 + answer.bytes.length);
+        if (!ptr) return wakeUp(0);
+        HEAP32[ptr >> 2] = answer.form;
+        HEAP32[(ptr >> 2) + 1] = answer.bytes.length;
+        HEAPU8.set(answer.bytes, ptr + 8);
+        wakeUp(ptr);
+      });
+    });
+  },
+
+  // Words for a screen reader (Module.zedOnAnnounce, web/spoken.js): kind 0 the cursor cell,
+  // 1 the current colour, 2 a command, 3 a failure tone.
+  zed_web_announce: function(kind, utf8, length) {
+    if (Module.zedOnAnnounce) Module.zedOnAnnounce(kind, UTF8ToString(utf8, length));
   },
 
   zed_web_console: function(utf8, length) {

@@ -20,6 +20,14 @@
 
 namespace editor_test {
 
+// The cells of the picture in memory, in file order.
+inline std::string CellsOf(const zed::editor::EditorState& s) {
+  std::string cells;
+  for (int y = 1; y <= s.PicHeight; ++y)
+    for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
+  return cells;
+}
+
 // A fresh editor state of the given size with its geometry computed.
 inline std::unique_ptr<zed::editor::EditorState> StateOfSize(int w, int h) {
   auto s = std::make_unique<zed::editor::EditorState>();

@@ -30,6 +30,7 @@
 #include "tests/support/path_shapes.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/state_home.h"
 
 namespace {
 
@@ -45,23 +46,7 @@ using namespace editor_test;
 using testing_support::PatternCells;
 using testing_support::PictureFile;
 
-// XDG_STATE_HOME set for the test, and put back afterwards.
-class StateHome {
- public:
-  explicit StateHome(const fs::path& dir) {
-    if (const char* old = std::getenv("XDG_STATE_HOME")) saved_ = old;
-    ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
-  }
-  ~StateHome() {
-    if (saved_) ::setenv("XDG_STATE_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_STATE_HOME");
-  }
-  StateHome(const StateHome&) = delete;
-  StateHome& operator=(const StateHome&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
+using testing_support::StateHome;
 
 // A picture of 40 x 40 with cell (x, y) painted `color`, the rest 0, as a file.
 std::string PaintedPicture(int x, int y, char color) {

@@ -76,6 +76,8 @@ inline const std::vector<Row>& LayerTable() {
       {"viewer/screen_dump.cpp", kViewerSees + Patterns{"hosts/headless/"}},
       {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "hosts/web/web_main.h"} +
                    kProgramSeesPc},
+      // the page's converter: zedconv's conversions, no machine
+      {"web/converter.cpp", {"zedconv/", "picture/"}},
       {"tools/", Patterns{"tools/", "picture/", "textutil/", "hosts/headless/"} + kProgramSeesPc},
       // the build machine's font generator
       {"pc/fonts/fontgen/", {"pc/fonts/fontgen/", "image_format/"}},

@@ -2,6 +2,7 @@
 // sharing alone: the events are queued up front and the host has nothing more to give.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,69 @@ TEST(InputSharing, WithoutAHandlerAWindowCloseEndsTheProgram) {
   } catch (const ProgramHalt& halt) {
     EXPECT_EQ(halt.exitCode, 0);
   }
+}
+
+// A program that looks for handed files at every turn of its loop, as the editor does: a file,
+// or else a mouse poll and a key check, and a key read when one is there.
+std::vector<std::string> EditorLikeTurns(Sharing& s, int turns) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < turns; ++i) {
+    if (const auto file = s.sharing.TakeHandedFile()) {
+      seen.push_back("file " + *file);
+      continue;
+    }
+    const int x = s.mouse.x();
+    s.sharing.PollMouse();
+    if (s.mouse.x() != x) seen.push_back("mouse " + std::to_string(s.mouse.x()));
+    if (s.sharing.KeyAtHead()) seen.push_back("key " + std::string(1, static_cast<char>(s.sharing.TakeKey().character)));
+  }
+  return seen;
+}
+
+TEST(InputSharing, AProgramLookingForHandedFilesAtEveryTurnTakesThemInTheirPlace) {
+  Sharing s({InputEvent::Move(1, 0), InputEvent::Handed("A.ZED"), InputEvent::Char('x'),
+             InputEvent::Handed("B.ZED"), InputEvent::Handed("C.ZED"), InputEvent::Move(1, 0),
+             InputEvent::Char('y')});
+  EXPECT_EQ(EditorLikeTurns(s, 12), (std::vector<std::string>{"mouse 1", "file A.ZED", "key x",
+                                                              "file B.ZED", "file C.ZED",
+                                                              "mouse 2", "key y"}));
+}
+
+TEST(InputSharing, AHandedFileNeverHoldsUpTheKeysOfAProgramBusyElsewhere) {
+  // A name being typed reads keys and looks for no file: it gets the keys behind the file, and
+  // the file waits, in order, for the program to look.
+  Sharing s({InputEvent::Handed("A.ZED"), InputEvent::Char('a'), InputEvent::Handed("B.ZED"),
+             InputEvent::Move(4, 0), InputEvent::Char('b')});
+  EXPECT_EQ(s.sharing.TakeKey().character, 'a');
+  EXPECT_EQ(s.sharing.TakeKey().character, 'b');
+  EXPECT_EQ(s.mouse.x(), 4);
+  EXPECT_EQ(s.sharing.TakeHandedFile(), "A.ZED");
+  EXPECT_EQ(s.sharing.TakeHandedFile(), "B.ZED");
+  EXPECT_EQ(s.sharing.TakeHandedFile(), std::nullopt);
+}
+
+TEST(InputSharing, WaitingForAKeyOrAFileAppliesTheMouseOnTheWayAndTakesNeither) {
+  Sharing keyFirst({InputEvent::Move(3, 0), InputEvent::Char('k'), InputEvent::Handed("A.ZED")});
+  EXPECT_FALSE(keyFirst.sharing.WaitForKeyOrHandedFile());
+  EXPECT_EQ(keyFirst.mouse.x(), 3);
+  EXPECT_EQ(keyFirst.sharing.TakeKey().character, 'k');
+  EXPECT_TRUE(keyFirst.sharing.WaitForKeyOrHandedFile());
+  EXPECT_EQ(keyFirst.sharing.TakeHandedFile(), "A.ZED");
+
+  Sharing fileFirst({InputEvent::Move(5, 0), InputEvent::Handed("B.ZED"), InputEvent::Char('k')});
+  EXPECT_TRUE(fileFirst.sharing.WaitForKeyOrHandedFile());
+  EXPECT_EQ(fileFirst.mouse.x(), 5);
+  EXPECT_EQ(fileFirst.sharing.TakeHandedFile(), "B.ZED");
+  EXPECT_FALSE(fileFirst.sharing.WaitForKeyOrHandedFile());
+}
+
+TEST(InputSharing, AWindowCloseBehindAHandedFileStillEndsTheProgram) {
+  Sharing s({InputEvent::Handed("A.ZED"), InputEvent::Close()});
+  int closed = 0;
+  s.sharing.SetCloseHandler([&] { ++closed; });
+  s.sharing.PollMouse();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(s.sharing.TakeHandedFile(), "A.ZED");
 }
 
 }  // namespace
