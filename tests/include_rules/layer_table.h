@@ -66,7 +66,11 @@ inline const std::vector<Row>& LayerTable() {
       // zedconv opens and reads a picture file as the editor does: the format and its streams
       // over a DosFile.
       {"zedconv/", {"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
-                    "platform/codepage.h", "picture/", "textutil/", "generated/"}},
+                    "platform/codepage.h", "picture/", "textutil/", "thumbnail/", "generated/"}},
+      // what other programs take in to show a picture: the file format and the palette (the
+      // thumbnails also the PNG writer), never the machine, a host or the DOS files
+      {"thumbnail/", kPictureFileSees + Patterns{"thumbnail/", "platform/palette.h", "platform/png/"}},
+      {"loaders/", kPictureFileSees + Patterns{"loaders/", "platform/palette.h"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
       {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},

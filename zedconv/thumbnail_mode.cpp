@@ -1,0 +1,97 @@
+#include "zedconv/thumbnail_mode.h"
+
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "picture/dos_byte_stream.h"
+#include "picture/picture_load.h"
+#include "platform/dos/dos_file.h"
+#include "platform/dos/open_failure.h"
+#include "platform/dos/safe_write.h"
+#include "thumbnail/thumbnail.h"
+#include "zedconv/conversions.h"
+#include "zedconv/zedconv.h"
+
+namespace zed::conv {
+namespace {
+
+// A file manager's names are paths of the file system, spelt in whatever it allows, which code
+// page 866 cannot always spell: they go to the file layer as the base with an empty DOS name,
+// which leaves them as they stand.
+constexpr std::string_view kAsItStands = "";
+
+std::string WhyRefused(const picture::LoadedPicture& p) {
+  switch (p.refusal) {
+    case picture::LoadRefusal::LineTooLong:
+      return "not a picture the editor can load (a line runs past " +
+             std::to_string(picture::kMaxLineLength / 1024) + " KiB)";
+    case picture::LoadRefusal::BadWidth:
+      return "not a picture the editor can load (its width is " + std::to_string(p.fileWidth) +
+             ", not 1 to 32767)";
+    case picture::LoadRefusal::BadHeight:
+      return "not a picture the editor can load (its height is " + std::to_string(p.fileHeight) +
+             ", not 1 to 32767)";
+    case picture::LoadRefusal::None:
+      break;
+  }
+  return {};
+}
+
+class Thumbnail {
+ public:
+  Thumbnail(const ConvOptions& o, const std::filesystem::path& dir, std::ostream& err)
+      : o_(o), input_(dir / std::filesystem::path(o.input)),
+        output_(dir / std::filesystem::path(o.output)), err_(err) {}
+
+  int Run() {
+    pc::DosFile file;
+    if (!file.OpenForReading(input_, kAsItStands)) return Fail(o_.input, pc::WhyNotReadable(file));
+    std::error_code ec;
+    if (std::filesystem::equivalent(input_, output_, ec)) {
+      return Fail(o_.output, "is the input file; give the output another name");
+    }
+    auto grid = std::make_unique<picture::CellGrid>();
+    picture::DosFileSource source(file);
+    const picture::LoadedPicture p = picture::LoadPictureFile(source, *grid);
+    if (file.HasFailed() || !file.Close()) return Fail(o_.input, "could not be read to its end");
+    if (!p.loaded()) return Fail(o_.input, WhyRefused(p));
+    const std::vector<std::uint8_t> png =
+        thumbnail::ThumbnailPng(*grid, p.width, p.height, o_.thumbnailSize);
+    if (png.empty()) return Fail(o_.input, kOutOfMemoryText);
+    return Write(png);
+  }
+
+ private:
+  // Whole or not at all, as every output of zedconv.
+  int Write(const std::vector<std::uint8_t>& png) {
+    pc::FileReplacement replacement;
+    const bool written = replacement.Write(output_, kAsItStands, [&png](pc::DosFile& f) {
+      f.WriteBytes(png);
+    }) && replacement.PutInPlace();
+    return written ? kConvOk : Fail(o_.output, "cannot be written");
+  }
+
+  int Fail(const std::string& name, const std::string& why) {
+    err_ << "zedconv: " << name << ": " << why << "\n";
+    return kConvFailed;
+  }
+
+  const ConvOptions& o_;
+  const std::filesystem::path input_, output_;
+  std::ostream& err_;
+};
+
+}  // namespace
+
+int WriteThumbnail(const ConvOptions& o, const std::filesystem::path& dir, std::ostream& err) {
+  try {
+    return Thumbnail(o, dir, err).Run();
+  } catch (const std::bad_alloc&) {
+    err << "zedconv: " << o.input << ": " << kOutOfMemoryText << "\n";
+    return kConvFailed;
+  }
+}
+
+}  // namespace zed::conv
