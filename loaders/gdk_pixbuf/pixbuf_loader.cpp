@@ -5,9 +5,12 @@
 #include <gdk-pixbuf/gdk-pixbuf-io.h>
 #undef GDK_PIXBUF_ENABLE_BACKEND
 
+#include <cstdio>
 #include <new>
+#include <vector>
 
 #include "loaders/picture_image.h"
+#include "picture/picture_load.h"
 #include "platform/palette.h"
 
 namespace {
@@ -99,11 +102,34 @@ gboolean StopLoad(gpointer context, GError** error) {
   return done;
 }
 
+// A file by name (gdk_pixbuf_new_from_file): only as much of it is read as a reading reaches,
+// so a huge file answers at once.
+GdkPixbuf* Load(FILE* file, GError** error) {
+  try {
+    std::vector<std::uint8_t> bytes(zed::picture::kMostBytesLoaded);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    if (std::ferror(file)) {
+      SetError(error, GDK_PIXBUF_ERROR_FAILED, "The ZEDcells picture could not be read");
+      return nullptr;
+    }
+    const zed::loaders::PictureImage image = zed::loaders::DecodePicture(bytes);
+    if (!image.loaded()) {
+      SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, image.error);
+      return nullptr;
+    }
+    return PixbufOf(image, error);
+  } catch (...) {
+    NoMemory(error);
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 G_MODULE_EXPORT void fill_vtable(GdkPixbufModule* module) {
+  module->load = Load;
   module->begin_load = BeginLoad;
   module->stop_load = StopLoad;
   module->load_increment = LoadIncrement;

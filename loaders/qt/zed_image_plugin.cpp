@@ -38,10 +38,12 @@ QByteArray ReadAsFarAsReadingGoes(QIODevice& device) {
   return bytes;
 }
 
+bool IsOurs(const QByteArray& format) { return format.toLower() == "zed"; }
+
 }  // namespace
 
 bool PictureHandler::canRead() const {
-  if (!CanRead(device())) return false;
+  if (!named_ && !CanRead(device())) return false;
   setFormat("zed");
   return true;
 }
@@ -66,13 +68,13 @@ bool PictureHandler::read(QImage* image) {
 
 QImageIOPlugin::Capabilities PicturePlugin::capabilities(QIODevice* device, const QByteArray& format) const {
   // Named by its suffix, a file is taken whatever its first line: the editor reads any.
-  if (format == "zed") return CanRead;
+  if (IsOurs(format)) return CanRead;
   if (!format.isEmpty() || !device || !device->isOpen() || !device->isReadable()) return {};
   return PictureHandler::CanRead(device) ? CanRead : Capabilities();
 }
 
 QImageIOHandler* PicturePlugin::create(QIODevice* device, const QByteArray& format) const {
-  auto* handler = new (std::nothrow) PictureHandler;
+  auto* handler = new (std::nothrow) PictureHandler(IsOurs(format));
   if (!handler) return nullptr;
   handler->setDevice(device);
   handler->setFormat(format.isEmpty() ? QByteArray("zed") : format);

@@ -9,10 +9,16 @@ namespace zed::loaders {
 
 class PictureHandler final : public QImageIOHandler {
  public:
+  // `named`: the reader was told the format (by the file's suffix, say), so any first line is
+  // taken, as the editor takes any; else the bytes must start as the editor's files do.
+  explicit PictureHandler(bool named) : named_(named) {}
   bool canRead() const override;
   bool read(QImage* image) override;
   // The device starts as the editor's files do.
   static bool CanRead(QIODevice* device);
+
+ private:
+  bool named_;
 };
 
 class PicturePlugin final : public QImageIOPlugin {
