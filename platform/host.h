@@ -61,6 +61,14 @@ class Host {
   // A line for the user's error stream, in UTF-8 and ended by a newline: the console of a DOS
   // program had only one stream, a Linux user looks for what went wrong on standard error.
   virtual void WriteError(std::string_view utf8) { (void)utf8; }
+
+  // Something the user must hear of even where nobody reads the error stream (a program started
+  // from a desktop's menu): a short `summary` and a `body`, UTF-8. A host shows it where its
+  // desktop shows such news, or drops it; it never holds the program long.
+  virtual void Notify(std::string_view summary, std::string_view body) {
+    (void)summary;
+    (void)body;
+  }
 };
 
 }  // namespace pc

@@ -66,6 +66,9 @@ class HeadlessHost : public Host {
   bool KeepFiles() override;
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
+  void Notify(std::string_view summary, std::string_view body) override {
+    notifications_.push_back({std::string(summary), std::string(body)});
+  }
 
   // What a host that cannot display says about it (with canDisplay false).
   void SetWhyNoGraphics(std::string why) { whyNoGraphics_ = std::move(why); }
@@ -86,6 +89,11 @@ class HeadlessHost : public Host {
   // What went to the error stream, and the last title the program set (empty: none).
   const std::string& errors() const { return errors_; }
   const std::string& windowTitle() const { return windowTitle_; }
+  // The notifications the program sent, summary and body, in order.
+  struct Notification {
+    std::string summary, body;
+  };
+  const std::vector<Notification>& notifications() const { return notifications_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::uint64_t clockMs() const { return clockMs_; }
   bool inGraphics() const { return inGraphics_; }
@@ -113,6 +121,7 @@ class HeadlessHost : public Host {
   bool consoleWrites_ = true;
   std::string errors_;
   std::string windowTitle_;
+  std::vector<Notification> notifications_;
   std::vector<ToneRecord> tones_;
   std::uint64_t clockMs_ = 0;
   bool toneOn_ = false;

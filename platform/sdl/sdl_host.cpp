@@ -16,6 +16,7 @@
 
 #include "platform/codepage.h"
 #include "platform/palette.h"
+#include "platform/sdl/desktop_notification.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/no_window_reason.h"
 #include "platform/sdl/sound_library_messages.h"
@@ -105,6 +106,7 @@ SdlHost::~SdlHost() {
 // --- the window ---------------------------------------------------------------------------
 
 bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
+  programName_ = std::string(title);
   if (window_) CloseWindow();
   whyNoWindow_.clear();
   if (!videoUp_ && !StartVideo()) return false;
@@ -687,6 +689,17 @@ void SdlHost::WriteError(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
   std::clearerr(stderr);
+}
+
+// The most a notification may add to a program's exit: less than a user notices.
+constexpr std::chrono::milliseconds kNotificationBudget{90};
+
+// A user who reads standard error at a terminal has been told there. Anyone else (a program
+// started from a menu, its error stream going to a journal or nowhere) hears of it from the
+// desktop, if a notification service answers within the time a user would not notice at exit.
+void SdlHost::Notify(std::string_view summary, std::string_view body) {
+  if (::isatty(STDERR_FILENO)) return;
+  SendDesktopNotification(SessionBusAddress(), programName_, summary, body, kNotificationBudget);
 }
 
 // A title set before the window opens is the one it opens with.

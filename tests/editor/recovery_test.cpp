@@ -140,6 +140,12 @@ TEST_F(Recovery, EveryExitAfterAnUnsavedChangeKeepsThePictureByteForByte) {
     EXPECT_EQ(run.host.errors(), "ZEDcells: the unsaved picture is kept in " + kept[0].string() +
                                      "; open it again with: ZEDcells --recover\n")
         << c.what;
+    // The same news for a user who never sees standard error: where, and how to reopen it.
+    ASSERT_EQ(run.host.notifications().size(), 1u) << c.what;
+    EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture is kept");
+    EXPECT_EQ(run.host.notifications()[0].body,
+              "It is in " + kept[0].string() +
+                  ". Open it again with \"Open the last recovered picture\" in the menu, or: ZEDcells --recover");
     EXPECT_EQ(fs::status(RecoveryDir()).permissions() & fs::perms::all, fs::perms::owner_all);
   }
 }
@@ -180,6 +186,7 @@ TEST_F(Recovery, NothingIsKeptWhenNothingWouldBeLost) {
     EditorRun& run = Editor(script, c.args);
     EXPECT_EQ(Kept().size(), c.kept ? 1u : 0u) << c.what;
     EXPECT_EQ(run.host.errors().empty(), !c.kept) << c.what << ": " << run.host.errors();
+    EXPECT_EQ(run.host.notifications().size(), c.kept ? 1u : 0u) << c.what;
   }
 }
 
@@ -431,6 +438,9 @@ TEST_F(Recovery, AStateDirectoryThatCannotBeWrittenChangesNothingElse) {
   EXPECT_EQ(run.host.errors().rfind("ZEDcells: the unsaved picture could not be kept: ", 0), 0u)
       << run.host.errors();
   EXPECT_EQ(List(), (std::set<std::string>{"state"}));
+  ASSERT_EQ(run.host.notifications().size(), 1u);
+  EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture could not be kept");
+  EXPECT_TRUE(run.host.errors().ends_with(run.host.notifications()[0].body + "\n")) << run.host.errors();
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Windows has no session bus: a program started from the Start menu has its console, which
+// shows what standard error says.
+#include "platform/sdl/desktop_notification.h"
+
+namespace pc {
+
+std::string SessionBusAddress() { return {}; }
+
+bool SendDesktopNotification(const std::string&, std::string_view, std::string_view, std::string_view,
+                             std::chrono::milliseconds) {
+  return false;
+}
+
+}  // namespace pc
