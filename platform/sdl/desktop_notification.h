@@ -7,6 +7,9 @@
 
 namespace pc {
 
+// The most a notification may hold a program (at its exit, say): less than a user notices.
+inline constexpr std::chrono::milliseconds kNotificationBudget{90};
+
 // The session bus's address as the environment gives it (DBUS_SESSION_BUS_ADDRESS, else the
 // bus socket in XDG_RUNTIME_DIR when there is one); empty when there is none. A bus that would
 // have to be started first ("autolaunch:") counts as none: that would start an X11 program.

@@ -691,9 +691,6 @@ void SdlHost::WriteError(std::string_view utf8) {
   std::clearerr(stderr);
 }
 
-// The most a notification may add to a program's exit: less than a user notices.
-constexpr std::chrono::milliseconds kNotificationBudget{90};
-
 // A user who reads standard error at a terminal has been told there. Anyone else (a program
 // started from a menu, its error stream going to a journal or nowhere) hears of it from the
 // desktop, if a notification service answers within the time a user would not notice at exit.
