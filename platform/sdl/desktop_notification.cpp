@@ -4,14 +4,16 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <exception>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace pc {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string Text(std::string_view s) { return std::string(s); }
 
 // Notify(app_name s, replaces_id u, app_icon s, summary s, body s, actions as, hints a{sv},
 // expire_timeout i), as the notification specification has it.
@@ -19,7 +21,7 @@ DBusMessage* NotifyCall(std::string_view appName, std::string_view summary, std:
   DBusMessage* m = dbus_message_new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                                 "org.freedesktop.Notifications", "Notify");
   if (!m) return nullptr;
-  const std::string app = Text(appName), text = Text(summary), more = Text(body);
+  const std::string app(appName), text(summary), more(body);
   const char* appText = app.c_str();
   const char* icon = "zedcells";
   const char* summaryText = text.c_str();
@@ -118,11 +120,10 @@ std::string SessionBusAddress() {
   return "unix:path=" + socket;
 }
 
-bool SendDesktopNotification(const std::string& address, std::string_view appName,
-                             std::string_view summary, std::string_view body,
-                             std::chrono::milliseconds budget) {
-  const Clock::time_point deadline = Clock::now() + budget;
-  if (address.empty()) return false;
+namespace {
+
+bool Send(const std::string& address, const std::string& appName, const std::string& summary,
+          const std::string& body, Clock::time_point deadline) {
   DBusMessage* hello = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                     "org.freedesktop.DBus", "Hello");
   DBusMessage* notify = NotifyCall(appName, summary, body);
@@ -134,6 +135,29 @@ bool SendDesktopNotification(const std::string& address, std::string_view appNam
   if (hello) dbus_message_unref(hello);
   if (notify) dbus_message_unref(notify);
   return taken;
+}
+
+}  // namespace
+
+// libdbus connects with a blocking connect(), which a bus whose queue of waiting connections is
+// full holds for as long as it likes: the sending runs on a thread of its own, which is left
+// behind when the budget runs out. It ends at its own deadline, or with the program.
+bool SendDesktopNotification(const std::string& address, std::string_view appName,
+                             std::string_view summary, std::string_view body,
+                             std::chrono::milliseconds budget) {
+  const Clock::time_point deadline = Clock::now() + budget;
+  if (address.empty()) return false;
+  try {
+    auto taken = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = taken->get_future();
+    std::thread([taken, address, app = std::string(appName), summary = std::string(summary),
+                 body = std::string(body), deadline] {
+      taken->set_value(Send(address, app, summary, body, deadline));
+    }).detach();
+    return answer.wait_until(deadline) == std::future_status::ready && answer.get();
+  } catch (const std::exception&) {
+    return false;  // no thread to be had: nobody is told, as where no service answers
+  }
 }
 
 }  // namespace pc

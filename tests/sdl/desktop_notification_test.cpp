@@ -7,10 +7,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/private_session_bus.h"
 #include "tests/support/scratch_directory.h"
@@ -45,13 +47,30 @@ class SilentSocket {
                  ::listen(fd_, 4) == 0;
   }
   ~SilentSocket() {
+    for (int fd : waiting_) ::close(fd);
     if (fd_ >= 0) ::close(fd_);
   }
   bool listening() const { return listening_; }
 
+  // Connections nobody takes until the queue is full: a blocking connect() would then wait for
+  // ever (as at a hung bus).
+  bool FillQueue(const std::filesystem::path& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    for (int i = 0; i < 1000; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      if (fd < 0) return false;
+      waiting_.push_back(fd);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return errno == EAGAIN;
+    }
+    return false;
+  }
+
  private:
   int fd_ = -1;
   bool listening_ = false;
+  std::vector<int> waiting_;
 };
 
 TEST(DesktopNotification, NothingIsTakenWhereNoServiceAnswers) {
@@ -60,12 +79,16 @@ TEST(DesktopNotification, NothingIsTakenWhereNoServiceAnswers) {
   ASSERT_TRUE(bus.started());
   SilentSocket silent(scratch.dir / "silent");
   ASSERT_TRUE(silent.listening());
+  SilentSocket full(scratch.dir / "full");
+  ASSERT_TRUE(full.listening());
+  ASSERT_TRUE(full.FillQueue(scratch.dir / "full"));
   struct Case {
     const char* what;
     std::string address;
   } const cases[] = {
       {"a bus without the service", bus.Address()},
       {"a socket that never answers", "unix:path=" + (scratch.dir / "silent").string()},
+      {"a socket whose queue is full", "unix:path=" + (scratch.dir / "full").string()},
       {"no socket there", "unix:path=" + (scratch.dir / "none").string()},
       {"no bus at all", ""},
       {"an address that is none", "nonsense"},
