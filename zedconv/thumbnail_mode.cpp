@@ -64,13 +64,33 @@ class Thumbnail {
   }
 
  private:
-  // Whole or not at all, as every output of zedconv.
+  // A file manager that made the output file itself (Thunar's tumbler makes a temporary one)
+  // may read it through the descriptor it keeps open: an existing file is written in place, so
+  // that it reads what was written, and emptied again when that fails, never left half a PNG.
+  // A new one appears whole or not at all, as every output of zedconv.
   int Write(const std::vector<std::uint8_t>& png) {
-    pc::FileReplacement replacement;
-    const bool written = replacement.Write(output_, kAsItStands, [&png](pc::DosFile& f) {
-      f.WriteBytes(png);
-    }) && replacement.PutInPlace();
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(output_, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      return Fail(o_.output, "not a regular file");
+    }
+    const bool written = std::filesystem::exists(status) ? WriteInPlace(png) : Replace(png);
     return written ? kConvOk : Fail(o_.output, "cannot be written");
+  }
+
+  bool WriteInPlace(const std::vector<std::uint8_t>& png) {
+    pc::DosFile file;
+    if (!file.Create(output_, kAsItStands)) return false;
+    file.WriteBytes(png);
+    if (file.Close()) return true;
+    if (file.Create(output_, kAsItStands)) file.Close();
+    return false;
+  }
+
+  bool Replace(const std::vector<std::uint8_t>& png) {
+    pc::FileReplacement replacement;
+    return replacement.Write(output_, kAsItStands, [&png](pc::DosFile& f) { f.WriteBytes(png); }) &&
+           replacement.PutInPlace();
   }
 
   int Fail(const std::string& name, const std::string& why) {

@@ -1,6 +1,8 @@
 // zedconv --thumbnail as a file manager runs it: names as the file system spells them, the
 // sizes asked, a picture read as the editor loads it, nothing written for a file it refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -63,6 +65,25 @@ TEST_F(ThumbnailMode, NamesAreTakenAsTheFileSystemSpellsThem) {
   const auto run = Conv({"--thumbnail", "64", "LOWER.ZED", "t.png"});
   EXPECT_EQ(run.code, 1);
   EXPECT_FALSE(Has("t.png"));
+}
+
+// Thunar's tumbler makes the output file itself and reads it through the descriptor it keeps:
+// the thumbnail must be in that very file, not in a new one renamed over its name.
+TEST_F(ThumbnailMode, AnOutputFileThatExistsIsWrittenInPlace) {
+  Put("PIC.ZED", PictureBytes(2, 1, {5, 13}));
+  Put("made-by-the-file-manager.png", "");
+  const int held = ::open((dir / "made-by-the-file-manager.png").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  const auto run = Conv({"--thumbnail", "128", "PIC.ZED", "made-by-the-file-manager.png"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::vector<std::uint8_t> seen(64 * 1024);
+  seen.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(held, seen.data(), seen.size()))));
+  ::close(held);
+  EXPECT_EQ(seen, GetBytes("made-by-the-file-manager.png"));
+  EXPECT_EQ(pc::DecodePng(seen, 256, 256).image.width, 128);
+  // Anything else standing there is no file to write.
+  std::filesystem::create_directory(dir / "folder.png");
+  EXPECT_EQ(Conv({"--thumbnail", "128", "PIC.ZED", "folder.png"}).code, 1);
 }
 
 TEST_F(ThumbnailMode, APictureIsReadAsTheEditorLoadsIt) {
