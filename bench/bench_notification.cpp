@@ -24,8 +24,9 @@ void BM_SilentBus(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    if (pc::SendDesktopNotification("unix:path=" + path, "ZEDcells", "summary", "body", pc::kNotificationBudget))
-      state.SkipWithError("a silent bus took it");
+    const bool taken = pc::SendDesktopNotification("unix:path=" + path, "ZEDcells", "summary", "body",
+                                                   pc::kNotificationBudget);
+    if (taken) state.SkipWithError("a silent bus took it");
   }
   ::close(fd);
 }

@@ -170,7 +170,8 @@ void KeepUnsavedPicture(const EditorState& s) {
                      "; open it again with: ZEDcells --recover");
   pc::NotifyUser("The unsaved picture is kept",
                  "It is in " + kept.kept.string() +
-                     ". Open it again with \"Open the last recovered picture\" in the menu, or: ZEDcells --recover");
+                     ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                     "ZEDcells --recover");
 }
 
 bool ListRecoveredPictures() {

@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(!image.error.empty() && image.indices.empty(), "a refusal with an image or no words");
     return 0;
   }
-  Check(image.width == std::min(w, 240) && image.height == std::min(h, 240), "the sides are not the editor's");
-  Check(image.indices.size() == static_cast<std::size_t>(image.width) * image.height, "the image is not whole");
+  Check(image.width == std::min(w, 240) && image.height == std::min(h, 240),
+        "the sides are not the editor's");
+  Check(image.indices.size() == static_cast<std::size_t>(image.width) * image.height,
+        "the image is not whole");
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
       Check(image.Row(y)[x] == in.DataByte(), "cell " + std::to_string(x + 1) + ", " + std::to_string(y + 1));

@@ -10,29 +10,13 @@
 namespace zed::loaders {
 namespace {
 
-std::string WhyRefused(const picture::LoadedPicture& p) {
-  switch (p.refusal) {
-    case picture::LoadRefusal::LineTooLong:
-      return "Not a ZEDcells picture: a header line is too long";
-    case picture::LoadRefusal::BadWidth:
-      return "Not a ZEDcells picture: its width is " + std::to_string(p.fileWidth) +
-             ", not 1 to 32767";
-    case picture::LoadRefusal::BadHeight:
-      return "Not a ZEDcells picture: its height is " + std::to_string(p.fileHeight) +
-             ", not 1 to 32767";
-    case picture::LoadRefusal::None:
-      break;
-  }
-  return {};
-}
-
 PictureImage Decode(std::span<const std::uint8_t> file) {
   PictureImage image;
   auto grid = std::make_unique<picture::CellGrid>();
   picture::MemorySource source(file);
   const picture::LoadedPicture p = picture::LoadPictureFile(source, *grid);
   if (!p.loaded()) {
-    image.error = WhyRefused(p);
+    image.error = "Not a ZEDcells picture: " + picture::WhyNotLoaded(p);
     return image;
   }
   image.width = p.width;

@@ -32,7 +32,8 @@ class PictureBytes {
 
 struct PictureImage {
   int width = 0, height = 0;
-  // width x height indices of the programs' palette (pc::DefaultPalette), row by row from the top, each row from the left.
+  // width x height indices of the programs' palette (pc::DefaultPalette), row by row from the
+  // top, each row from the left.
   std::vector<std::uint8_t> indices;
   // Why the file is no picture, in words a user reads in an image viewer; empty when it is one.
   std::string error;

@@ -4,6 +4,22 @@
 
 namespace zed::picture {
 
+std::string WhyNotLoaded(const LoadedPicture& p) {
+  switch (p.refusal) {
+    case LoadRefusal::LineTooLong:
+      return "a line runs past " + std::to_string(kMaxLineLength / 1024) + " KiB";
+    case LoadRefusal::BadWidth:
+      return "its width is " + std::to_string(p.fileWidth) + ", not 1 to " +
+             std::to_string(kLargestFileSide);
+    case LoadRefusal::BadHeight:
+      return "its height is " + std::to_string(p.fileHeight) + ", not 1 to " +
+             std::to_string(kLargestFileSide);
+    case LoadRefusal::None:
+      break;
+  }
+  return {};
+}
+
 LoadedPicture LoadPictureFile(ByteSource& source, CellGrid& grid) {
   LoadedPicture p;
   const PictureHeader header = ReadPictureHeader(source);

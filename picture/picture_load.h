@@ -6,6 +6,7 @@
 // three lines running past kMaxLineLength).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "picture/byte_stream.h"
 #include "picture/picture_file.h"
@@ -36,6 +37,10 @@ struct LoadedPicture {
 
   bool loaded() const { return refusal == LoadRefusal::None; }
 };
+
+// Why a refused file does not load, in a user's words ("its width is 0, not 1 to 32767"); empty
+// for a file that loads.
+std::string WhyNotLoaded(const LoadedPicture& p);
 
 // Reads the file from its start into grid[1..width][1..height]. Refused: nothing in the grid
 // is meant, and no cell was read.

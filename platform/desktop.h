@@ -1,7 +1,7 @@
 #pragma once
 // What a program tells the desktop around the emulated PC: the title of its window, the lines
-// a Linux user reads on standard error and the news a desktop notification brings. Both texts are UTF-8: they name files as the file system
-// spells them.
+// a Linux user reads on standard error and the news a desktop notification brings. The texts are
+// UTF-8: they name files as the file system spells them.
 #include <string_view>
 
 namespace pc {

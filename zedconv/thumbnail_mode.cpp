@@ -22,23 +22,6 @@ namespace {
 // which leaves them as they stand.
 constexpr std::string_view kAsItStands = "";
 
-std::string WhyRefused(const picture::LoadedPicture& p) {
-  switch (p.refusal) {
-    case picture::LoadRefusal::LineTooLong:
-      return "not a picture the editor can load (a line runs past " +
-             std::to_string(picture::kMaxLineLength / 1024) + " KiB)";
-    case picture::LoadRefusal::BadWidth:
-      return "not a picture the editor can load (its width is " + std::to_string(p.fileWidth) +
-             ", not 1 to 32767)";
-    case picture::LoadRefusal::BadHeight:
-      return "not a picture the editor can load (its height is " + std::to_string(p.fileHeight) +
-             ", not 1 to 32767)";
-    case picture::LoadRefusal::None:
-      break;
-  }
-  return {};
-}
-
 class Thumbnail {
  public:
   Thumbnail(const ConvOptions& o, const std::filesystem::path& dir, std::ostream& err)
@@ -56,7 +39,9 @@ class Thumbnail {
     picture::DosFileSource source(file);
     const picture::LoadedPicture p = picture::LoadPictureFile(source, *grid);
     if (file.HasFailed() || !file.Close()) return Fail(o_.input, "could not be read to its end");
-    if (!p.loaded()) return Fail(o_.input, WhyRefused(p));
+    if (!p.loaded()) {
+      return Fail(o_.input, "not a picture the editor can load (" + picture::WhyNotLoaded(p) + ")");
+    }
     const std::vector<std::uint8_t> png =
         thumbnail::ThumbnailPng(*grid, p.width, p.height, o_.thumbnailSize);
     if (png.empty()) return Fail(o_.input, kOutOfMemoryText);

@@ -145,7 +145,8 @@ TEST_F(Recovery, EveryExitAfterAnUnsavedChangeKeepsThePictureByteForByte) {
     EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture is kept");
     EXPECT_EQ(run.host.notifications()[0].body,
               "It is in " + kept[0].string() +
-                  ". Open it again with \"Open the last recovered picture\" in the menu, or: ZEDcells --recover");
+                  ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                  "ZEDcells --recover");
     EXPECT_EQ(fs::status(RecoveryDir()).permissions() & fs::perms::all, fs::perms::owner_all);
   }
 }

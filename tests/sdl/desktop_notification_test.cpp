@@ -31,8 +31,8 @@ TEST(DesktopNotification, TheServiceTakesWhatIsSent) {
   EXPECT_TRUE(pc::SendDesktopNotification(bus.Address(), "ZEDcells", "The unsaved picture is kept",
                                           "It is in /home/ünï/PIC.ZED", 5s));
   ASSERT_TRUE(bus.WaitForNotifications(1));
-  EXPECT_EQ(bus.Notifications(),
-            std::vector<std::string>{"ZEDcells\tThe unsaved picture is kept\tIt is in /home/ünï/PIC.ZED\tzedcells"});
+  EXPECT_EQ(bus.Notifications(), std::vector<std::string>{"ZEDcells\tThe unsaved picture is kept\t"
+                                                          "It is in /home/ünï/PIC.ZED\tzedcells"});
 }
 
 // A socket that takes connections and never says a word: the deadline ends the wait.

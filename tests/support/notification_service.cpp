@@ -18,8 +18,8 @@ std::string NextString(DBusMessageIter& it) {
 
 std::string DesktopEntryHint(DBusMessageIter& hints) {
   DBusMessageIter entry;
-  for (dbus_message_iter_recurse(&hints, &entry); dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_DICT_ENTRY;
-       dbus_message_iter_next(&entry)) {
+  dbus_message_iter_recurse(&hints, &entry);
+  for (; dbus_message_iter_get_arg_type(&entry) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&entry)) {
     DBusMessageIter kv, value;
     dbus_message_iter_recurse(&entry, &kv);
     const std::string key = NextString(kv);
