@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
@@ -159,6 +160,11 @@ bool SendDesktopNotification(const std::string& address, std::string_view appNam
   } catch (const std::exception&) {
     return false;  // no thread to be had: nobody is told, as where no service answers
   }
+}
+
+void NotifyUnlessAtTerminal(std::string_view appName, std::string_view summary, std::string_view body) {
+  if (::isatty(STDERR_FILENO)) return;
+  SendDesktopNotification(SessionBusAddress(), appName, summary, body, kNotificationBudget);
 }
 
 }  // namespace pc

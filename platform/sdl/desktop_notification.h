@@ -22,4 +22,10 @@ bool SendDesktopNotification(const std::string& address, std::string_view appNam
                              std::string_view summary, std::string_view body,
                              std::chrono::milliseconds budget);
 
+// News a program's user must not miss, from `appName`: a user at a terminal has read it on
+// standard error, anyone else (a program started from a desktop's menu, its errors going to a
+// journal or nowhere) gets it as a notification on the session bus, if a service takes it
+// within kNotificationBudget. Nothing on Windows, whose programs keep their console.
+void NotifyUnlessAtTerminal(std::string_view appName, std::string_view summary, std::string_view body);
+
 }  // namespace pc

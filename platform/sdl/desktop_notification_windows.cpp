@@ -11,4 +11,6 @@ bool SendDesktopNotification(const std::string&, std::string_view, std::string_v
   return false;
 }
 
+void NotifyUnlessAtTerminal(std::string_view, std::string_view, std::string_view) {}
+
 }  // namespace pc

@@ -691,12 +691,9 @@ void SdlHost::WriteError(std::string_view utf8) {
   std::clearerr(stderr);
 }
 
-// A user who reads standard error at a terminal has been told there. Anyone else (a program
-// started from a menu, its error stream going to a journal or nowhere) hears of it from the
-// desktop, if a notification service answers within the time a user would not notice at exit.
+// The desktop's notifications, unless the user reads standard error at a terminal.
 void SdlHost::Notify(std::string_view summary, std::string_view body) {
-  if (::isatty(STDERR_FILENO)) return;
-  SendDesktopNotification(SessionBusAddress(), programName_, summary, body, kNotificationBudget);
+  NotifyUnlessAtTerminal(programName_, summary, body);
 }
 
 // A title set before the window opens is the one it opens with.

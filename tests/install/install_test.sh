@@ -105,7 +105,10 @@ if pkg-config --exists gdk-pixbuf-2.0; then
   loader=$(find "$prefix" -path '*/gdk-pixbuf-2.0/*/loaders/libpixbufloader-zed.so' | head -n 1)
   if [[ -n $loader ]]; then
     query=$(pkg-config --variable=gdk_pixbuf_query_loaders gdk-pixbuf-2.0)
-    "$query" "$loader" | grep -q '"image/x-zedcells-picture"' || fail "gdk-pixbuf-query-loaders refuses the loader"
+    # A loader of the sanitizer build needs their runtimes first in the query tool, built without.
+    preload=$(ldd "$loader" | awk '/lib(asan|ubsan)\.so/ {print $3}' | paste -sd: -)
+    LD_PRELOAD=$preload ASAN_OPTIONS=detect_leaks=0 "$query" "$loader" | grep -q '"image/x-zedcells-picture"' ||
+      fail "gdk-pixbuf-query-loaders refuses the loader"
   else
     fail "the gdk-pixbuf loader is not installed"
   fi
