@@ -56,10 +56,12 @@ class Thumbnail {
   int Write(const std::vector<std::uint8_t>& png) {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(output_, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    // A link is the replacement's to judge and follow (or refuse), as in every zedconv output.
+    const bool inPlace = std::filesystem::is_regular_file(status);
+    if (std::filesystem::exists(status) && !inPlace && !std::filesystem::is_symlink(status)) {
       return Fail(o_.output, "not a regular file");
     }
-    const bool written = std::filesystem::exists(status) ? WriteInPlace(png) : Replace(png);
+    const bool written = inPlace ? WriteInPlace(png) : Replace(png);
     return written ? kConvOk : Fail(o_.output, "cannot be written");
   }
 
