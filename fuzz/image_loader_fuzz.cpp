@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the image is not whole");
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
-      Check(image.Row(y)[x] == in.DataByte(), "cell " + std::to_string(x + 1) + ", " + std::to_string(y + 1));
+      if (image.Row(y)[x] != in.DataByte())
+        Check(false, "cell " + std::to_string(x + 1) + ", " + std::to_string(y + 1));
   return 0;
 }
