@@ -3,6 +3,7 @@
 #include "platform/sdl/desktop_notification.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -97,6 +98,34 @@ TEST(DesktopNotification, NothingIsTakenWhereNoServiceAnswers) {
     EXPECT_FALSE(pc::SendDesktopNotification(c.address, "ZEDcells", "summary", "body", 90ms)) << c.what;
 }
 
+// Standard error for one scope: a terminal (a pseudo-terminal's other side) or a file.
+class ScopedStandardError {
+ public:
+  explicit ScopedStandardError(bool terminal, const std::filesystem::path& file) {
+    saved_ = ::dup(STDERR_FILENO);
+    int fd = -1;
+    if (terminal) {
+      master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+      if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+        fd = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    } else {
+      fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    ok_ = fd >= 0 && ::dup2(fd, STDERR_FILENO) >= 0 && ::isatty(STDERR_FILENO) == terminal;
+    if (fd >= 0) ::close(fd);
+  }
+  ~ScopedStandardError() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  int saved_ = -1, master_ = -1;
+  bool ok_ = false;
+};
+
 // Sets or removes an environment variable for one scope.
 class ScopedVariable {
  public:
@@ -145,6 +174,28 @@ TEST(DesktopNotification, TheSessionBusIsTheEnvironmentsOrTheRuntimeDirectorysSo
     EXPECT_EQ(pc::SessionBusAddress(), c.want) << c.address.value_or("(unset)") << ", "
                                                << c.runtimeDir.value_or("(unset)");
   }
+}
+
+// A user at a terminal has read the line on standard error: only where that stream goes
+// elsewhere (a program started from a menu) does the notification go out.
+TEST(DesktopNotification, OnlyAUserWithoutATerminalIsNotified) {
+  const ScratchDirectory scratch("notify");
+  PrivateSessionBus bus(scratch.dir);
+  ASSERT_TRUE(bus.started());
+  ASSERT_TRUE(bus.StartNotificationService(ZED_NOTIFICATION_SERVICE));
+  ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+  {
+    ScopedStandardError terminal(true, {});
+    ASSERT_TRUE(terminal.ok());
+    pc::NotifyUnlessAtTerminal("ZEDcells", "at a terminal", "body");
+  }
+  {
+    ScopedStandardError file(false, scratch.dir / "errors");
+    ASSERT_TRUE(file.ok());
+    pc::NotifyUnlessAtTerminal("ZEDcells", "from the menu", "body");
+  }
+  ASSERT_TRUE(bus.WaitForNotifications(1));
+  EXPECT_EQ(bus.Notifications(), std::vector<std::string>{"ZEDcells\tfrom the menu\tbody\tzedcells"});
 }
 
 }  // namespace
