@@ -15,7 +15,7 @@ void WriteErrorLine(std::string_view utf8) {
 }
 
 void NotifyUser(std::string_view summary, std::string_view body) {
-  Current().host().Notify(summary, body);
+  Current().host().Notify(Current().programName(), summary, body);
 }
 
 bool WriteOutputLine(std::string_view utf8) {

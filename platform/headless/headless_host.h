@@ -66,8 +66,8 @@ class HeadlessHost : public Host {
   bool KeepFiles() override;
   void SetTitle(std::string_view utf8) override { windowTitle_ = std::string(utf8); }
   void WriteError(std::string_view utf8) override { errors_ += utf8; }
-  void Notify(std::string_view summary, std::string_view body) override {
-    notifications_.push_back({std::string(summary), std::string(body)});
+  void Notify(std::string_view from, std::string_view summary, std::string_view body) override {
+    notifications_.push_back({std::string(from), std::string(summary), std::string(body)});
   }
 
   // What a host that cannot display says about it (with canDisplay false).
@@ -89,9 +89,9 @@ class HeadlessHost : public Host {
   // What went to the error stream, and the last title the program set (empty: none).
   const std::string& errors() const { return errors_; }
   const std::string& windowTitle() const { return windowTitle_; }
-  // The notifications the program sent, summary and body, in order.
+  // The notifications the program sent, in order.
   struct Notification {
-    std::string summary, body;
+    std::string from, summary, body;
   };
   const std::vector<Notification>& notifications() const { return notifications_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }

@@ -106,7 +106,6 @@ SdlHost::~SdlHost() {
 // --- the window ---------------------------------------------------------------------------
 
 bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
-  programName_ = std::string(title);
   if (window_) CloseWindow();
   whyNoWindow_.clear();
   if (!videoUp_ && !StartVideo()) return false;
@@ -692,8 +691,8 @@ void SdlHost::WriteError(std::string_view utf8) {
 }
 
 // The desktop's notifications, unless the user reads standard error at a terminal.
-void SdlHost::Notify(std::string_view summary, std::string_view body) {
-  NotifyUnlessAtTerminal(programName_, summary, body);
+void SdlHost::Notify(std::string_view from, std::string_view summary, std::string_view body) {
+  NotifyUnlessAtTerminal(from, summary, body);
 }
 
 // A title set before the window opens is the one it opens with.

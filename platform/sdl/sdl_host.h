@@ -41,7 +41,7 @@ class SdlHost : public Host {
   bool WriteConsole(std::string_view utf8) override;
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
-  void Notify(std::string_view summary, std::string_view body) override;
+  void Notify(std::string_view from, std::string_view summary, std::string_view body) override;
 
  private:
   bool StartVideo();
@@ -79,7 +79,6 @@ class SdlHost : public Host {
   std::string whyNoWindow_;  // why the last EnterGraphics failed
   SDL_Window* window_ = nullptr;
   std::string title_;  // set by the program; empty: the program's name
-  std::string programName_;  // as the program entered graphics: what its notifications come from
   int eventFd_ = -1;
   Screen* screen_ = nullptr;
   ChangedArea changes_;  // sent with the next frame

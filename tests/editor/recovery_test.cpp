@@ -142,6 +142,7 @@ TEST_F(Recovery, EveryExitAfterAnUnsavedChangeKeepsThePictureByteForByte) {
         << c.what;
     // The same news for a user who never sees standard error: where, and how to reopen it.
     ASSERT_EQ(run.host.notifications().size(), 1u) << c.what;
+    EXPECT_EQ(run.host.notifications()[0].from, "ZEDcells");
     EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture is kept");
     EXPECT_EQ(run.host.notifications()[0].body,
               "It is in " + kept[0].string() +
@@ -419,6 +420,9 @@ TEST_F(Recovery, RecoverWithNothingKeptSaysSoAndStartsNothing) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(run.host.graphicsEntered(), 0);
   EXPECT_EQ(run.host.errors(), "ZEDcells: no recovered picture in " + RecoveryDir().string() + "\n");
+  ASSERT_EQ(run.host.notifications().size(), 1u);
+  EXPECT_EQ(run.host.notifications()[0].summary, "No recovered picture");
+  EXPECT_NE(run.host.notifications()[0].body.find(RecoveryDir().string()), std::string::npos);
   EditorRun& missing = Editor(pc::InputScript().Key('e'), {"--recover", "NOPE.ZED"});
   EXPECT_EQ(missing.host.errors().rfind("ZEDcells: ", 0), 0u);
   EXPECT_NE(missing.host.errors().find("NOPE.ZED: no such file\n"), std::string::npos)
