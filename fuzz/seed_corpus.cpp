@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     Write(root / "fuzz_picture_readers", name, bytes);
     Write(root / "fuzz_editor_load", name, bytes);
     Write(root / "fuzz_viewer_read", name, bytes);
+    Write(root / "fuzz_image_loader", name, bytes);
   }
   for (const auto& [name, bytes] : clipboards) {
     Write(root / "fuzz_paste_reader", name, bytes);

@@ -14,6 +14,7 @@
 #include "zedconv/conv_options.h"
 #include "zedconv/conversions.h"
 #include "zedconv/input_file.h"
+#include "zedconv/thumbnail_mode.h"
 
 namespace zed::conv {
 namespace {
@@ -174,6 +175,7 @@ int RunZedconv(std::span<const std::string_view> args, const std::filesystem::pa
       out << "zedconv " << kZedVersion << "\n";
       return Printed(out, err);
     }
+    if (parsed.options->thumbnailSize != 0) return WriteThumbnail(*parsed.options, dir, err);
     return Conversion(*parsed.options, dir, err).Run();
   } catch (const std::bad_alloc&) {
     err << "zedconv: not enough memory\n";

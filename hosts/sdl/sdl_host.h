@@ -41,6 +41,7 @@ class SdlHost : public Host {
   bool WriteConsole(std::string_view utf8) override;
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
+  void Notify(std::string_view from, std::string_view summary, std::string_view body) override;
 
  private:
   bool StartVideo();
