@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/directory_handle.h"
 #include "editor/picture_history.h"
 #include "editor/view_geometry.h"
-#include "platform/mouse_driver.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 
@@ -26,6 +27,7 @@ struct StartupPicture {
   Kind kind = Kind::None;
   std::string name;                 // for File: the picture file's name as given
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
+  pc::DirectoryHandle store;        // the store it lies in; not open: a file the user named
 };
 
 struct EditorState : PictureView {

@@ -1,7 +1,8 @@
 // The PNG reader and zedconv's conversion of a PNG to a picture, on any bytes, as every image
 // reader's (image_reader_check.h): the rows give every pixel once and none outside the image,
-// and each conversion gives what a plain reading of the whole image gives. What an input claims never costs more than its bytes and
-// the picture can justify (the fuzzer's limit on any one allocation says so).
+// and each conversion gives what a plain reading of the whole image gives. What an input
+// claims never costs more than its bytes and the picture can justify (the fuzzer's limit on
+// any one allocation says so).
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <span>
 
 #include "fuzz/image_reader_check.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 
 namespace {
 

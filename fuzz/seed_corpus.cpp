@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "palette/palette.h"
 #include "picture/byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
+#include "palette/palette.h"
+#include "pc/clipboard_text.h"
+#include "png/png_writer.h"
 #include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/image_files.h"
@@ -242,8 +244,16 @@ int main(int argc, char** argv) {
     Write(root / "fuzz_picture_readers", name, bytes);
     Write(root / "fuzz_editor_load", name, bytes);
     Write(root / "fuzz_viewer_read", name, bytes);
+    Write(root / "fuzz_image_loader", name, bytes);
   }
-  for (const auto& [name, bytes] : clipboards) Write(root / "fuzz_paste_reader", name, bytes);
+  for (const auto& [name, bytes] : clipboards) {
+    Write(root / "fuzz_paste_reader", name, bytes);
+    // The clipboard's text form takes the blocks and, of those a cut writes, their text.
+    const std::string file(bytes.begin(), bytes.end());
+    Write(root / "fuzz_clipboard_text", name, bytes);
+    if (const std::string text = pc::ClipboardTextOf(file); !text.empty())
+      Write(root / "fuzz_clipboard_text", name + ".txt", Bytes(text));
+  }
   int n = 0;
   for (const char* text : numbers) Write(root / "fuzz_text_to_number", std::to_string(n++), Bytes(text));
   for (const auto& [name, bytes] : Pngs()) Write(root / "fuzz_png_reader", name, bytes);

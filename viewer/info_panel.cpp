@@ -1,8 +1,8 @@
 #include "viewer/info_panel.h"
 
+#include "dos/dos_path.h"
+#include "pc/graph.h"
 #include "picture/statistics_text.h"
-#include "platform/dos/dos_path.h"
-#include "platform/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::viewer {

@@ -40,10 +40,11 @@ std::uint32_t PixelValue(const std::uint8_t* p) {
 }  // namespace
 
 // Every block's value is written before it is read; at a pixel a cell, each block's one pixel
-// comes once, so there is nothing more to keep.
+// comes once, so there is nothing more to keep. (Left uninitialised as make_unique_for_overwrite
+// would, which the page's C++ library lacks.)
 BlockCells::BlockCells(int scale, int columns, int rows, int pixelBytes)
     : scale_(scale), columns_(columns), rows_(rows), pixelBytes_(pixelBytes),
-      value_(std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(columns) * rows)),
+      value_(new std::uint32_t[static_cast<std::size_t>(columns) * rows]),
       state_(scale == 1 ? 0 : static_cast<std::size_t>(columns) * rows, kUnseen) {}
 
 void BlockCells::Take(const ImageRow& row) {

@@ -3,17 +3,33 @@
 #include <charconv>
 #include <vector>
 
+#include "thumbnail/thumbnail.h"
+
 namespace zed::conv {
 namespace {
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
 
-std::optional<int> ParseScale(std::string_view text) {
+std::optional<int> ParseWholeNumber(std::string_view text, int lowest, int highest) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < 1 || value > kMaxScale) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
   return value;
+}
+
+// The options that take a number: "--name N" or "--name=N".
+struct NumberOption {
+  std::string_view name;
+  int highest;
+};
+
+std::optional<NumberOption> FindNumberOption(std::string_view a) {
+  for (const NumberOption n : {NumberOption{"--scale", kMaxScale},
+                               NumberOption{"--thumbnail", thumbnail::kLargestSize}}) {
+    if (a == n.name || (a.starts_with(n.name) && a.substr(n.name.size()).starts_with('='))) return n;
+  }
+  return std::nullopt;
 }
 
 ParsedCommandLine Refuse(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -44,21 +60,25 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       names.push_back(a);
     } else if (a == "--") {
       optionsEnded = true;
-    } else if (a == "--scale" || a.starts_with("--scale=")) {
+    } else if (const std::optional<NumberOption> n = FindNumberOption(a)) {
       std::string_view value;
-      if (a == "--scale") {
-        if (i + 1 == args.size()) return Refuse("--scale needs a number");
+      if (a == n->name) {
+        if (i + 1 == args.size()) return Refuse(std::string(n->name) + " needs a number");
         value = args[++i];
       } else {
-        value = a.substr(8);
+        value = a.substr(n->name.size() + 1);
       }
-      const std::optional<int> scale = ParseScale(value);
-      if (!scale) {
-        return Refuse("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) +
-                      ", not \"" + std::string(value) + "\"");
+      const std::optional<int> number = ParseWholeNumber(value, 1, n->highest);
+      if (!number) {
+        return Refuse(std::string(n->name) + " takes a whole number from 1 to " +
+                      std::to_string(n->highest) + ", not \"" + std::string(value) + "\"");
       }
-      o.scale = *scale;
-      o.scaleGiven = true;
+      if (n->name == "--scale") {
+        o.scale = *number;
+        o.scaleGiven = true;
+      } else {
+        o.thumbnailSize = *number;
+      }
     } else {
       std::string error;
       switch (TakeModeOption(args, i, o, error)) {
@@ -77,6 +97,7 @@ std::string_view UsageText() {
          "       zedconv --to FORMAT [-o DIR] [--force] [--scale N] [--quiet] FILE...\n"
          "       zedconv --info [--json] [--scale N] FILE...\n"
          "       zedconv --palette FILE [--scale N]\n"
+         "       zedconv --thumbnail SIZE [--] PICTURE OUT.png\n"
          "       zedconv --version\n"
          "\n"
          "Converts ZEDcells pictures and clipboard blocks to images and images to pictures.\n"
@@ -105,6 +126,11 @@ std::string_view UsageText() {
          "                  JSON\n"
          "  --palette FILE  write the programs' palette: .gpl (GIMP), .pal (JASC), .hex\n"
          "                  (Lospec), .act (Adobe) or .png (a 16 x 16 swatch)\n"
+         "  --thumbnail SIZE  write a file manager's thumbnail of PICTURE, a PNG no larger\n"
+         "                  than SIZE x SIZE pixels (1 to 4096): each cell as many whole\n"
+         "                  pixels as fit, or for a picture larger than SIZE every second\n"
+         "                  (third, ...) cell a pixel; the names are taken as the file\n"
+         "                  system spells them\n"
          "  --quiet, -q     no notes and no progress line\n"
          "\n"
          "File names are looked up like the programs do: letter case does not matter unless a\n"

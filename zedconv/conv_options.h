@@ -1,6 +1,6 @@
 #pragma once
-// zedconv's arguments: what to do (one conversion, many files, statistics or the palette), the
-// file names and the options.
+// zedconv's arguments: what to do (one conversion, many files, statistics, the palette or a
+// thumbnail), the file names and the options.
 #include <optional>
 #include <span>
 #include <string>
@@ -15,18 +15,19 @@ namespace zed::conv {
 inline constexpr int kMaxScale = 64;
 
 enum class Mode {
-  Convert,  // IN OUT
-  Batch,    // --to FORMAT FILE...
-  Info,     // --info FILE...
-  Palette,  // --palette FILE
+  Convert,    // IN OUT
+  Batch,      // --to FORMAT FILE...
+  Info,       // --info FILE...
+  Palette,    // --palette FILE
+  Thumbnail,  // --thumbnail SIZE PICTURE OUT.png, as a file manager runs it (thumbnail_mode.h)
 };
 
 struct ConvOptions {
   bool help = false;
   bool version = false;
   Mode mode = Mode::Convert;
-  std::string input;   // Convert
-  std::string output;  // Convert, Palette
+  std::string input;   // Convert, Thumbnail
+  std::string output;  // Convert, Palette, Thumbnail
   std::vector<std::string> files;  // Batch, Info
   int scale = 1;
   bool scaleGiven = false;
@@ -39,6 +40,7 @@ struct ConvOptions {
   bool force = false;     // Batch: replace outputs that exist
   bool json = false;      // Info
   bool quiet = false;     // no notes, no progress line
+  int thumbnailSize = 0;  // Thumbnail: the largest side asked
 };
 
 struct ParsedCommandLine {
@@ -47,7 +49,8 @@ struct ParsedCommandLine {
 };
 
 // `args` without the program name. Options may stand anywhere; "--" ends them; --help or -h
-// wins over everything else, then --version.
+// wins over everything else, then --version. "--scale N" and "--thumbnail SIZE" take their
+// number as the next argument or after "=".
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The text --help prints.

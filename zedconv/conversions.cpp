@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
+#include "palette/palette.h"
 #include "picture/picture_file.h"
-#include "platform/png/png_writer.h"
-#include "platform/palette.h"
+#include "png/png_writer.h"
 #include "zedconv/block_cells.h"
 #include "zedconv/bmp_writer.h"
 #include "zedconv/gif_writer.h"

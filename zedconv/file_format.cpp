@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "picture/picture_file.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
 namespace {

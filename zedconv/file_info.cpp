@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
-#include "platform/dos/dos_path.h"
 #include "textutil/textutil.h"
 #include "zedconv/conversions.h"
 #include "zedconv/input_file.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/dos_file.h"
 #include "picture/statistics_text.h"
-#include "platform/dos/dos_file.h"
 #include "zedconv/file_format.h"
 
 namespace zed::conv {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace zed::conv {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "zedconv/file_format.h"
 #include "zedconv/image_source.h"
 

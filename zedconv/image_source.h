@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dos/dos_file.h"
-#include "platform/png/png_reader.h"
+#include "dos/dos_file.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
 

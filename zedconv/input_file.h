@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
 #include "zedconv/file_format.h"
 
 namespace zed::conv {

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/dos/command_arguments.h"
+#include "dos/command_arguments.h"
 #include "zedconv/zedconv.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The options of zedconv's modes beyond one conversion: many files at once (--to, -o, --force),
-// statistics (--info, --json), the palette (--palette), and --block and --quiet for all.
+// statistics (--info, --json), the palette (--palette), and --block and --quiet for all; which
+// mode the arguments ask for (--thumbnail's number is read with --scale's, conv_options.cpp).
 #include <algorithm>
 #include <string>
 
@@ -30,7 +31,7 @@ bool Is(std::string_view a, std::string_view name) {
 
 bool SetMode(ConvOptions& o, Mode mode, std::string& error) {
   if (o.mode != Mode::Convert && o.mode != mode) {
-    error = "give only one of --to, --info and --palette";
+    error = "give only one of --to, --info, --palette and --thumbnail";
     return false;
   }
   o.mode = mode;
@@ -52,10 +53,20 @@ std::string SettleConvert(const std::vector<std::string_view>& names, ConvOption
   return {};
 }
 
+// A thumbnail is always a PNG, whatever its name: a file manager names the file it reads.
+std::string SettleThumbnail(const std::vector<std::string_view>& names, ConvOptions& o) {
+  if (o.scaleGiven) return "--thumbnail takes no --scale";
+  if (names.size() != 2) return "give an input and an output file";
+  o.input = names[0];
+  o.output = names[1];
+  if (o.input.empty() || o.output.empty()) return "a file name is empty";
+  return {};
+}
+
 // --block makes a picture file's name, or a clipboard file's, a clipboard file.
 std::string SettleBlock(ConvOptions& o) {
   if (!o.block) return {};
-  if (o.mode == Mode::Info || o.mode == Mode::Palette) return "--block goes with a conversion";
+  if (o.mode != Mode::Convert && o.mode != Mode::Batch) return "--block goes with a conversion";
   if (IsImage(o.to)) return "--block writes a clipboard file: its name ends in .tmp or .zed";
   o.to = FileFormat::Clipboard;
   return {};
@@ -104,6 +115,7 @@ OptionTaken TakeModeOption(std::span<const std::string_view> args, std::size_t& 
 }
 
 std::string SettleMode(const std::vector<std::string_view>& names, ConvOptions& o) {
+  if (std::string error; o.thumbnailSize != 0 && !SetMode(o, Mode::Thumbnail, error)) return error;
   if (o.mode != Mode::Batch && !o.outputDir.empty()) return "-o goes with --to";
   if (o.mode != Mode::Info && o.json) return "--json goes with --info";
   const bool anyEmpty =
@@ -131,6 +143,9 @@ std::string SettleMode(const std::vector<std::string_view>& names, ConvOptions& 
       o.palette = *palette;
       break;
     }
+    case Mode::Thumbnail:
+      if (std::string error = SettleThumbnail(names, o); !error.empty()) return error;
+      break;
   }
   return SettleBlock(o);
 }

@@ -1,16 +1,29 @@
 #include "zedconv/output_file.h"
 
-#include <optional>
-#include <system_error>
-
+#include "dos/open_failure.h"
 #include "picture/dos_byte_stream.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/link_rule.h"
-#include "platform/dos/open_failure.h"
-#include "platform/dos/safe_write.h"
 
 namespace zed::conv {
 namespace {
+
+std::string WhyNotPlaced(const pc::PlacedEntry& output) {
+  switch (output.failure) {
+    case pc::OpenFailure::ForeignLink:
+    case pc::OpenFailure::ForeignLinkOnTheWay:
+    case pc::OpenFailure::TooManyLinks:
+    case pc::OpenFailure::PermissionDenied:
+    case pc::OpenFailure::NameTooLong:
+      return pc::WhyNotReadable(output.failure, output.error);
+    default:
+      return "no such directory";
+  }
+}
+
+}  // namespace
+
+std::string CannotBeWrittenText(int error) {
+  return error != 0 ? "cannot be written: " + pc::ErrnoText(error) : "cannot be written";
+}
 
 std::string WhyNotWritten(const pc::FileReplacement& replacement) {
   switch (replacement.refusal()) {
@@ -23,32 +36,25 @@ std::string WhyNotWritten(const pc::FileReplacement& replacement) {
     case pc::WriteRefusal::None:
     case pc::WriteRefusal::Failed: break;
   }
-  if (replacement.error() != 0) return "cannot be written: " + pc::ErrnoText(replacement.error());
-  return "cannot be written";
+  return CannotBeWrittenText(replacement.error());
 }
-
-}  // namespace
 
 bool OutputExists(const std::filesystem::path& dir, std::string_view name) {
-  std::error_code ec;
-  return std::filesystem::exists(
-      std::filesystem::symlink_status(pc::ResolveDosPath(dir, name), ec));
+  const pc::PlacedEntry entry = pc::PlaceDosName(dir, name, {.followLast = false});
+  return entry.ok() && entry.dir.KindOf(entry.leaf) != pc::DirectoryHandle::Kind::Nothing;
 }
 
-std::string WriteOutput(const std::filesystem::path& dir, std::string_view name,
-                        const OutputMaker& make) {
-  const std::optional<std::filesystem::path> target =
-      pc::FollowLinksByRule(pc::ResolveDosPath(dir, name));
-  if (!target) return pc::kForeignLinkText;
-  std::error_code ec;
-  const auto status = std::filesystem::symlink_status(*target, ec);
-  if (std::filesystem::is_directory(status)) return "is a directory";
-  // Replacing a device or a pipe by a regular file would be worse than not writing at all.
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    return "not a regular file";
-  if (!std::filesystem::is_directory(target->parent_path(), ec)) return "no such directory";
+std::string WriteOutput(const pc::PlacedEntry& output, const OutputMaker& make) {
+  if (!output.ok()) return WhyNotPlaced(output);
+  switch (output.dir.KindOf(output.leaf)) {
+    case pc::DirectoryHandle::Kind::Directory: return "is a directory";
+    // Replacing a device or a pipe by a regular file would be worse than not writing at all.
+    case pc::DirectoryHandle::Kind::Other: return "not a regular file";
+    case pc::DirectoryHandle::Kind::Nothing:
+    case pc::DirectoryHandle::Kind::File: break;
+  }
   pc::FileReplacement replacement;
-  const bool written = replacement.Write(dir, name, [&make](pc::DosFile& f) {
+  const bool written = replacement.Write(output, [&make](pc::DosFile& f) {
     picture::DosFileSink sink(f);
     make(sink);
   }) && replacement.PutInPlace();

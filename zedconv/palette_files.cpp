@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "zedconv/conversions.h"
 #include "zedconv/file_format.h"
 

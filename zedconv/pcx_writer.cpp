@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace zed::conv {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // PNG files through the image readers' interface: the PNG reader's rows as they come.
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 #include "zedconv/image_reader.h"
 
 namespace zed::conv {

@@ -7,15 +7,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "codepage/codepage.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
+#include "dos/path_walk.h"
 #include "generated/zed_version.h"
 #include "picture/dos_byte_stream.h"
-#include "platform/codepage.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/open_failure.h"
 #include "zedconv/conv_options.h"
 #include "zedconv/conversions.h"
 #include "zedconv/file_info.h"
@@ -24,6 +23,7 @@
 #include "zedconv/output_file.h"
 #include "zedconv/palette_files.h"
 #include "zedconv/progress_line.h"
+#include "zedconv/thumbnail_mode.h"
 
 namespace zed::conv {
 namespace {
@@ -74,39 +74,48 @@ class Zedconv {
       case Mode::Batch: return Batch();
       case Mode::Info: return Info();
       case Mode::Palette: return Palette();
+      case Mode::Thumbnail: break;  // RunZedconv's, which needs no class
     }
     return kConvFailed;
   }
 
  private:
+  // What becomes of an output that exists: one conversion replaces it, many files at once
+  // leave it alone unless --force.
+  enum class Existing { Replace, Keep };
+
   int Fail(const std::string& name, const std::string& why) {
     err_ << "zedconv: " << name << ": " << why << "\n";
     return kConvFailed;
   }
 
-  bool SameFile(const std::string& a, const std::string& b) const {
-    std::error_code ec;
-    return std::filesystem::equivalent(pc::ResolveDosPath(dir_, a), pc::ResolveDosPath(dir_, b), ec);
-  }
-
   // One conversion. Memory the system refuses ends it with nothing written.
-  int Convert(const std::string& input, const std::string& output, FileFormat to) {
+  int Convert(const std::string& input, const std::string& output, FileFormat to,
+              Existing existing = Existing::Replace) {
     try {
-      return ConvertFile(input, output, to);
+      return ConvertFile(input, output, to, existing);
     } catch (const std::bad_alloc&) {
       return Fail(input, kOutOfMemoryText);
     }
   }
 
-  int ConvertFile(const std::string& input, const std::string& output, FileFormat to) {
+  int ConvertFile(const std::string& input, const std::string& output, FileFormat to,
+                  Existing existing) {
     const std::optional<std::string> in = DosName(input);
     const std::optional<std::string> out = DosName(output);
     if (!in) return Fail(input, kUnspellable);
     if (!out) return Fail(output, kUnspellable);
     pc::DosFile file;
     if (!file.OpenForReading(dir_, *in)) return Fail(input, pc::WhyNotReadable(file));
-    std::error_code ec;
-    if (SameFile(*in, *out)) return Fail(output, "is the input file; give the output another name");
+    // Found once: the output is written in the directory found now.
+    const pc::PlacedEntry placed = pc::PlaceDosName(dir_, *out);
+    if (IsTheInput(placed, file)) {
+      return Fail(output, existing == Existing::Keep
+                              ? "is the input file; it is " + std::string(NameOf(to)) + " already"
+                              : "is the input file; give the output another name");
+    }
+    if (existing == Existing::Keep && OutputExists(dir_, *out))
+      return Fail(output, "exists; --force replaces it");
     FileFormat from = FileFormat::Picture;
     const Taken taken = TakeInput(file, from);
     // A device error reads like a file cut short: it is said as what it is.
@@ -120,13 +129,17 @@ class Zedconv {
     const int scale = OutputScale(o_.scaleGiven ? o_.scale : 0, taken, from);
     std::string why;
     try {
-      why = WriteOutput(dir_, *out,
+      why = WriteOutput(placed,
                         [&](picture::ByteSink& sink) { WriteCells(to, sink, taken.cells, scale); });
     } catch (const std::runtime_error& e) {
       why = e.what();
     }
     if (!why.empty()) return Fail(output, why);
     return kConvOk;
+  }
+
+  static bool IsTheInput(const pc::PlacedEntry& output, const pc::DosFile& input) {
+    return output.ok() && input.IsEntry(output.dir, output.leaf);
   }
 
   // The input's kind follows from its first bytes: an image by its signature, anything else as
@@ -148,12 +161,13 @@ class Zedconv {
   int Batch() {
     if (!o_.outputDir.empty()) {
       const std::optional<std::string> folder = DosName(o_.outputDir);
-      std::error_code ec;
       if (!folder) return Fail(o_.outputDir, kUnspellable);
-      if (!std::filesystem::is_directory(pc::ResolveDosPath(dir_, *folder), ec))
+      const pc::PlacedEntry placed = pc::PlaceDosName(dir_, *folder);
+      if (!placed.ok() || placed.dir.KindOf(placed.leaf) != pc::DirectoryHandle::Kind::Directory)
         return Fail(o_.outputDir, "no such directory");
     }
     ProgressLine progress(err_, settings_.errorIsTerminal && !o_.quiet, static_cast<int>(o_.files.size()));
+    const Existing existing = o_.force ? Existing::Replace : Existing::Keep;
     int failed = 0, done = 0;
     for (const std::string& file : o_.files) {
       progress.Update(done++);
@@ -161,7 +175,8 @@ class Zedconv {
       // them; otherwise they go out as they come.
       std::ostringstream gathered;
       Zedconv one(o_, dir_, out_, progress.OnScreen() ? gathered : err_, settings_);
-      if (one.ConvertInBatch(file, ConvertedName(file, o_.to, o_.outputDir)) != kConvOk) ++failed;
+      if (one.Convert(file, ConvertedName(file, o_.to, o_.outputDir), o_.to, existing) != kConvOk)
+        ++failed;
       if (!gathered.str().empty()) {
         progress.Clear();
         err_ << gathered.str() << std::flush;
@@ -169,16 +184,6 @@ class Zedconv {
     }
     progress.Clear();
     return failed == 0 ? kConvOk : kConvFailed;
-  }
-
-  // An output that exists is replaced only with --force.
-  int ConvertInBatch(const std::string& input, const std::string& output) {
-    const std::optional<std::string> in = DosName(input), out = DosName(output);
-    if (in && out && !o_.force && OutputExists(dir_, *out)) {
-      if (SameFile(*in, *out)) return Fail(output, "is the input file; it is " + std::string(NameOf(o_.to)) + " already");
-      return Fail(output, "exists; --force replaces it");
-    }
-    return Convert(input, output, o_.to);
   }
 
   int Info() {
@@ -220,7 +225,7 @@ class Zedconv {
   int Palette() {
     const std::optional<std::string> out = DosName(o_.output);
     if (!out) return Fail(o_.output, kUnspellable);
-    const std::string why = WriteOutput(dir_, *out, [&](picture::ByteSink& sink) {
+    const std::string why = WriteOutput(pc::PlaceDosName(dir_, *out), [&](picture::ByteSink& sink) {
       WritePalette(o_.palette, sink, o_.scale);
     });
     return why.empty() ? kConvOk : Fail(o_.output, why);
@@ -251,6 +256,7 @@ int RunZedconv(std::span<const std::string_view> args, const std::filesystem::pa
       out << "zedconv " << kZedVersion << "\n";
       return Printed(out, err);
     }
+    if (parsed.options->mode == Mode::Thumbnail) return WriteThumbnail(*parsed.options, dir, err);
     return Zedconv(*parsed.options, dir, out, err, settings).Run();
   } catch (const std::bad_alloc&) {
     err << "zedconv: not enough memory\n";

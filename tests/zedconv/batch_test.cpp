@@ -89,11 +89,14 @@ TEST_F(Batch, OptionsThatDoNotGoTogetherAreRefused) {
       {{"--to", "jpg", "ONE.ZED"}, "--to takes png, gif, bmp, pcx, zed or tmp, not \"jpg\""},
       {{"--to"}, "--to needs a format"},
       {{"--to", "png"}, "give the files to convert"},
-      {{"--to", "png", "--info", "ONE.ZED"}, "give only one of --to, --info and --palette"},
+      {{"--to", "png", "--info", "ONE.ZED"}, "give only one of --to, --info, --palette and --thumbnail"},
       {{"-o", "x", "ONE.ZED", "a.png"}, "-o goes with --to"},
       {{"--to", "png", "-o"}, "-o needs a directory"},
       {{"--to", "png", "--block", "ONE.ZED"}, "--block writes a clipboard file: its name ends in .tmp or .zed"},
       {{"--json", "ONE.ZED", "a.png"}, "--json goes with --info"},
+      {{"--thumbnail", "64", "--to", "png", "ONE.ZED"},
+       "give only one of --to, --info, --palette and --thumbnail"},
+      {{"--thumbnail", "64", "--block", "ONE.ZED", "t.png"}, "--block goes with a conversion"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

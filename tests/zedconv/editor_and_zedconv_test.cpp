@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/png/png_reader.h"
+#include "pc/keyboard.h"
+#include "png/png_reader.h"
 #include "tests/editor/editor_run.h"
 #include "tests/zedconv/with_the_programs.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "tests/zedconv/conv_dir.h"
 #include "tests/zedconv/image_files.h"
 #include "zedconv/image_reader.h"

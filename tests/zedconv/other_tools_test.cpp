@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
+#include "palette/palette.h"
+#include "png/png_writer.h"
 #include "tests/zedconv/conv_dir.h"
 #include "zedconv/nearest_color.h"
 

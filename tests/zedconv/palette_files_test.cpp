@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/png/png_reader.h"
+#include "palette/palette.h"
+#include "png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
 #include "tests/zedconv/image_files.h"
@@ -165,7 +165,8 @@ TEST_F(PaletteFiles, AnUnknownKindOrAMissingNameIsRefused) {
        ".png (a 16 x 16 swatch) (zedconv --help shows how)\n"},
       {{"--palette"}, "zedconv: give the one palette file to write (zedconv --help shows how)\n"},
       {{"--palette", "a.gpl", "b.gpl"}, "zedconv: give the one palette file to write (zedconv --help shows how)\n"},
-      {{"--palette", "a.gpl", "--info"}, "zedconv: give only one of --to, --info and --palette (zedconv --help shows how)\n"},
+      {{"--palette", "a.gpl", "--info"},
+       "zedconv: give only one of --to, --info, --palette and --thumbnail (zedconv --help shows how)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

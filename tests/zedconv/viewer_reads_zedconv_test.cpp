@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "tests/viewer/viewer_run.h"
 #include "tests/zedconv/with_the_programs.h"
 #include "viewer/info_panel.h"

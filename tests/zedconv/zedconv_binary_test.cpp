@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "platform/palette.h"
-#include "platform/png/png_reader.h"
+#include "palette/palette.h"
+#include "png/png_reader.h"
 #include "tests/png/crafted_png.h"
 #include "tests/zedconv/conv_dir.h"
 #include "tests/zedconv/image_files.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/palette.h"
-#include "platform/png/png_reader.h"
+#include "palette/palette.h"
+#include "png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
 #ifndef _WIN32
