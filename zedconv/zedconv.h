@@ -1,7 +1,8 @@
 #pragma once
 // zedconv: ZEDcells pictures to images of the formats of their era and of today, and back; the
-// clipboard file; many files at once; the palette for other editors; statistics for scripts. A
-// plain command-line program: it runs no emulated PC and opens no window.
+// clipboard file; many files at once; the palette for other editors; statistics for scripts;
+// file managers' thumbnails. A plain command-line program: it runs no emulated PC and opens no
+// window.
 #include <filesystem>
 #include <ostream>
 #include <span>

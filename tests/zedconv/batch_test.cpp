@@ -62,6 +62,17 @@ TEST_F(Batch, AnOutputThatExistsIsReplacedOnlyWithForce) {
   EXPECT_EQ(r.err, "zedconv: ONE.png: is the input file; it is PNG already\n");
   r = Conv({"--to", "png", "--force", "ONE.png"});
   EXPECT_EQ(r.err, "zedconv: ONE.png: is the input file; give the output another name\n");
+#ifndef _WIN32
+  // A link that leads nowhere yet stands there too: it is not written through unasked.
+  Put("sub/THREE.ZED", PictureBytes(1, 1, {9}));
+  std::filesystem::create_symlink("nowhere.png", dir / "sub/THREE.png");
+  r = Conv({"--to", "png", "sub/THREE.ZED"});
+  EXPECT_EQ(r.err, "zedconv: sub/THREE.png: exists; --force replaces it\n");
+  EXPECT_FALSE(Has("sub/nowhere.png"));
+  r = Conv({"--to", "png", "--force", "sub/THREE.ZED"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Get("sub/nowhere.png").starts_with("\x89PNG"));
+#endif
 }
 
 // Every format's extension, the clipboard file's header, and names without an extension.
