@@ -193,6 +193,12 @@ def check_png_sizes(build, report):
     for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256"),
                         ("thumbnail_256_ms", "BM_Thumbnail/size:256")]:
         report.figure(name, [nanoseconds(e) / 1e6 for e in runs[bench]])
+    # Each image format both ways, 240 x 240 cells of 256 colours.
+    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToImage|BM_ImageToPicture")
+    for number, kind in enumerate(("png", "gif", "bmp", "pcx")):
+        if kind != "png":
+            report.figure(f"{kind}_write_ms", [nanoseconds(e) / 1e6 for e in runs[f"BM_PictureToImage/format:{number}"]])
+        report.figure(f"{kind}_read_ms", [nanoseconds(e) / 1e6 for e in runs[f"BM_ImageToPicture/format:{number}"]])
 
 
 def check_notification(build, report):
