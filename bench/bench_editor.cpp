@@ -12,10 +12,10 @@
 #include "editor/editor_state.h"
 #include "editor/rendering.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 

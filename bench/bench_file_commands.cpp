@@ -11,11 +11,11 @@
 #include "editor/recovery.h"
 #include "editor/save_picture.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

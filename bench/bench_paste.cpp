@@ -9,11 +9,11 @@
 #include "editor/editor_state.h"
 #include "editor/paste_clipboard.h"
 #include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 #include "picture/picture_file.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/codepage.h"
-#include "platform/dos/dos_path.h"
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/directory_handle.h"
+#include "dos/directory_handle.h"
 
 namespace zed::editor {
 

@@ -1,5 +1,8 @@
 #include "editor/color_view_keys.h"
 
+#include <string>
+
+#include "editor/announcements.h"
 #include "editor/rendering.h"
 #include "editor/view_geometry.h"
 
@@ -17,6 +20,8 @@ void ReChangeCol(EditorState& s) {
     for (int x = 1; x <= s.PicWidth; ++x)
       if (s.PictureGrid[x][y] == replaced) s.PictureGrid[x][y] = s.CurrentColor;
   RepaintCells(s);
+  AnnounceCommand("Colour " + std::to_string(replaced) + " replaced by colour " +
+                  std::to_string(s.CurrentColor) + " everywhere");
 }
 
 void StepColor(EditorState& s, int step) {
@@ -30,6 +35,8 @@ void ChangeMouseStep(EditorState& s, int delta) {
   if (!allowed) return;
   s.MouseStep = static_cast<std::uint8_t>(s.MouseStep + delta);
   SetMouseRange(s, s.MouseRegs);
+  AnnounceCommand(std::string(delta > 0 ? "Cursor slower" : "Cursor faster") + ": " +
+                  std::to_string(s.MouseStep) + " mouse steps a cell");
 }
 
 void ZoomPreview(EditorState& s, int delta) {
@@ -37,6 +44,7 @@ void ZoomPreview(EditorState& s, int delta) {
   if (!allowed) return;
   s.PreviewScale = static_cast<std::uint8_t>(s.PreviewScale + delta);
   DrawPreview(s);
+  AnnounceCommand("Preview " + std::to_string(s.PreviewScale) + " pixels a cell");
 }
 
 }  // namespace zed::editor

@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "editor/key_bindings.h"
+#include "editor/load_picture.h"
 #include "editor/rendering.h"
 #include "editor/undo_redo.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "pc/graph.h"
+#include "pc/handed_file.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -59,9 +61,19 @@ std::optional<DispatchEnd> RunKeyTests(EditorState& s, KeyKind kind) {
 void EditLoop(EditorState& s) {
   for (;;) {
     EndStep(s);  // what the last key changed, however it ended, is one step
+    // A file handed to the editor is looked for at every turn, so that it comes in its place
+    // among the keys and the mouse.
+    std::optional<std::string> handed;
     do {
+      handed = pc::TakeHandedFile();
+      if (handed) break;
       PollMouse(s);
     } while (!pc::KeyPressed());
+    if (handed) {
+      BeginWholePictureStep(s);
+      OpenHandedFile(s, *handed);
+      continue;  // at the top of the loop, as a load ends
+    }
     s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());
     if (DispatchKey(s) == DispatchEnd::NewPictureCycle) return;
   }

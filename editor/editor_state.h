@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/directory_handle.h"
 #include "editor/picture_history.h"
 #include "editor/view_geometry.h"
-#include "platform/dos/directory_handle.h"
-#include "platform/mouse_driver.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 

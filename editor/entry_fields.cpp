@@ -2,8 +2,8 @@
 
 #include "editor/name_box.h"
 #include "editor/rendering.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

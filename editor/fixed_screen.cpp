@@ -2,7 +2,7 @@
 
 #include "editor/key_bindings.h"
 #include "editor/screen_layout.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 namespace zed::editor {
 namespace {

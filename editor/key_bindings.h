@@ -14,6 +14,7 @@
 
 #include "editor/color_view_keys.h"
 #include "editor/cut_to_clipboard.h"
+#include "editor/desktop_clipboard.h"
 #include "editor/editor_state.h"
 #include "editor/format_picture.h"
 #include "editor/load_picture.h"
@@ -22,7 +23,7 @@
 #include "editor/save_picture.h"
 #include "editor/startup.h"
 #include "editor/undo_redo.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace zed::editor {
 
@@ -50,6 +51,7 @@ enum class KeyGroup : std::uint8_t {
   History,       // undo and redo
   Selection,     // a rectangle spanned with the mouse and confirmed with the same key
   Paste,         // the clipboard file put at the cursor
+  DesktopClipboard,  // a block taken from the desktop's clipboard into the clipboard file
 };
 
 // How the key tests go on after a command.
@@ -145,6 +147,10 @@ inline constexpr KeyBinding kKeyBindings[] = {
   {"Redo",           KeyKind::Character, {kRedoKey},
    Either<FinishDispatch, TopOfEditLoop, RedoStep>,
    UndoKind::None,         KeyGroup::History,      -1, nullptr},
+  // Changes no cell; a refusal has sounded the clipboard tone and draws nothing more.
+  {"TakeDesktopClipboard", KeyKind::Character, {kDesktopClipboardKey},
+   Either<FinishDispatch, TopOfEditLoop, TakeDesktopClipboard>,
+   UndoKind::Save,         KeyGroup::DesktopClipboard, -1, nullptr},
   // Scan codes. Their step is opened before the scan code is read, on the 0: always of cells.
   {"ColorDown",      KeyKind::ScanCode, {pc::scan::Down},  Then<NextTest, StepColor, +1>,
    UndoKind::Cells, KeyGroup::ColorAndView, 19, "Dk Color (-1)"},

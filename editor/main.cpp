@@ -1,8 +1,8 @@
 // ZEDcells on the real window.
 #include "editor/startup.h"
 #include "generated/zed_version.h"
-#include "platform/info_request.h"
-#include "platform/sdl/sdl_main.h"
+#include "hosts/sdl/sdl_main.h"
+#include "pc/info_request.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "editor/new_picture.h"
 
+#include "editor/announcements.h"
 #include "editor/edit_loop.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -42,7 +43,9 @@ void NewPicture(EditorState& s) {
   if (loadsStartupFile) {
     LoadStartupFile(s);
     s.Startup = {};
+    return;
   }
+  AnnounceCommand("New picture, " + SpokenSize(s.PicWidth, s.PicHeight));
 }
 
 void RunPictureCycles(EditorState& s) {

@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
+#include "dos/erase_rename.h"
+#include "dos/open_failure.h"
+#include "dos/path_walk.h"
+#include "dos/safe_write.h"
+#include "dos/user_state.h"
 #include "editor/unsaved_changes.h"
+#include "pc/desktop.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/open_failure.h"
-#include "platform/dos/path_walk.h"
-#include "platform/dos/safe_write.h"
-#include "platform/dos/user_state.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -172,15 +172,21 @@ KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
   return result;
 }
 
-void KeepUnsavedPicture(const EditorState& s) {
-  if (!HasUnsavedChanges(s)) return;
+KeepResult KeepUnsavedPicture(const EditorState& s) {
+  if (!HasUnsavedChanges(s)) return {};
   const KeepResult kept = KeepRecoveryFile(s, RecoveryDirectory());
   if (kept.kept.empty()) {
     pc::WriteErrorLine("ZEDcells: the unsaved picture could not be kept: " + kept.why);
-    return;
+    pc::NotifyUser("The unsaved picture could not be kept", kept.why);
+    return kept;
   }
   pc::WriteErrorLine("ZEDcells: the unsaved picture is kept in " + kept.kept.string() +
                      "; open it again with: ZEDcells --recover");
+  pc::NotifyUser("The unsaved picture is kept",
+                 "It is in " + kept.kept.string() +
+                     ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                     "ZEDcells --recover");
+  return kept;
 }
 
 bool ListRecoveredPictures() {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/directory_handle.h"
 #include "editor/editor_state.h"
-#include "platform/dos/directory_handle.h"
 
 namespace zed::editor {
 
@@ -63,9 +63,10 @@ struct KeepResult {
 // replaced or written through. Never throws.
 KeepResult KeepRecoveryFile(const EditorState& s, const std::filesystem::path& dir);
 
-// At exit: keeps the picture when it has unsaved changes, and says on standard error where
-// it went and how to get it back (or why it could not be kept). Never changes the exit.
-void KeepUnsavedPicture(const EditorState& s);
+// At exit, and before a handed file replaces the picture: keeps the picture when it has unsaved
+// changes, and says on standard error where it went and how to get it back (or why it could not
+// be kept). Nothing kept and no reason when there was nothing to keep.
+KeepResult KeepUnsavedPicture(const EditorState& s);
 
 // `ZEDcells --recover --list`: one line per recovery file, newest first, with its date. False,
 // with a line on standard error, when the store is refused or the list could not be written.

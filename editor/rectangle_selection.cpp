@@ -1,11 +1,12 @@
 #include "editor/rectangle_selection.h"
 
+#include "editor/announcements.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 namespace {
@@ -54,6 +55,16 @@ bool TrackSelection(EditorState& s, std::uint8_t frameColor, bool innerFrame, st
   if (s.LastKey != 0) return false;
   s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());
   return s.LastKey == ownScanCode;
+}
+
+void AnnounceSelectionEnd(const EditorState& s, bool confirmed, std::string_view done,
+                          std::string_view cancelled) {
+  if (!confirmed) {
+    AnnounceCommand(cancelled);
+    return;
+  }
+  AnnounceCommand(std::string(done) +
+                  SpokenSize(s.CursorX - s.AnchorX + 1, s.CursorY - s.AnchorY + 1));
 }
 
 void DrawInnerFrame(const EditorState& s, std::uint8_t color) {

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <span>
 
+#include "editor/announcements.h"
 #include "editor/cell_rows.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -169,6 +170,7 @@ void ShowCellStatus(const EditorState& s) {
   OutNumber(kCellColorText, cell);
   pc::SetFillStyle(pc::SolidFill, cell);
   FillBox(kCellSwatch);
+  AnnounceCellStatus(s);
 }
 
 void ShowColorStatus(const EditorState& s) {
@@ -196,6 +198,7 @@ void ShowColorStatus(const EditorState& s) {
   pc::SetColor(kStatusColor);
   // In the standing text style, which the cell status set.
   OutNumber(kColorText, c);
+  AnnounceColorStatus(s);
 }
 
 }  // namespace zed::editor

@@ -5,6 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "dos/directory_handle.h"
+#include "dos/dos_file.h"
+#include "dos/erase_rename.h"
+#include "dos/path_walk.h"
+#include "dos/safe_write.h"
+#include "dos/working_directory.h"
+#include "editor/announcements.h"
 #include "editor/backup_name.h"
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
@@ -12,12 +19,6 @@
 #include "editor/unsaved_changes.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/directory_handle.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/path_walk.h"
-#include "platform/dos/safe_write.h"
-#include "platform/dos/working_directory.h"
 
 namespace zed::editor {
 namespace {
@@ -62,20 +63,24 @@ bool IsTheNameItself(const pc::DirectoryHandle& dir, const std::string& backup,
   return named.ok() && named.leaf == backup && named.dir.IsSameAs(dir);
 }
 
-bool FailSave() {
-  FailureBeep();
+bool FailSave(std::string_view words) {
+  FailureBeep("Save failed: " + std::string(words));
   return false;
 }
 
 }  // namespace
 
 bool SaveAs(EditorState& s) {
+  AnnounceCommand("Save As: type a name, Enter to save, Esc to cancel");
   const std::optional<std::string> typed = ReadNameField(s);
-  if (!typed) return false;
+  if (!typed) {
+    AnnounceCommand("Save As cancelled");
+    return false;
+  }
   const std::string name = *typed + ".ZED";
   // An existing file of that name is replaced without asking and without a backup.
   if (!pc::ReplaceFile(name, PictureWriter(s))) {
-    FailureBeep();
+    FailureBeep("Save As failed: " + SpokenName(name) + " could not be written");
     ShowFileNameAgain(s);
     return false;
   }
@@ -83,6 +88,7 @@ bool SaveAs(EditorState& s) {
   s.FileName = name;
   DrawFileName(s);
   NoteSavedPicture(s);
+  AnnounceCommand("Saved as " + SpokenName(name));
   return true;
 }
 
@@ -95,24 +101,29 @@ bool SaveWithBackup(EditorState& s) {
   // the file system has no such names does the file move to the backup name first. The file
   // itself gets the name, beside it, not a symbolic link standing for it: the link then leads
   // to the new picture, and the backup stays on the file's own file system.
+  const std::string name = SpokenName(s.FileName);
   pc::FileReplacement replacement;
-  if (!replacement.Write(s.FileName, PictureWriter(s))) return FailSave();
+  if (!replacement.Write(s.FileName, PictureWriter(s)))
+    return FailSave(name + " could not be written");
   // Everything happens in the directory the file was found in, held open since.
   const pc::DirectoryHandle& dir = replacement.directory();
   const std::string& file = replacement.leaf();
   const std::string backup = BackupFileName(dir, file);
+  const std::string backupName = SpokenName(backup);
   // A backup's own backup would be the file itself (or the name it was opened by): saving it
   // with a backup would erase it.
-  if (backup == file || IsTheNameItself(dir, backup, s.FileName)) return FailSave();
-  if (!RemoveOldBackup(dir, backup)) return FailSave();
+  if (backup == file || IsTheNameItself(dir, backup, s.FileName))
+    return FailSave(name + " is a backup; save it under another name with Save As");
+  if (!RemoveOldBackup(dir, backup)) return FailSave("the old backup " + backupName + " could not be removed");
   const BackupMade made = MakeBackup(dir, file, backup);
-  if (made == BackupMade::None) return FailSave();
+  if (made == BackupMade::None) return FailSave(name + " could not be kept as " + backupName);
   if (!replacement.PutInPlace()) {
     // A failed Save leaves no new name behind, and the file under its own.
     TakeBackBackup(made, dir, file, backup);
-    return FailSave();
+    return FailSave(name + " could not be replaced; it is as it was");
   }
   NoteSavedPicture(s);
+  AnnounceCommand("Saved " + name + ", the previous file kept as " + backupName);
   return true;
 }
 

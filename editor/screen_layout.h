@@ -3,7 +3,7 @@
 // panel and where their text goes. Every rectangle of the screen is named here.
 #include <cstdint>
 
-#include "platform/pixel_rect.h"
+#include "pc/pixel_rect.h"
 
 namespace zed::editor {
 

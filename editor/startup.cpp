@@ -2,20 +2,20 @@
 
 #include <memory>
 
+#include "dos/dos_path.h"
 #include "editor/banner.h"
 #include "editor/fixed_screen.h"
 #include "editor/new_picture.h"
 #include "editor/recovery.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "platform/command_line.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
+#include "pc/command_line.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 
@@ -62,8 +62,10 @@ void TakeCommandLine(EditorState& s) {
   const std::vector<RecoveredPicture> kept =
       store.dir.IsOpen() ? ListRecovered(store.dir, dir) : std::vector<RecoveredPicture>{};
   if (kept.empty()) {
-    pc::WriteErrorLine("ZEDcells: no recovered picture in " +
-                       (dir.empty() ? std::string("the state directory") : dir.string()));
+    const std::string where = dir.empty() ? std::string("the state directory") : dir.string();
+    pc::WriteErrorLine("ZEDcells: no recovered picture in " + where);
+    // Asked for from the menu's action, the answer must not vanish with standard error.
+    pc::NotifyUser("No recovered picture", "There is none in " + where + ".");
     pc::Halt(1);
   }
   s.Startup.recovered = kept.front().path;

@@ -3,12 +3,13 @@
 #include <span>
 #include <vector>
 
+#include "editor/announcements.h"
 #include "editor/file_command_steps.h"
 #include "editor/key_bindings.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 namespace zed::editor {
 namespace {
@@ -67,6 +68,11 @@ void BeginKeyStep(EditorState& s) {
   }
 }
 
+void BeginWholePictureStep(EditorState& s) {
+  EndStep(s);
+  s.History.Open(s, StepKind::WholePicture, ReadBoxes());
+}
+
 void TrackStroke(EditorState& s, std::uint8_t buttons) {
   const bool painting = (buttons & 3) != 0;
   if (painting && !s.History.IsOpen()) s.History.Open(s, StepKind::Cells);
@@ -84,14 +90,20 @@ void EndStep(EditorState& s) {
 bool UndoStep(EditorState& s) {
   EndStep(s);
   const auto restored = s.History.Undo(s);
-  if (restored) ShowRestored(s, *restored);
+  if (restored) {
+    ShowRestored(s, *restored);
+    AnnounceCommand("Undone");
+  }
   return restored.has_value();
 }
 
 bool RedoStep(EditorState& s) {
   EndStep(s);
   const auto restored = s.History.Redo(s);
-  if (restored) ShowRestored(s, *restored);
+  if (restored) {
+    ShowRestored(s, *restored);
+    AnnounceCommand("Redone");
+  }
   return restored.has_value();
 }
 

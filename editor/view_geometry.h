@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "editor/screen_layout.h"
+#include "pc/mouse_driver.h"
+#include "pc/pixel_rect.h"
 #include "picture/picture_model.h"
-#include "platform/mouse_driver.h"
-#include "platform/pixel_rect.h"
 
 namespace zed::editor {
 

@@ -1,7 +1,7 @@
 // ZEDshow on the real window.
 #include "generated/zed_version.h"
-#include "platform/info_request.h"
-#include "platform/sdl/sdl_main.h"
+#include "hosts/sdl/sdl_main.h"
+#include "pc/info_request.h"
 #include "viewer/startup.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/no_replace_rename.h"
-#include "platform/dos/path_walk.h"
+#include "dos/dos_file.h"
+#include "dos/erase_rename.h"
+#include "dos/no_replace_rename.h"
+#include "dos/path_walk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

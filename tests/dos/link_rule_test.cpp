@@ -1,4 +1,4 @@
-#include "platform/dos/link_rule.h"
+#include "dos/link_rule.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

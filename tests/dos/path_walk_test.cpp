@@ -1,7 +1,7 @@
 // Names walked one directory at a time: every link on the way judged by the rule for shared
 // directories, DOS names matched in the directories the links lead to, and the directory found
 // the one that is written in.
-#include "platform/dos/path_walk.h"
+#include "dos/path_walk.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/safe_write.h"
+#include "dos/dos_file.h"
+#include "dos/safe_write.h"
 #include "tests/support/other_user.h"
 #include "tests/support/path_shapes.h"
 #include "tests/support/scratch_dir.h"

@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 #include "editor/view_geometry.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 

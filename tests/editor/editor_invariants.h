@@ -9,7 +9,7 @@
 #include "editor/editor_state.h"
 #include "editor/screen_layout.h"
 #include "editor/view_geometry.h"
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace editor_test {
 

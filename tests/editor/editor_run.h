@@ -10,9 +10,9 @@
 
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 
 namespace editor_test {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 

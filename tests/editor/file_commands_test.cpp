@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/picture_file_bytes.h"
@@ -42,14 +42,6 @@ constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 using testing_support::PatternCells;
 using testing_support::PictureFile;
-
-// The cells of the picture in memory, in file order.
-std::string CellsOf(const zed::editor::EditorState& s) {
-  std::string cells;
-  for (int y = 1; y <= s.PicHeight; ++y)
-    for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
-  return cells;
-}
 
 class FileCommands : public testing_support::ScratchDirTest {
  protected:

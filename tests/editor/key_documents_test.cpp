@@ -15,9 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/desktop_clipboard.h"
 #include "editor/key_bindings.h"
 #include "editor/undo_redo.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ std::string NameOf(KeyKind kind, std::uint8_t code) {
     if (code == zed::editor::key_codes::Esc) return "Esc";
     if (code == zed::editor::kUndoKey) return "Ctrl+Z";
     if (code == zed::editor::kRedoKey) return "Ctrl+Y";
+    if (code == zed::editor::kDesktopClipboardKey) return "Ctrl+V";
     if (code > ' ' && code < 127) return std::string(1, static_cast<char>(std::toupper(code)));
   } else {
     static const std::map<std::uint8_t, std::string> names = {

@@ -26,8 +26,8 @@
 #include "editor/editor_state.h"
 #include "editor/key_bindings.h"
 #include "editor/startup.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "tests/editor/editor_invariants.h"
 #include "tests/editor/poll_hook_host.h"
 
@@ -140,6 +140,8 @@ class SessionBuilder {
     if (kind <= 92) return SizeEntry();
     if (kind <= 94) return Save();
     if (kind <= 97) return UndoRedo();
+    if (kind == 98) return DesktopClipboard();
+    if (kind == 99) return HandedFile();
     KeyOf("NewPicture");
     End(Reach::Anything, "new picture");
   }
@@ -271,6 +273,20 @@ class SessionBuilder {
   void Save() {
     KeyOf("SaveWithBackup");
     End(Reach::NoCell, "save");
+  }
+
+  // Ctrl+V: the block the last confirmed cut offered (the scripted desktop keeps it), or the
+  // clipboard's tone before any.
+  void DesktopClipboard() {
+    KeyOf("TakeDesktopClipboard");
+    End(Reach::NoCell, "ctrl+v");
+  }
+
+  // A file handed from outside, by a name a save may have written (in small letters), or by none.
+  void HandedFile() {
+    static constexpr const char* names[] = {"a.zed", "b.zed", "pic1.zed", "long_nam.zed", "none.zed"};
+    script_.HandFile(Pick(names));
+    End(Reach::Anything, "handed file");
   }
 
   std::mt19937_64 rng_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/screen_layout.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {

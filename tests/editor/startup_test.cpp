@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/headless/png_dump.h"
+#include "hosts/headless/png_dump.h"
+#include "pc/graph.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "editor/rendering.h"
 #include "editor/view_geometry.h"
-#include "platform/mouse_driver.h"
+#include "pc/mouse_driver.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/view_geometry.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/support/run_helpers.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/png/png_reader.h"
-#include "platform/png/png_writer.h"
+#include "palette/palette.h"
+#include "png/png_reader.h"
+#include "png/png_writer.h"
 #include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/headless/png_dump.h"
+#include "hosts/headless/png_dump.h"
 #include "tests/viewer/panel_mask.h"
 #include "tests/viewer/viewer_run.h"
 #include "viewer/info_panel.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 #include "tests/support/other_user.h"
 #include "tests/support/path_shapes.h"
 #include "tests/support/run_helpers.h"

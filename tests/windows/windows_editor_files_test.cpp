@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "codepage/codepage.h"
+#include "dos/windows_files.h"
 #include "editor/recovery.h"
-#include "platform/codepage.h"
-#include "platform/dos/windows_files.h"
 #include "tests/editor/editor_run.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_dir.h"
@@ -85,7 +85,9 @@ TEST_F(WindowsEditorFiles, APictureWindowsWillNotLetBeReplacedIsRefusedWithTheTo
   };
   for (const Case& c : cases) {
     Put("PIC.ZED", file);
-    if (c.readOnly) ASSERT_TRUE(::SetFileAttributesW(Api("PIC.ZED").c_str(), FILE_ATTRIBUTE_READONLY));
+    if (c.readOnly) {
+      ASSERT_TRUE(::SetFileAttributesW(Api("PIC.ZED").c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     pc::windows::Handle held;
     if (c.heldShare != 0) {
       held = pc::windows::Handle(::CreateFileW(Api("PIC.ZED").c_str(), GENERIC_READ, c.heldShare, nullptr,

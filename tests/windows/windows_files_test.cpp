@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/file_stamp.h"
-#include "platform/dos/link_rule.h"
-#include "platform/dos/open_failure.h"
-#include "platform/dos/reparse_rule.h"
-#include "platform/dos/safe_write.h"
-#include "platform/dos/user_state.h"
-#include "platform/dos/windows_files.h"
-#include "platform/dos/working_directory.h"
+#include "codepage/codepage.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos/erase_rename.h"
+#include "dos/file_stamp.h"
+#include "dos/link_rule.h"
+#include "dos/open_failure.h"
+#include "dos/reparse_rule.h"
+#include "dos/safe_write.h"
+#include "dos/user_state.h"
+#include "dos/windows_files.h"
+#include "dos/working_directory.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

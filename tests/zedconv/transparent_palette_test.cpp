@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
 
