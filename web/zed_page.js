@@ -456,6 +456,14 @@ var ZedPage = (function() {
   function listen() {
     window.addEventListener('resize', fitCanvas);
     document.addEventListener('pointerlockchange', describeMouse);
+    // A lock the browser refused is said, for the user to try again: Firefox (ESR 153) refuses
+    // any while a question of its own is up, such as whether to keep the pictures for good.
+    document.addEventListener('pointerlockerror', function() {
+      if (running) {
+        setStatus('The browser did not give ' + running.name + ' the mouse. If it asks a question ' +
+                  'above the page, answer it, then click the picture again.');
+      }
+    });
     // The right button paints colour 0: no menu over the screen.
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     // The program takes the press (no default action), so the keyboard focus is given here.

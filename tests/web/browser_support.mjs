@@ -92,27 +92,36 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
     throw new Error(`no web build at ZED_WEB_SITE=${site}: run make web`);
   }
   const served = await serveSite(site);
-  const d = bounded(await answered(
+  const d = await answered(
       engine.launch({viewport: VIEWPORT, deviceScaleFactor, isMobile: false, hasTouch: false, ...(device || {}),
                      site: served}),
-      LAUNCH_MS, 'the start of a browser'));
+      LAUNCH_MS, 'the start of a browser');
+  return session(bounded(d), served, true);
+}
+
+// One page of a browser, as the tests drive it; `main`: the browser's first, whose closing ends it.
+function session(d, served, main) {
   const errors = [], messages = [];
   d.onError((m) => errors.push(m));
   d.onConsole((m) => messages.push(m));
   let at = {x: 0, y: 0};  // where the mouse is, in CSS pixels of the viewport
   const evaluate = (fn, arg) => d.evaluate(fn, arg);
-  // The element `selector` finds, the first whose text contains `text` when that is given.
-  const box = (selector, text) => evaluate(([s, t]) => {
-    const e = [...document.querySelectorAll(s)].find((x) => t === null || x.textContent.includes(t));
+  // The element `selector` finds, the first whose text contains `text` (or is `text`, with
+  // `exact`) when that is given: its box, scrolled into view.
+  const box = (selector, text, exact = false) => evaluate(([s, t, exact]) => {
+    const e = [...document.querySelectorAll(s)].find((x) => t === null ||
+        (exact ? x.textContent.trim() === t : x.textContent.includes(t)));
     if (!e) return null;
     e.scrollIntoView({block: 'nearest', inline: 'nearest'});
     const r = e.getBoundingClientRect();
     return {x: r.x, y: r.y, width: r.width, height: r.height};
-  }, [selector, text ?? null]);
-  const where = async (selector, text) => {
-    // Shown, inside the viewport, and still (not sliding in) over two animation frames.
-    const r = await waitFor(d, ([s, t]) => {
-      const e = [...document.querySelectorAll(s)].find((x) => t === null || x.textContent.includes(t));
+  }, [selector, text ?? null, exact]);
+  // Its middle, once it is shown, inside the viewport, and still (not sliding in) over two
+  // animation frames.
+  const where = async (selector, text, exact = false) => {
+    const r = await waitFor(d, ([s, t, exact]) => {
+      const e = [...document.querySelectorAll(s)].find((x) => t === null ||
+          (exact ? x.textContent.trim() === t : x.textContent.includes(t)));
       if (!e) return null;
       e.scrollIntoView({block: 'nearest', inline: 'nearest'});
       const frame = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
@@ -123,7 +132,7 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
                        r.x + r.width / 2 >= 0 && r.y + r.height / 2 >= 0;
         return inside && r.x === a.x && r.y === a.y && {x: r.x, y: r.y, width: r.width, height: r.height};
       });
-    }, [selector, text ?? null], {what: selector + (text ? ` "${text}"` : '')});
+    }, [selector, text ?? null, exact], {what: selector + (text ? ` "${text}"` : '')});
     return {x: r.x + r.width / 2, y: r.y + r.height / 2};
   };
   const mouse = {
@@ -172,21 +181,33 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
     count: (selector) => evaluate((s) => document.querySelectorAll(s).length, selector),
     names: (selector) => evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.dataset.name), selector),
     focus: (selector) => evaluate((s) => document.querySelector(s).focus(), selector),
-    // A click of the mouse on the element (on the first of them whose text has `text`).
-    async click(selector, {text, button} = {}) {
-      const p = await where(selector, text);
+    // A click of the mouse on the element (on the first of them whose text has `text`, or is
+    // `text` with `exact`).
+    async click(selector, {text, exact, button} = {}) {
+      const p = await where(selector, text, exact);
       await mouse.click(p.x, p.y, {button});
     },
     // A finger's tap on it.
-    async tap(selector, {text} = {}) {
-      const p = await where(selector, text);
-      await d.touch([p]);
+    async tap(selector, {text, exact} = {}) {
+      const p = await where(selector, text, exact);
+      await d.touches([[p], []]);
     },
     async check(selector) {
       if (!await evaluate((s) => document.querySelector(s).checked, selector)) await b.click(selector);
     },
+    // The field's text replaced by `text`, typed into it.
+    async fill(selector, text) {
+      await evaluate((s) => {
+        const e = document.querySelector(s);
+        e.focus();
+        e.value = '';
+      }, selector);
+      await keyboard.type(text);
+    },
     // A stroke of one finger through points of the viewport, in CSS pixels.
-    touch: (points) => d.touch(points),
+    touch: (points) => d.touches([...points.map((p) => [p]), []]),
+    // Fingers on the screen: each step the places of the fingers down, in order (none: all lifted).
+    touches: (steps) => d.touches(steps),
     // A pen's events: {type: 'move' | 'down' | 'up', x, y, button: 'left' | 'right'}.
     pen: (events) => d.pen(events),
     // The files (paths, or {name, buffer}) chosen in the file field `selector`.
@@ -206,21 +227,31 @@ export async function openBrowser({deviceScaleFactor = 1, device = null, site = 
         setTimeout(() => fs.rmSync(dir, {recursive: true, force: true}), 30000).unref();
       }
     },
-    // Runs `fn` in every page from now on, before the page's own scripts.
-    async addInitScript(fn) {
-      if (d.addInitScript) await d.addInitScript(fn);
-      else served.addScript(fn);
+    // Runs `fn(arg)` in this page from its next document on, before the page's own scripts (in
+    // WebKit, whose automation cannot, in every page the site serves from now on).
+    async addInitScript(fn, arg) {
+      if (d.addInitScript) await d.addInitScript(fn, arg);
+      else served.addScript(fn, arg);
     },
     screenshot: () => d.screenshot(),
     // What the browser saved from the download `start` began: {name, bytes}.
     download: (start) => d.download(start),
     // Does `start`, accepting the dialog it opens.
     acceptDialog: (start) => d.acceptDialog(start),
+    // Lets the page write the system clipboard, and with `read` read it, without asking.
+    allowClipboard: (read = true) => d.allowClipboard(read),
+    // `fn(arg)` run in the page as what a click of the user's starts (the clipboard, say, wants
+    // one in some engines): its result.
+    withGesture: (fn, arg) => d.withGesture(fn, arg),
     // The browser's verdict on installing the page (null: the engine gives none).
     installabilityErrors: () => d.installabilityErrors(),
+    // The accessibility tree's nodes, [{role, name}] (where CAN.accessibilityTree).
+    accessibilityTree: () => d.accessibilityTree(),
+    // Another page of the same browser, at the same site.
+    openPage: async () => session(bounded(await d.openPage()), served, false),
     async close() {
       await d.close();
-      served.close();
+      if (main) served.close();
     },
   };
   return b;

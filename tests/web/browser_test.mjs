@@ -199,6 +199,28 @@ describe('ZEDcells in the browser', () => {
     assert.equal(diff.differing, 0, JSON.stringify(diff));
   });
 
+  test('a pointer lock the browser refuses is said in the side panel, and the click paints nothing', async () => {
+    const d = await openBrowser();
+    try {
+      // As a browser refuses it (Firefox, while a question of its own is up).
+      await d.addInitScript(() => {
+        Element.prototype.requestPointerLock = function() {
+          setTimeout(() => document.dispatchEvent(new Event('pointerlockerror')));
+          return Promise.reject(new DOMException('The browser failed to lock the pointer.', 'NotSupportedError'));
+        };
+      });
+      await load(d);
+      const box = await d.box('#screen');
+      await d.mouse.click(box.x + 205, box.y + 205);
+      await d.waitFor(() => /did not give ZEDcells the mouse/.test(document.getElementById('status').textContent),
+                      null, {what: 'the side panel to say so'});
+      await settle(d);
+      assert.equal((await compareCanvas(d, desktopScreen([]))).differing, 0, 'the click painted');
+    } finally {
+      await d.close();
+    }
+  });
+
   test('the speaker sounds only once the user has pressed a key, at the pitch of the program\'s tone', async () => {
     const d = await openBrowser();
     try {

@@ -9,10 +9,11 @@ import {chromium} from '../node_modules/playwright-core/index.mjs';
 const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 
 // fractionalRatio: device pixel ratios such as 1.5; installability: the browser's verdict on
-// installing the page; audio: its audio runs on a machine without a sound device.
-export const can = {fractionalRatio: true, installability: true, audio: true};
+// installing the page; audio: its audio runs on a machine without a sound device;
+// accessibilityTree: the names its accessibility tree gives every node.
+export const can = {fractionalRatio: true, installability: true, audio: true, accessibilityTree: true};
 
-export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) {
+export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch, site}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync'];
@@ -21,10 +22,13 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM, headless: true, viewport, args, timezoneId: 'UTC', acceptDownloads: true,
     deviceScaleFactor, isMobile, hasTouch});
-  const page = context.pages()[0] || await context.newPage();
+  const first = context.pages()[0] || await context.newPage();
+  return pageOf(first, {context, site, profile, main: true});
+}
+
+function pageOf(page, {context, site, profile, main}) {
   let cdp = null;
   const protocol = async () => cdp || (cdp = await context.newCDPSession(page));
-
   return {
     page, context,
     onConsole(f) { page.on('console', (m) => f(m.text())); },
@@ -38,12 +42,15 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
     mouseUp: (button) => page.mouse.up({button}),
     keyDown: (key) => page.keyboard.down(key),
     keyUp: (key) => page.keyboard.up(key),
-    async touch(points) {
+    // Each step the places of the fingers down, in order (none: all lifted).
+    async touches(steps) {
       const c = await protocol();
-      const [first, ...rest] = points;
-      await c.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [first]});
-      for (const p of rest) await c.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [p]});
-      await c.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      let down = 0;
+      for (const points of steps) {
+        const type = points.length === 0 ? 'touchEnd' : points.length > down ? 'touchStart' : 'touchMove';
+        await c.send('Input.dispatchTouchEvent', {type, touchPoints: points.map((p, i) => ({x: p.x, y: p.y, id: i}))});
+        down = points.length;
+      }
     },
     async pen(events) {
       const c = await protocol();
@@ -60,7 +67,7 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       }
     },
     upload: (selector, files) => page.setInputFiles(selector, files),
-    addInitScript: (fn) => context.addInitScript(fn),
+    addInitScript: (fn, arg) => page.addInitScript(fn, arg),
     screenshot: () => page.screenshot(),
     async download(start) {
       const [d] = await Promise.all([page.waitForEvent('download'), start()]);
@@ -70,11 +77,24 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       page.once('dialog', (d) => d.accept());
       await start();
     },
+    // The page may read and write the system clipboard without asking.
+    allowClipboard: (read) => context.grantPermissions(read ? ['clipboard-read', 'clipboard-write'] : ['clipboard-write'],
+                                                       {origin: site.url.replace(/\/$/, '')}),
+    // `fn(arg)` run in the page as though a click of the user's had started it.
+    withGesture: (fn, arg) => page.evaluate(fn, arg),
     async installabilityErrors() {
       const {installabilityErrors} = await (await protocol()).send('Page.getInstallabilityErrors');
       return installabilityErrors;
     },
+    // The accessibility tree's nodes: [{role, name}], the ignored left out.
+    async accessibilityTree() {
+      const {nodes} = await (await protocol()).send('Accessibility.getFullAXTree');
+      return nodes.filter((n) => !n.ignored).map((n) => ({role: n.role && n.role.value, name: (n.name && n.name.value) || ''}));
+    },
+    // Another page of the same browser.
+    openPage: async () => pageOf(await context.newPage(), {context, site, profile, main: false}),
     async close() {
+      if (!main) return page.close();
       await context.close();
       fs.rmSync(profile, {recursive: true, force: true});
     },

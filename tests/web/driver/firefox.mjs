@@ -14,7 +14,7 @@ const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 
 // (Firefox ESR 153 finds no audio output without a sound server: its AudioContext stays
 // suspended there, whatever the page does.)
-export const can = {fractionalRatio: true, installability: false, audio: false};
+export const can = {fractionalRatio: true, installability: false, audio: false, accessibilityTree: false};
 
 const POLICY_REPORT = /^Content-Security-Policy: /;
 
@@ -41,25 +41,50 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       'browser.download.start_downloads_in_tmp_dir': false,
       'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream',
       'browser.download.alwaysOpenPanel': false,
+      // Firefox ESR 153 asks the user with a prompt of its own before it keeps a site's storage
+      // for good, and locks no pointer while the prompt is up; a user answers it, the tests'
+      // profile has "not now" for an answer.
+      'dom.storageManager.prompt.testing': true, 'dom.storageManager.prompt.testing.allow': false,
     },
   });
   // Firefox ESR 153: the first tab of a session started through WebDriver BiDi never has the
   // focus (document.hasFocus() stays false), so the pointer lock refuses it; a new tab has it.
-  const page = await browser.newPage();
-  for (const p of await browser.pages()) if (p !== page) await p.close();
-  const size = {...viewport, deviceScaleFactor, isMobile, hasTouch};
-  await page.setViewport(size);
-  const context = () => page.mainFrame().browsingContext;
-  const session = context().userContext.browser.session;
+  const first = await browser.newPage();
+  for (const p of await browser.pages()) if (p !== first) await p.close();
+  const session = first.mainFrame().browsingContext.userContext.browser.session;
   await session.subscribe(['browsingContext.downloadEnd']);
+  const shared = {browser, session, downloads, size: {...viewport, deviceScaleFactor, isMobile, hasTouch},
+                  front: null, close: async () => {
+                    await browser.close();
+                    fs.rmSync(profile, {recursive: true, force: true});
+                    fs.rmSync(downloads, {recursive: true, force: true});
+                  }};
+  return pageOf(first, shared, true);
+}
+
+async function pageOf(page, shared, main) {
+  const size = {...shared.size};
+  await page.setViewport(size);
+  shared.front = page;
+  const context = () => page.mainFrame().browsingContext;
+  // Input goes to the tab in front: another page's tab is brought there first.
+  async function inFront() {
+    if (shared.front === page) return;
+    await page.bringToFront();
+    shared.front = page;
+  }
   // Under the pointer lock Firefox measures each motion from the middle of the window, where it
   // puts the system's pointer back after every move (and a move to there is that, not seen): a
   // motion of (dx, dy) is a move to the middle, then one to dx, dy off it.
   let last = {x: 0, y: 0};
 
-  const actions = (pointerType, steps) => context().performActions([
-    {type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
+  const perform = async (list) => {
+    await inFront();
+    await context().performActions(list);
+  };
+  const actions = (pointerType, steps) => perform([{type: 'pointer', id: pointerType, parameters: {pointerType}, actions: steps}]);
   const BUTTON = {left: 0, right: 2};
+  const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
 
   return {
     // Firefox ESR 153 logs what its content policy refused as a script error of the page's; that
@@ -90,12 +115,24 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
     },
     mouseDown: (button) => actions('mouse', [{type: 'pointerDown', button: BUTTON[button]}]),
     mouseUp: (button) => actions('mouse', [{type: 'pointerUp', button: BUTTON[button]}]),
-    keyDown: (k) => context().performActions([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
-    keyUp: (k) => context().performActions([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
-    touch(points) {
-      const at = (p) => ({type: 'pointerMove', x: Math.round(p.x), y: Math.round(p.y)});
-      return actions('touch', [at(points[0]), {type: 'pointerDown', button: 0},
-                                          ...points.slice(1).map(at), {type: 'pointerUp', button: 0}]);
+    keyDown: (k) => perform([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
+    keyUp: (k) => perform([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
+    // Each finger a touch input of its own; each step one tick of moves, then one of the fingers
+    // put down or lifted.
+    touches(steps) {
+      const fingers = Math.max(...steps.map((s) => s.length));
+      const ticks = Array.from({length: fingers}, () => []);
+      let down = 0;
+      for (const points of steps) {
+        for (let i = 0; i < fingers; ++i) {
+          ticks[i].push(i < points.length ? at(points[i]) : {type: 'pause'});
+          ticks[i].push(i < points.length && i >= down ? {type: 'pointerDown', button: 0}
+                        : i >= points.length && i < down ? {type: 'pointerUp', button: 0} : {type: 'pause'});
+        }
+        down = points.length;
+      }
+      return perform(ticks.map((list, i) => ({type: 'pointer', id: 'finger' + i, parameters: {pointerType: 'touch'},
+                                              actions: list})));
     },
     // Firefox ESR 153's WebDriver has no pen ("Unimplemented pointerMove for pointerType pen"):
     // the pen's pointer events are made in the page.
@@ -104,14 +141,14 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       const input = await page.$(selector);
       await input.uploadFile(...files);
     },
-    addInitScript: (fn) => page.evaluateOnNewDocument(fn),
+    addInitScript: (fn, arg) => page.evaluateOnNewDocument(fn, arg),
     screenshot: async () => Buffer.from(await page.screenshot()),
     // Firefox first writes a placeholder and a .part file beside it: the download is there
     // when WebDriver BiDi says it ended.
     async download(start) {
       const ended = new Promise((resolve, reject) => {
         const timer = setTimeout(() => reject(new Error('no download ended within 10 s')), 10000);
-        session.once('browsingContext.downloadEnd', (e) => {
+        shared.session.once('browsingContext.downloadEnd', (e) => {
           clearTimeout(timer);
           if (e.status === 'complete') resolve(e.filepath);
           else reject(new Error(`the download ended ${e.status}: ${e.url}`));
@@ -125,11 +162,18 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
       page.once('dialog', (d) => d.accept());
       await start();
     },
+    // (the clipboard's permissions are the session's preferences, see launch)
+    allowClipboard: async () => {},
+    withGesture: (fn, arg) => page.evaluate(fn, arg),
     installabilityErrors: async () => null,
+    accessibilityTree: null,
+    async openPage() {
+      return pageOf(await shared.browser.newPage(), shared, false);
+    },
     async close() {
-      await browser.close();
-      fs.rmSync(profile, {recursive: true, force: true});
-      fs.rmSync(downloads, {recursive: true, force: true});
+      if (main) return shared.close();
+      await page.close();
+      if (shared.front === page) shared.front = null;
     },
   };
 }

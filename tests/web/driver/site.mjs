@@ -51,7 +51,7 @@ export async function serveSite(dir) {
     route(match, handle) { routes.unshift({match, handle}); },
     // The file as the server would send it: its bytes.
     file(name) { return fs.readFileSync(path.join(dir, name)); },
-    addScript(fn) { scripts.push(String(fn)); },
+    addScript(fn, arg) { scripts.push(arg === undefined ? String(fn) : `() => (${fn})(${JSON.stringify(arg)})`); },
     // Every connection refused at once, as on a device without a network; kept-alive ones too.
     setOffline(on) {
       offline = on;

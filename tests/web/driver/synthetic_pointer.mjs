@@ -1,29 +1,59 @@
-// A finger's or a pen's pointer events made in the page, for an engine whose automation cannot
-// give them (each caller says why): dispatched on what is under each point, as the engine gives
-// them for the device (pointer id, button, buttons, pressure; a tap's click after its release).
-// Runs in the page: `events` are {type: 'move' | 'down' | 'up', x, y, button}.
+// A pen's pointer events made in the page, for an engine whose automation cannot give them
+// (each caller says why): dispatched on what is under each point, as the engine gives them for
+// the device (pointer id, button, buttons, pressure). Runs in the page: `events` are
+// {type: 'move' | 'down' | 'up', x, y, button}.
 export function dispatchPointer([pointerType, events]) {
-  let x = 0, y = 0, buttons = 0, pressedOn = null;
-  const id = pointerType === 'pen' ? 3 : 2;
+  let x = 0, y = 0, buttons = 0;
   for (const e of events) {
     if (e.type === 'move') ({x, y} = e);
     const button = e.type === 'move' ? -1 : e.button === 'right' ? 2 : 0;
     if (e.type === 'down') buttons = button === 2 ? 2 : 1;
     if (e.type === 'up') buttons = 0;
     const target = document.elementFromPoint(x, y) || document.documentElement;
-    if (e.type === 'down') pressedOn = target;
     const type = {move: 'pointermove', down: 'pointerdown', up: 'pointerup'}[e.type];
-    const init = {pointerType, pointerId: id, isPrimary: true, clientX: x, clientY: y, button, buttons,
-                  pressure: buttons ? 0.5 : 0, width: 1, height: 1, bubbles: true, cancelable: true,
-                  composed: true, view: window};
-    target.dispatchEvent(new PointerEvent(type, init));
-    // A touch that lifts where it landed is a tap: the click follows.
-    if (e.type === 'up' && pointerType === 'touch' && target === pressedOn) {
-      target.dispatchEvent(new PointerEvent('click', {...init, button: 0, buttons: 0}));
-    }
+    target.dispatchEvent(new PointerEvent(type, {
+      pointerType, pointerId: 3, isPrimary: true, clientX: x, clientY: y, button, buttons,
+      pressure: buttons ? 0.5 : 0, width: 1, height: 1, bubbles: true, cancelable: true, composed: true,
+      view: window}));
   }
 }
 
-// A stroke of one finger through points, as pointer events.
-export const strokeEvents = (points) => [{type: 'move', ...points[0]}, {type: 'down', button: 'left'},
-  ...points.slice(1).map((p) => ({type: 'move', ...p})), {type: 'up', button: 'left'}];
+// Fingers' pointer events made in the page: each step the places of the fingers down, in order
+// (none: all lifted). A finger new in a step goes down there, one still down moves, one no
+// longer there is lifted where it was; one finger put down and lifted where it landed is a tap.
+// Runs in the page.
+export function dispatchTouches(steps) {
+  let down = [];  // {x, y, target, id}
+  const fire = (type, f, buttons) => {
+    const target = document.elementFromPoint(f.x, f.y) || document.documentElement;
+    const init = {pointerType: 'touch', pointerId: f.id, isPrimary: f.id === 2, clientX: f.x, clientY: f.y,
+                  button: type === 'pointermove' ? -1 : 0, buttons, pressure: buttons ? 0.5 : 0, width: 1,
+                  height: 1, bubbles: true, cancelable: true, composed: true, view: window};
+    target.dispatchEvent(new PointerEvent(type, init));
+    return {target, init};
+  };
+  let fingersInTouch = 0;
+  for (const points of steps) {
+    const next = [];
+    points.forEach((p, i) => {
+      const f = down[i];
+      if (!f) {
+        const g = {x: p.x, y: p.y, id: 2 + i};
+        g.target = fire('pointerdown', g, 1).target;
+        next.push(g);
+      } else {
+        f.x = p.x;
+        f.y = p.y;
+        fire('pointermove', f, 1);
+        next.push(f);
+      }
+    });
+    fingersInTouch = Math.max(fingersInTouch, next.length);
+    for (const f of down.slice(points.length)) {
+      const {target, init} = fire('pointerup', f, 0);
+      if (fingersInTouch === 1 && target === f.target) target.dispatchEvent(new PointerEvent('click', init));
+    }
+    if (!points.length) fingersInTouch = 0;
+    down = next;
+  }
+}

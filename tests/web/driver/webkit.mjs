@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {promisify} from 'node:util';
 
-import {dispatchPointer, strokeEvents} from './synthetic_pointer.mjs';
+import {dispatchPointer, dispatchTouches} from './synthetic_pointer.mjs';
 import {keyAction} from './webdriver_keys.mjs';
 
 const run = promisify(execFile);
@@ -24,7 +24,7 @@ function findMiniBrowser() {
   throw new Error('no MiniBrowser: install libwebkit2gtk-4.1-0 and webkit2gtk-driver (scripts/bootstrap browser)');
 }
 
-export const can = {fractionalRatio: false, installability: false, audio: true};
+export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: false};
 
 // The process `root` and every process it started, and they theirs (the browser, its web and
 // network processes).
@@ -242,6 +242,26 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
                     (said ? `, saying:\n${said}` : ', saying nothing'));
   }
   const S = '/session/' + sessionId;
+  site.addScript(countInput);
+  const shared = {current: await send('GET', S + '/window'), windows: 0};
+  const first = pageOf({send, S, scale, env, driver, stop, shared, consoleListeners, errorListeners, viewport},
+                       shared.current, 0);
+  await first.setViewport(viewport);
+  return first;
+}
+
+// One window of the MiniBrowser: its commands go to it (WebDriver's current window), and it
+// stands at a place of the X screen of its own, beside the others, so that the X mouse meets it.
+function pageOf(browser, handle, index) {
+  const {send: sendAny, S, scale, env, driver, stop, shared} = browser;
+  const left = index * 1600;
+  async function send(method, where, body, within) {
+    if (shared.current !== handle) {
+      await sendAny('POST', S + '/window', {handle});
+      shared.current = handle;
+    }
+    return sendAny(method, where, body, within);
+  }
 
   async function evaluate(fn, arg) {
     const script = `const done = arguments[1];
@@ -279,7 +299,7 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       const want = {width: v.width + chrome.w, height: v.height + chrome.h};
       if (!asked || asked.width !== want.width || asked.height !== want.height) {
         asked = want;
-        await send('POST', S + '/window/rect', {x: 0, y: 0, ...want});
+        await send('POST', S + '/window/rect', {x: left, y: 0, ...want});
       }
       const sizes = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
       const [w, h, ow, oh] = sizes;
@@ -295,7 +315,6 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       await new Promise((r) => setTimeout(r, 20));
     }
   }
-  await setViewport(viewport);
 
   // Where the viewport's CSS pixel (x, y) is on the X screen.
   async function onScreen(x, y) {
@@ -303,7 +322,6 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
     const [iw, ih, ow, oh] = await evaluate(() => [innerWidth, innerHeight, outerWidth, outerHeight]);
     return [Math.round((rect.x + (ow - iw) / 2 + x) * scale), Math.round((rect.y + (oh - ih) + y) * scale)];
   }
-  site.addScript(countInput);
   const inputSeen = () => evaluate(() => window.zedInputSeen);
   // A click that opens a dialog holds the page, and a script sent to it just as the dialog
   // opens is never answered by WebKitGTK 2.50 (not even at its script limit): the release of
@@ -333,15 +351,8 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
   const XBUTTON = {left: '1', right: '3'};
 
   const actions = (list) => send('POST', S + '/actions', {actions: list});
-
-  return {
-    onConsole(f) { consoleListeners.push(f); },
-    onError(f) { errorListeners.push(f); },
-    goto: (url) => navigate(() => send('POST', S + '/url', {url})),
-    reload: () => navigate(() => send('POST', S + '/refresh', {})),
-    evaluate,
-    setViewport,
-    async mouseMove(x, y) {
+  const mouse = {
+    async move(x, y) {
       const locked = await evaluate(() => !!document.pointerLockElement);
       if (locked) {
         // Whole pixels of the X screen: the remainder goes with the next motion.
@@ -369,13 +380,23 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
       }
       last = {x, y};
     },
+  };
+
+  return {
+    onConsole(f) { browser.consoleListeners.push(f); },
+    onError(f) { browser.errorListeners.push(f); },
+    goto: (url) => navigate(() => send('POST', S + '/url', {url})),
+    reload: () => navigate(() => send('POST', S + '/refresh', {})),
+    evaluate,
+    setViewport,
+    mouseMove: (x, y) => mouse.move(x, y),
     mouseDown: (button) => xdotool('mousedown', XBUTTON[button]),
     mouseUp: (button) => xdotool('mouseup', XBUTTON[button]),
     keyDown: (k) => actions([{type: 'key', id: 'keys', actions: [keyAction('keyDown', k)]}]),
     keyUp: (k) => actions([{type: 'key', id: 'keys', actions: [keyAction('keyUp', k)]}]),
     // WebKitGTK 2.50's WebDriver gives touch and pen actions as a mouse's events, and the X
-    // server has no touch screen: a finger's and a pen's pointer events are made in the page.
-    touch: (points) => evaluate(dispatchPointer, ['touch', strokeEvents(points)]),
+    // server has no touch screen: fingers' and a pen's pointer events are made in the page.
+    touches: (steps) => evaluate(dispatchTouches, steps),
     pen: (events) => evaluate(dispatchPointer, ['pen', events]),
     async upload(selector, files) {
       const el = await send('POST', S + '/element', {using: 'css selector', value: selector});
@@ -422,9 +443,46 @@ export async function launch({viewport, deviceScaleFactor, hasTouch, site}) {
         }
       }
     },
+    // WebKitGTK grants the clipboard to what a user's gesture starts, and asks no permission.
+    allowClipboard: async () => {},
+    // `fn(arg)` run from a click of the X mouse on a veil over the page, which goes with it.
+    async withGesture(fn, arg) {
+      // (the test's function stands in the script the driver runs, which the page's policy
+      // does not govern, as it would a script put into the page)
+      await evaluate(`([arg]) => {
+        const veil = document.createElement('div');
+        veil.style.cssText = 'position: fixed; inset: 0; z-index: 2147483647';
+        window.zedGesture = null;
+        veil.addEventListener('click', () => {
+          veil.remove();
+          window.zedGesture = Promise.resolve().then(() => (${fn})(arg)).then(
+              (v) => ({v: v === undefined ? null : v}), (e) => ({e: String(e && e.stack || e)}));
+        }, {once: true});
+        document.body.appendChild(veil);
+      }`, [arg === undefined ? null : arg]);
+      await mouse.move(10, 10);
+      await xdotool('mousedown', '1');
+      await xdotool('mouseup', '1');
+      const r = await evaluate(() => window.zedGesture);
+      if (!r) throw new Error('the click on the veil made no gesture');
+      if (r.e) throw new Error(r.e);
+      return r.v;
+    },
     installabilityErrors: async () => null,
+    accessibilityTree: null,
+    async openPage() {
+      const {handle} = await send('POST', S + '/window/new', {type: 'window'});
+      const page = pageOf(browser, handle, ++shared.windows);
+      await page.setViewport(browser.viewport);
+      return page;
+    },
     async close() {
-      await send('DELETE', S).catch(() => {});
+      if (index > 0) {
+        await send('DELETE', S + '/window');
+        shared.current = null;
+        return;
+      }
+      await sendAny('DELETE', S).catch(() => {});
       await stop();
     },
   };
