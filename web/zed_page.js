@@ -495,9 +495,15 @@ var ZedPage = (function() {
       drop.hidden = true;
       ZedDevice.dropped(e.dataTransfer);
     });
-    // Leaving the page keeps the latest changes.
+    // Leaving the page keeps the latest changes: those still waiting, and no synchronisation
+    // for nothing. WebKit (WebKitGTK 2.50) keeps a page it leaves in its back/forward cache,
+    // stopped, and an IndexedDB transaction under way there holds the store against the next
+    // page of the site for as long as the stopped one is kept: every save there would wait.
     document.addEventListener('visibilitychange', function() {
-      if (document.visibilityState === 'hidden') persist();
+      if (document.visibilityState !== 'hidden' || syncTimer === null) return;
+      clearTimeout(syncTimer);
+      syncTimer = null;
+      persist();
     });
   }
 
@@ -587,12 +593,20 @@ var ZedPage = (function() {
   // Files shared to the installed page (its share target): the service worker kept them in its
   // inbox and opened the page with ?shared. They join the pictures, the first opened.
   var INBOX = 'zed-inbox';
+  // The order the files were shared in: the worker names each inbox/TIME-N and puts them all at
+  // once, so that the cache lists them as their puts happened to end (in Firefox, now and then,
+  // the PNG before the picture).
+  function sharedOrder(a, b) {
+    var x = /(\d+)-(\d+)$/.exec(a.url) || [0, 0, 0], y = /(\d+)-(\d+)$/.exec(b.url) || [0, 0, 0];
+    return (x[1] - y[1]) || (x[2] - y[2]);
+  }
+
   function takeShared() {
     if (!/[?&]shared\b/.test(location.search) || !window.caches) return;
     history.replaceState(null, '', location.pathname);
     caches.open(INBOX).then(function(cache) {
       return cache.keys().then(function(requests) {
-        return Promise.all(requests.map(function(request) {
+        return Promise.all(requests.sort(sharedOrder).map(function(request) {
           return cache.match(request).then(function(response) {
             return response.blob().then(function(blob) {
               var name = decodeURIComponent(response.headers.get('X-Zed-Name') || 'SHARED.ZED');

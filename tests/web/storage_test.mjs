@@ -224,6 +224,29 @@ describe('a start without the browser\'s storage', () => {
   }
 });
 
+describe('one page of the site after another', () => {
+  test('a save in a page reached from another page of the site is kept at once', async () => {
+    const b = await openBrowser();
+    try {
+      await load(b);
+      await b.upload('#upload', {name: 'FIRST.ZED', buffer: Buffer.from('first')});
+      await b.waitForSelector('#files li[data-name="FIRST.ZED"]');
+      await kept(b);
+      // Another address of the site: the page left stays in the browser's back/forward cache
+      // where it has one.
+      await load(b, b.url + '?again');
+      await press(b, ['s', 'N', 'E', 'X', 'T', 'Enter']);
+      await b.waitForSelector('#files li[data-name="NEXT.ZED"]');
+      await kept(b);
+      assert.deepEqual(await tonesSince(b, 0), [], 'the save failed');
+      await load(b);
+      assert.deepEqual(await b.names('#files li'), ['FIRST.ZED', 'NEXT.ZED']);
+    } finally {
+      await b.close();
+    }
+  });
+});
+
 describe('a start while the storage is slow', () => {
   let b;
   before(async () => {

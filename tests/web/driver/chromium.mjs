@@ -11,7 +11,10 @@ const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 // fractionalRatio: device pixel ratios such as 1.5; installability: the browser's verdict on
 // installing the page; audio: its audio runs on a machine without a sound device;
 // accessibilityTree: the names its accessibility tree gives every node.
-export const can = {fractionalRatio: true, installability: true, audio: true, accessibilityTree: true};
+// fileSystemAccess: the page's own pickers of files on the device; persistentStorage: the
+// storage manager's persist().
+export const can = {fractionalRatio: true, installability: true, audio: true, accessibilityTree: true,
+                    fileSystemAccess: true, persistentStorage: true};
 
 export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch, site}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));

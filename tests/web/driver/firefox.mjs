@@ -14,7 +14,8 @@ const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 
 // (Firefox ESR 153 finds no audio output without a sound server: its AudioContext stays
 // suspended there, whatever the page does.)
-export const can = {fractionalRatio: true, installability: false, audio: false, accessibilityTree: false};
+export const can = {fractionalRatio: true, installability: false, audio: false, accessibilityTree: false,
+                    fileSystemAccess: false, persistentStorage: true};
 
 const POLICY_REPORT = /^Content-Security-Policy: /;
 
@@ -146,6 +147,8 @@ async function pageOf(page, shared, main) {
     // Firefox first writes a placeholder and a .part file beside it: the download is there
     // when WebDriver BiDi says it ended.
     async download(start) {
+      // (a fresh folder each time: Firefox names a download after one already there NAME(1))
+      for (const f of fs.readdirSync(shared.downloads)) fs.rmSync(path.join(shared.downloads, f), {force: true});
       const ended = new Promise((resolve, reject) => {
         const timer = setTimeout(() => reject(new Error('no download ended within 10 s')), 10000);
         shared.session.once('browsingContext.downloadEnd', (e) => {

@@ -24,7 +24,9 @@ function findMiniBrowser() {
   throw new Error('no MiniBrowser: install libwebkit2gtk-4.1-0 and webkit2gtk-driver (scripts/bootstrap browser)');
 }
 
-export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: false};
+// (WebKitGTK 2.50 has no storage manager at all: no persist(), no origin's private files.)
+export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: false,
+                    fileSystemAccess: false, persistentStorage: false};
 
 // The process `root` and every process it started, and they theirs (the browser, its web and
 // network processes).
