@@ -12,9 +12,12 @@ const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 // installing the page; audio: its audio runs on a machine without a sound device;
 // accessibilityTree: the names its accessibility tree gives every node.
 // fileSystemAccess: the page's own pickers of files on the device; persistentStorage: the
-// storage manager's persist().
+// storage manager's persist(); customClipboardFormats: a page's own formats on the clipboard;
+// clipboardImages: images on the clipboard, and handed to the page at Ctrl+V;
+// clipboardWriteAfterKey: the page writing the clipboard once the program has handled the key.
 export const can = {fractionalRatio: true, installability: true, audio: true, accessibilityTree: true,
-                    fileSystemAccess: true, persistentStorage: true};
+                    fileSystemAccess: true, persistentStorage: true, customClipboardFormats: true,
+                    clipboardImages: true, clipboardWriteAfterKey: true};
 
 export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch, site}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));

@@ -15,7 +15,9 @@ const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 // (Firefox ESR 153 finds no audio output without a sound server: its AudioContext stays
 // suspended there, whatever the page does.)
 export const can = {fractionalRatio: true, installability: false, audio: false, accessibilityTree: false,
-                    fileSystemAccess: false, persistentStorage: true};
+                    fileSystemAccess: false, persistentStorage: true, customClipboardFormats: false,
+                    // (headless, its clipboard keeps text alone)
+                    clipboardImages: false, clipboardWriteAfterKey: true};
 
 const POLICY_REPORT = /^Content-Security-Policy: /;
 

@@ -26,7 +26,10 @@ function findMiniBrowser() {
 
 // (WebKitGTK 2.50 has no storage manager at all: no persist(), no origin's private files.)
 export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: false,
-                    fileSystemAccess: false, persistentStorage: false};
+                    fileSystemAccess: false, persistentStorage: false, customClipboardFormats: false,
+                    // (its paste event carries no image; a page may write the clipboard only from
+                    // within the user's gesture, not once the program has handled the key)
+                    clipboardImages: false, clipboardWriteAfterKey: false};
 
 // The process `root` and every process it started, and they theirs (the browser, its web and
 // network processes).
