@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -29,12 +30,13 @@ using e2e::WindowedProgram;
 using testing_support::PatternCells;
 using testing_support::PictureFile;
 
-constexpr int kSide = 40;
+// The side of an untitled picture.
+constexpr int kUntitled = 40;
 
 class DesktopClipboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_.Put("a/PIC.ZED", PictureFile(kSide, kSide, PatternCells(kSide, kSide, 2)));
+    scratch_.Put("a/PIC.ZED", PictureFile(240, 240, PatternCells(240, 240, 2)));
     fs::create_directories(scratch_.dir / "b");
     if (e2e::OnWeston()) {
       // The X pointer leaves the compositor's window: the compositor's own pointer stays drawn
@@ -49,19 +51,20 @@ class DesktopClipboard : public ::testing::Test {
         .path = ZEDCELLS_PATH, .args = std::move(args), .workingDirectory = (scratch_.dir / dir).string(),
         .title = "ZEDcells", .environment = e2e::DiskAudio(Sound(dir))});
     EXPECT_TRUE(editor->WaitForWindow()) << editor->Output() << editor->Errors();
-    EXPECT_TRUE(editor->WaitForScreen([&](const Screenshot& s) { return editor->Shows(s, 0, 10, 30); }))
+    EXPECT_TRUE(editor->WaitForScreen([&](const Screenshot& s) { return editor->Shows(s, 782, 110, 9); }))
         << "the start-up screen never showed";
     return editor;
   }
   fs::path Sound(const std::string& dir) const { return scratch_.dir / (dir + ".raw"); }
 
-  // Cuts cells 5, 5 to about 7, 6 of the picture with F9.
-  void CutABlock(WindowedProgram& editor) {
+  // Cuts the picture from cell 1, 1 as far as the mouse takes the cursor: to its last cell on
+  // X11, where the motion is the device's; as far as the X pointer goes on weston, whose
+  // pointer stops at the edge of its window.
+  void CutFromTheCorner(WindowedProgram& editor) {
     ASSERT_TRUE(editor.Capture());
     ASSERT_TRUE(editor.MoveBy(-300, -300));  // the driver holds it on cell 1, 1
-    ASSERT_TRUE(editor.MoveBy(44, 44));      // cell 5, 5
     ASSERT_TRUE(editor.Key("F9"));
-    ASSERT_TRUE(editor.MoveBy(20, 10));
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(editor.MoveBy(300, 300));
     ASSERT_TRUE(editor.Key("F9"));
     ASSERT_TRUE(e2e::WaitUntil([&] { return scratch_.Has("a/ZEDCELLS.TMP"); })) << "no cut was written";
   }
@@ -79,17 +82,18 @@ class DesktopClipboard : public ::testing::Test {
   const testing_support::ScratchDirectory scratch_{"zed-clipboard-e2e"};
 };
 
-// The picture F5 at cell 1, 1 makes of an untitled picture with the cut `block`.
+// The picture F5 at cell 1, 1 makes of an untitled picture with the cut `block`: what falls
+// beyond its edges is dropped.
 std::string PastedAtTheCorner(const std::string& block) {
   const pc::BlockShape shape = *pc::CutBlockShape(block);
   const std::string cells = block.substr(block.size() - static_cast<std::size_t>(shape.width * shape.height));
-  std::string picture(kSide * kSide, '\0');
-  for (int y = 0; y < shape.height; ++y)
-    for (int x = 0; x < shape.width; ++x) {
+  std::string picture(kUntitled * kUntitled, '\0');
+  for (int y = 0; y < std::min(shape.height, kUntitled); ++y)
+    for (int x = 0; x < std::min(shape.width, kUntitled); ++x) {
       const char c = cells[static_cast<std::size_t>(y * shape.width + x)];
-      if (c != '\0') picture[static_cast<std::size_t>(y * kSide + x)] = c;
+      if (c != '\0') picture[static_cast<std::size_t>(y * kUntitled + x)] = c;
     }
-  return PictureFile(kSide, kSide, picture);
+  return PictureFile(kUntitled, kUntitled, picture);
 }
 
 // What another program puts on the clipboard: only a block's text form, however a chat or an
@@ -146,11 +150,17 @@ TEST_F(DesktopClipboard, CtrlVTakesOnlyABlocksTextFormFromAnotherProgram) {
 
 TEST_F(DesktopClipboard, ABlockCutInOneEditorIsTakenByAnotherInAnotherDirectory) {
   auto cutter = StartEditor("a", {"PIC.ZED"});
-  CutABlock(*cutter);
+  CutFromTheCorner(*cutter);
   const std::string block = scratch_.Get("a/ZEDCELLS.TMP");
   const std::optional<pc::BlockShape> shape = pc::CutBlockShape(block);
   ASSERT_TRUE(shape);
-  EXPECT_GT(shape->width * shape->height, 1) << "the cut is of one cell only";
+  std::cout << "the block: " << shape->width << " x " << shape->height << " cells, its text form "
+            << pc::ClipboardTextOf(block).size() << " bytes\n";
+  if (e2e::OnWeston()) {
+    EXPECT_GT(shape->width * shape->height, 1000) << "the cut is too small to show much";
+  } else {
+    EXPECT_EQ(shape->width * shape->height, 240 * 240) << "the cut is not the whole picture";
+  }
   if (!e2e::OnWeston()) {
     EXPECT_EQ(e2e::ClipboardText(), pc::ClipboardTextOf(block)) << "the CLIPBOARD selection holds its text form";
   }

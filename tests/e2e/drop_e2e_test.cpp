@@ -5,6 +5,7 @@
 // dropped picture as if it had been started on it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/startup.h"
@@ -73,14 +75,63 @@ class DroppedFile : public ::testing::Test {
     return editor;
   }
 
-  // Drops the files amid the window, where a user lets go of them.
-  static void Drop(WindowedProgram& p, const std::vector<std::string>& paths) {
+  // Drops the files on the window, where a user lets go of them.
+  void Drop(WindowedProgram& p, const std::vector<std::string>& paths) {
+    if (e2e::OnWeston()) return DragOnWeston(p, paths);
     const auto g = p.Geometry();
     ASSERT_TRUE(g);
     const e2e::DropOutcome outcome = e2e::DropFiles(g->x + g->width / 2, g->y + g->height / 2, paths);
     ASSERT_EQ(outcome, e2e::DropOutcome::Taken) << e2e::Describe(outcome);
   }
 
+  // A drag out of another client's window (wayland_drag_source.cpp), with the pointer pressed in
+  // it, moved onto the program's window, and let go: the compositor's own drag and drop.
+  void DragOnWeston(WindowedProgram& target, const std::vector<std::string>& paths) {
+#ifdef WAYLAND_DRAG_SOURCE_PATH
+    std::vector<std::string> uris;
+    for (const std::string& path : paths) uris.push_back(e2e::FileUri(path));
+    WindowedProgram source({.path = WAYLAND_DRAG_SOURCE_PATH, .args = uris, .workingDirectory = {},
+                            .title = "drag source", .environment = {}});
+    ASSERT_TRUE(source.WaitForLine("ready")) << source.Errors();
+    ASSERT_TRUE(source.WaitForWindow());
+    const auto from = source.Geometry();
+    const auto to = target.Geometry();
+    ASSERT_TRUE(from && to);
+    // A point of the target's window that the source's does not cover: its middle, or beside
+    // the source where that lies over it.
+    int x = to->x + to->width / 2;
+    const int y = to->y + to->height / 2;
+    if (x >= from->x - 20 && x < from->x + from->width + 20) {
+      x = from->x > to->x + 200 ? from->x - 150 : from->x + from->width + 150;
+    }
+    const auto move = [](int mx, int my) {
+      return e2e::RunCommand({"xdotool", "mousemove", std::to_string(mx), std::to_string(my)}).status == 0;
+    };
+    ASSERT_TRUE(move(from->x + from->width / 2, from->y + from->height / 2));
+    ASSERT_EQ(e2e::RunCommand({"xdotool", "mousedown", "1"}).status, 0);
+    ASSERT_TRUE(source.WaitForLine("dragging")) << source.Output() << source.Errors();
+    // Through the way there, as a hand moves.
+    for (int step = 1; step <= 8; ++step) {
+      ASSERT_TRUE(move(from->x + from->width / 2 + (x - from->x - from->width / 2) * step / 8,
+                       from->y + from->height / 2 + (y - from->y - from->height / 2) * step / 8));
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    ASSERT_EQ(e2e::RunCommand({"xdotool", "mouseup", "1"}).status, 0);
+    EXPECT_EQ(source.WaitForExit(), 0) << source.Output() << source.Errors();
+    EXPECT_TRUE(source.WaitForLine("dropped")) << source.Output();
+    // The compositor draws its pointer where it was last: in a corner of the output the window
+    // leaves free, off the screens the tests compare.
+    const int outputWidth = 1200, outputHeight = 900;
+    ASSERT_TRUE(move(to->x > outputWidth - to->x - to->width ? 1 : outputWidth - 2,
+                     to->y > outputHeight - to->y - to->height ? 1 : outputHeight - 2));
+#else
+    (void)target;
+    (void)paths;
+    GTEST_SKIP() << "no Wayland drag source was built (wayland-protocols is missing)";
+#endif
+  }
+
+  // The window's title, as the X server has it (weston keeps its clients' titles to itself).
   static std::string Title(WindowedProgram& p) {
     std::string name = e2e::RunCommand({"xdotool", "getwindowname", std::to_string(p.window())}).out;
     if (!name.empty() && name.back() == '\n') name.pop_back();
@@ -123,7 +174,9 @@ TEST_F(DroppedFile, TheEditorOpensTheFirstFileOfADropAsLoadAsWould) {
   const pc::Screen& reference = ScriptedEditor(pc::InputScript().HandFile(garden));
   auto editor = StartEditor({"START.ZED"});
   Drop(*editor, {garden, Picture("other.zed")});
-  EXPECT_TRUE(TitleBecomes(*editor, "ZEDcells - " + garden)) << Title(*editor);
+  if (!e2e::OnWeston()) {
+    EXPECT_TRUE(TitleBecomes(*editor, "ZEDcells - " + garden)) << Title(*editor);
+  }
   e2e::ExpectScreenThenExit(*editor, reference, "drop_editor_differs.png");
   EXPECT_EQ(editor->Errors(), "");
   EXPECT_TRUE(Recovered().empty()) << "START.ZED was unchanged";
@@ -157,7 +210,10 @@ TEST_F(DroppedFile, OverUnsavedChangesTheEditorKeepsThemFirst) {
   ASSERT_TRUE(editor->WaitForScreen([&](const Screenshot& s) { return editor->Shows(s, 10, 10, 1); }))
       << "the change never showed";
   Drop(*editor, {garden});
-  ASSERT_TRUE(TitleBecomes(*editor, "ZEDcells - " + garden)) << Title(*editor);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !Recovered().empty(); })) << editor->Errors();
+  if (!e2e::OnWeston()) {
+    EXPECT_TRUE(TitleBecomes(*editor, "ZEDcells - " + garden)) << Title(*editor);
+  }
   const std::vector<fs::path> kept = Recovered();
   ASSERT_EQ(kept.size(), 1u) << editor->Errors();
   std::string changed(1600, '\3');
@@ -199,7 +255,9 @@ TEST_F(DroppedFile, TheViewerShowsADroppedPictureAsIfStartedOnIt) {
     if (auto now = Screenshot::Take()) e2e::SaveScreenshot(*now, "drop_viewer_differs.png");
   }
   EXPECT_TRUE(same) << differing << " screen pixels differ from the viewer started on the file";
-  EXPECT_EQ(Title(*viewer), "ZEDshow - " + garden);
+  if (!e2e::OnWeston()) {
+    EXPECT_EQ(Title(*viewer), "ZEDshow - " + garden);
+  }
   ASSERT_TRUE(viewer->Key("space"));
   EXPECT_EQ(viewer->WaitForExit(), 0);
   EXPECT_EQ(viewer->Errors(), "");
