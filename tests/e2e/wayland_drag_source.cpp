@@ -18,13 +18,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
+// The window protocol, made by wayland-scanner from the system's wayland-protocols.
+#include <xdg-shell-client-protocol.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "xdg-shell-client-protocol.h"
 
 namespace {
 
