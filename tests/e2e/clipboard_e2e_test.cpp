@@ -104,7 +104,9 @@ TEST_F(DesktopClipboard, CtrlVTakesOnlyABlocksTextFormFromAnotherProgram) {
   const std::string earlier = PictureFile(2, 1, "\x05\x06", cutTitle);
   const std::string block = PictureFile(3, 2, std::string("\x01\x00\x1A\x0D\x0A\xFF", 6), cutTitle);
   std::string rewrapped;
-  for (const char c : pc::ClipboardTextOf(block)) rewrapped += c == '\n' ? std::string("\r\n    ") : std::string(1, c);
+  for (const char c : pc::ClipboardTextOf(block)) {
+    rewrapped += c == '\n' ? std::string("\r\n    ") : std::string(1, c);
+  }
   std::string cellLost = pc::ClipboardTextOf(block);
   cellLost.resize(cellLost.size() - 4);
   const struct {
@@ -162,20 +164,23 @@ TEST_F(DesktopClipboard, ABlockCutInOneEditorIsTakenByAnotherInAnotherDirectory)
     EXPECT_EQ(shape->width * shape->height, 240 * 240) << "the cut is not the whole picture";
   }
   if (!e2e::OnWeston()) {
-    EXPECT_EQ(e2e::ClipboardText(), pc::ClipboardTextOf(block)) << "the CLIPBOARD selection holds its text form";
+    EXPECT_EQ(e2e::ClipboardText(), pc::ClipboardTextOf(block))
+        << "the CLIPBOARD selection holds its text form";
   }
 
   // The other editor, over the first: its mouse, its keys.
   auto taker = StartEditor("b");
   ASSERT_TRUE(taker->Capture());
   ASSERT_TRUE(taker->Key("ctrl+v"));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return scratch_.Has("b/ZEDCELLS.TMP"); })) << "Ctrl+V wrote no clipboard file";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return scratch_.Has("b/ZEDCELLS.TMP"); }))
+      << "Ctrl+V wrote no clipboard file";
   EXPECT_EQ(scratch_.Get("b/ZEDCELLS.TMP"), block);
   ASSERT_TRUE(taker->MoveBy(-300, -300));
   ASSERT_TRUE(taker->Key("F5"));
   ASSERT_TRUE(taker->Type("sout"));
   ASSERT_TRUE(taker->Key("Return"));
-  ASSERT_TRUE(e2e::WaitUntil([&] { return scratch_.Has("b/OUT.ZED"); })) << "the pasted picture was never saved";
+  ASSERT_TRUE(e2e::WaitUntil([&] { return scratch_.Has("b/OUT.ZED"); }))
+      << "the pasted picture was never saved";
   EXPECT_EQ(scratch_.Get("b/OUT.ZED"), PastedAtTheCorner(block));
   EndWithKey(*taker);
   EndWithSigterm(*cutter);

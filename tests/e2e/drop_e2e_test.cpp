@@ -56,7 +56,9 @@ class DroppedFile : public ::testing::Test {
   fs::path work() const { return scratch_.dir / "work"; }
   fs::path state() const { return scratch_.dir / "state"; }
   fs::path sound() const { return scratch_.dir / "sound.raw"; }
-  std::string Picture(const std::string& name) const { return (scratch_.dir / "Pictures of mine" / name).string(); }
+  std::string Picture(const std::string& name) const {
+    return (scratch_.dir / "Pictures of mine" / name).string();
+  }
 
   std::unique_ptr<WindowedProgram> Start(const char* path, const char* title, std::vector<std::string> args) {
     auto environment = e2e::DiskAudio(sound());
@@ -183,8 +185,8 @@ TEST_F(DroppedFile, TheEditorOpensTheFirstFileOfADropAsLoadAsWould) {
   EXPECT_EQ(e2e::Describe(e2e::TonesIn(sound())), "no tone");
 }
 
-// A folder or a file that is no picture: the tone of a failed load, the picture, its name and
-// the title as they were.
+// A folder or a file that is no picture: the tone of a failed load, the picture and its name as
+// they were, nothing said on standard error.
 TEST_F(DroppedFile, TheEditorRefusesWhatLoadAsRefusesWithItsTone) {
   for (const std::string& refused : {Picture("notes.txt"), (scratch_.dir / "Pictures of mine").string()}) {
     SCOPED_TRACE(refused);
@@ -198,6 +200,7 @@ TEST_F(DroppedFile, TheEditorRefusesWhatLoadAsRefusesWithItsTone) {
     ASSERT_EQ(tones.size(), 1u) << e2e::Describe(tones);
     EXPECT_EQ(tones[0].hz, 500) << e2e::Describe(tones);
     EXPECT_TRUE(Recovered().empty());
+    EXPECT_EQ(editor->Errors(), "");
   }
 }
 

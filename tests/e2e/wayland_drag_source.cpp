@@ -110,8 +110,9 @@ void OnAxisSource(void*, wl_pointer*, uint32_t) {}
 void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void OnAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 void OnAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}  // (not sent at version 5)
-const wl_pointer_listener kPointerListener = {OnEnter,  OnLeave,      OnMotion,   OnButton,       OnAxis,
-                                              OnFrame,  OnAxisSource, OnAxisStop, OnAxisDiscrete, OnAxisValue120};
+const wl_pointer_listener kPointerListener = {OnEnter, OnLeave,      OnMotion,   OnButton,
+                                              OnAxis,  OnFrame,      OnAxisSource, OnAxisStop,
+                                              OnAxisDiscrete, OnAxisValue120};
 
 // --- the window -----------------------------------------------------------------------------
 

@@ -177,10 +177,11 @@ DropOutcome DropUris(int x, int y, const std::vector<std::string>& uris, Duratio
   XEvent e;
   while (NextEvent(d, e, deadline)) {
     if (e.type == SelectionRequest && e.xselectionrequest.selection == selection) {
-      AnswerSelectionRequest(d, e.xselectionrequest, {uriList}, [&](Atom wanted) -> std::optional<std::string> {
+      const auto offer = [&](Atom wanted) -> std::optional<std::string> {
         if (wanted == uriList) return list;
         return std::nullopt;
-      });
+      };
+      AnswerSelectionRequest(d, e.xselectionrequest, {uriList}, offer);
       continue;
     }
     if (e.type != ClientMessage || e.xclient.window != source) continue;
@@ -231,8 +232,8 @@ std::optional<std::string> ClipboardText(Duration timeout) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, into, 0, 0x7FFFFFFF / 4, True, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(d, w, into, 0, 0x7FFFFFFF / 4, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
         format == 8 && type == utf8) {
       text = std::string(reinterpret_cast<const char*>(data), count);
     }
