@@ -180,7 +180,7 @@ TEST_F(DroppedFile, TheEditorOpensTheFirstFileOfADropAsLoadAsWould) {
     EXPECT_TRUE(TitleBecomes(*editor, "ZEDcells - " + garden)) << Title(*editor);
   }
   e2e::ExpectScreenThenExit(*editor, reference, "drop_editor_differs.png");
-  EXPECT_EQ(editor->Errors(), "");
+  EXPECT_EQ(e2e::WithoutDiskAudioLines(editor->Errors()), "");
   EXPECT_TRUE(Recovered().empty()) << "START.ZED was unchanged";
   EXPECT_EQ(e2e::Describe(e2e::TonesIn(sound())), "no tone");
 }
@@ -200,7 +200,7 @@ TEST_F(DroppedFile, TheEditorRefusesWhatLoadAsRefusesWithItsTone) {
     ASSERT_EQ(tones.size(), 1u) << e2e::Describe(tones);
     EXPECT_EQ(tones[0].hz, 500) << e2e::Describe(tones);
     EXPECT_TRUE(Recovered().empty());
-    EXPECT_EQ(editor->Errors(), "");
+    EXPECT_EQ(e2e::WithoutDiskAudioLines(editor->Errors()), "");
   }
 }
 
@@ -222,8 +222,9 @@ TEST_F(DroppedFile, OverUnsavedChangesTheEditorKeepsThemFirst) {
   std::string changed(1600, '\3');
   changed[0] = '\1';
   EXPECT_EQ(Read(kept[0]), PictureFile(40, 40, changed));
-  EXPECT_EQ(editor->Errors(), "ZEDcells: the unsaved picture is kept in " + kept[0].string() +
-                                  "; open it again with: ZEDcells --recover\n");
+  EXPECT_EQ(e2e::WithoutDiskAudioLines(editor->Errors()),
+            "ZEDcells: the unsaved picture is kept in " + kept[0].string() +
+                "; open it again with: ZEDcells --recover\n");
   e2e::ExpectScreenThenExit(*editor, reference, "drop_unsaved_differs.png");
   EXPECT_EQ(Recovered().size(), 1u) << "the dropped picture was not changed: nothing more is kept";
   EXPECT_EQ(scratch_.Get("work/START.ZED"), PictureFile(40, 40, std::string(1600, '\3')));
@@ -263,7 +264,7 @@ TEST_F(DroppedFile, TheViewerShowsADroppedPictureAsIfStartedOnIt) {
   }
   ASSERT_TRUE(viewer->Key("space"));
   EXPECT_EQ(viewer->WaitForExit(), 0);
-  EXPECT_EQ(viewer->Errors(), "");
+  EXPECT_EQ(e2e::WithoutDiskAudioLines(viewer->Errors()), "");
 }
 
 }  // namespace

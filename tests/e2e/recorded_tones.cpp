@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -50,6 +51,19 @@ std::vector<RecordedTone> TonesIn(const std::filesystem::path& file) {
     tones.push_back({hz, static_cast<int>(std::lround(seconds * 1000))});
   }
   return tones;
+}
+
+std::string WithoutDiskAudioLines(const std::string& errors) {
+  std::istringstream in(errors);
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("CRITICAL: You are using the SDL disk i/o audio driver") ||
+        line.starts_with("CRITICAL:  Writing to file")) {
+      continue;
+    }
+    kept += line + "\n";
+  }
+  return kept;
 }
 
 std::string Describe(const std::vector<RecordedTone>& tones) {

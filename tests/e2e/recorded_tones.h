@@ -21,6 +21,9 @@ std::vector<std::pair<std::string, std::string>> DiskAudio(const std::filesystem
 // The tones in such a file, in order; the file is complete once the program has ended.
 std::vector<RecordedTone> TonesIn(const std::filesystem::path& file);
 
+// A program's standard error without the lines SDL writes there when its disk driver opens.
+std::string WithoutDiskAudioLines(const std::string& errors);
+
 // "2000 Hz for 200 ms, 500 Hz for 300 ms", for failure messages.
 std::string Describe(const std::vector<RecordedTone>& tones);
 
