@@ -189,9 +189,25 @@ def check_png_sizes(build, report):
                 report.figure(f"png_{kind}_vs_optimiser", size / os.path.getsize(optimised))
             else:
                 report.missing(f"png_{kind}_vs_optimiser", "no optipng")
-    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToPng")
-    for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256")]:
+    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToPng|BM_Thumbnail")
+    for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256"),
+                        ("thumbnail_256_ms", "BM_Thumbnail/size:256")]:
         report.figure(name, [nanoseconds(e) / 1e6 for e in runs[bench]])
+    # Each image format both ways, 240 x 240 cells of 256 colours.
+    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToImage|BM_ImageToPicture")
+    for number, kind in enumerate(("png", "gif", "bmp", "pcx")):
+        if kind != "png":
+            report.figure(f"{kind}_write_ms", [nanoseconds(e) / 1e6 for e in runs[f"BM_PictureToImage/format:{number}"]])
+        report.figure(f"{kind}_read_ms", [nanoseconds(e) / 1e6 for e in runs[f"BM_ImageToPicture/format:{number}"]])
+
+
+def check_notification(build, report):
+    binary = os.path.join(build, "bench", "bench_notification")
+    if not os.path.exists(binary):
+        report.missing("notification_silent_bus_ms", "no bench_notification (no D-Bus)")
+        return
+    runs = google_benchmark(binary, "BM_SilentBus")
+    report.figure("notification_silent_bus_ms", [nanoseconds(e) / 1e6 for e in runs["BM_SilentBus"]])
 
 
 def first_frames(build, runs):
@@ -259,6 +275,7 @@ def main():
     check_editor(args.build, report)
     check_frames(args.build, report)
     check_png_sizes(args.build, report)
+    check_notification(args.build, report)
     check_desktop_start(args.build, report, args.runs)
     check_web(args.web, report, args.web_runs)
     report.close()

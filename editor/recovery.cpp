@@ -177,10 +177,15 @@ KeepResult KeepUnsavedPicture(const EditorState& s) {
   const KeepResult kept = KeepRecoveryFile(s, RecoveryDirectory());
   if (kept.kept.empty()) {
     pc::WriteErrorLine("ZEDcells: the unsaved picture could not be kept: " + kept.why);
+    pc::NotifyUser("The unsaved picture could not be kept", kept.why);
     return kept;
   }
   pc::WriteErrorLine("ZEDcells: the unsaved picture is kept in " + kept.kept.string() +
                      "; open it again with: ZEDcells --recover");
+  pc::NotifyUser("The unsaved picture is kept",
+                 "It is in " + kept.kept.string() +
+                     ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                     "ZEDcells --recover");
   return kept;
 }
 

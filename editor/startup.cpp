@@ -62,8 +62,10 @@ void TakeCommandLine(EditorState& s) {
   const std::vector<RecoveredPicture> kept =
       store.dir.IsOpen() ? ListRecovered(store.dir, dir) : std::vector<RecoveredPicture>{};
   if (kept.empty()) {
-    pc::WriteErrorLine("ZEDcells: no recovered picture in " +
-                       (dir.empty() ? std::string("the state directory") : dir.string()));
+    const std::string where = dir.empty() ? std::string("the state directory") : dir.string();
+    pc::WriteErrorLine("ZEDcells: no recovered picture in " + where);
+    // Asked for from the menu's action, the answer must not vanish with standard error.
+    pc::NotifyUser("No recovered picture", "There is none in " + where + ".");
     pc::Halt(1);
   }
   s.Startup.recovered = kept.front().path;

@@ -15,6 +15,10 @@ void WriteErrorLine(std::string_view utf8) {
   Current().host().WriteError(line);
 }
 
+void NotifyUser(std::string_view summary, std::string_view body) {
+  Current().host().Notify(Current().programName(), summary, body);
+}
+
 bool WriteOutputLine(std::string_view utf8) {
   std::string line(utf8);
   line += '\n';

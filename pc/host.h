@@ -100,6 +100,15 @@ class Host {
     (void)kind;
     (void)utf8;
   }
+
+  // Something the user must hear of even where nobody reads the error stream (a program started
+  // from a desktop's menu): from the program `from`, a short `summary` and a `body`, UTF-8. A
+  // host shows it where its desktop shows such news, or drops it; it never holds the program long.
+  virtual void Notify(std::string_view from, std::string_view summary, std::string_view body) {
+    (void)from;
+    (void)summary;
+    (void)body;
+  }
 };
 
 }  // namespace pc

@@ -88,6 +88,9 @@ class HeadlessHost : public Host {
   const std::string& offeredText() const { return offeredText_; }
   int clipboardRequests() const { return clipboardRequests_; }
   const std::vector<AnnouncementRecord>& announcements() const { return announcements_; }
+  void Notify(std::string_view from, std::string_view summary, std::string_view body) override {
+    notifications_.push_back({std::string(from), std::string(summary), std::string(body)});
+  }
 
   // What a host that cannot display says about it (with canDisplay false).
   void SetWhyNoGraphics(std::string why) { whyNoGraphics_ = std::move(why); }
@@ -108,6 +111,11 @@ class HeadlessHost : public Host {
   // What went to the error stream, and the last title the program set (empty: none).
   const std::string& errors() const { return errors_; }
   const std::string& windowTitle() const { return windowTitle_; }
+  // The notifications the program sent, in order.
+  struct Notification {
+    std::string from, summary, body;
+  };
+  const std::vector<Notification>& notifications() const { return notifications_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::uint64_t clockMs() const { return clockMs_; }
   bool inGraphics() const { return inGraphics_; }
@@ -135,6 +143,7 @@ class HeadlessHost : public Host {
   bool consoleWrites_ = true;
   std::string errors_;
   std::string windowTitle_;
+  std::vector<Notification> notifications_;
   std::vector<ToneRecord> tones_;
   std::uint64_t clockMs_ = 0;
   bool toneOn_ = false;

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "codepage/codepage.h"
+#include "hosts/sdl/desktop_notification.h"
 #include "hosts/sdl/frame_convert.h"
 #include "hosts/sdl/no_window_reason.h"
 #include "hosts/sdl/sound_library_messages.h"
@@ -693,6 +694,11 @@ void SdlHost::WriteError(std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
   std::clearerr(stderr);
+}
+
+// The desktop's notifications, unless the user reads standard error at a terminal.
+void SdlHost::Notify(std::string_view from, std::string_view summary, std::string_view body) {
+  NotifyUnlessAtTerminal(from, summary, body);
 }
 
 // A title set before the window opens is the one it opens with.

@@ -42,6 +42,7 @@ class SdlHost : public Host {
   bool WriteConsole(std::string_view utf8) override;
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
+  void Notify(std::string_view from, std::string_view summary, std::string_view body) override;
   // The desktop's clipboard (sdl_clipboard.cpp). A screen reader's words have no way out of an
   // SDL window: Announce stays the interface's no-op.
   void OfferClipboard(std::string_view file, std::string_view text) override;

@@ -128,6 +128,14 @@ TEST_F(Recovery, EveryExitAfterAnUnsavedChangeKeepsThePictureByteForByte) {
     EXPECT_EQ(run.host.errors(), "ZEDcells: the unsaved picture is kept in " + kept[0].string() +
                                      "; open it again with: ZEDcells --recover\n")
         << c.what;
+    // The same news for a user who never sees standard error: where, and how to reopen it.
+    ASSERT_EQ(run.host.notifications().size(), 1u) << c.what;
+    EXPECT_EQ(run.host.notifications()[0].from, "ZEDcells");
+    EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture is kept");
+    EXPECT_EQ(run.host.notifications()[0].body,
+              "It is in " + kept[0].string() +
+                  ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                  "ZEDcells --recover");
     EXPECT_EQ(fs::status(RecoveryDir()).permissions() & fs::perms::all, fs::perms::owner_all);
   }
 }
@@ -168,6 +176,7 @@ TEST_F(Recovery, NothingIsKeptWhenNothingWouldBeLost) {
     EditorRun& run = Editor(script, c.args);
     EXPECT_EQ(Kept().size(), c.kept ? 1u : 0u) << c.what;
     EXPECT_EQ(run.host.errors().empty(), !c.kept) << c.what << ": " << run.host.errors();
+    EXPECT_EQ(run.host.notifications().size(), c.kept ? 1u : 0u) << c.what;
   }
 }
 
@@ -399,6 +408,9 @@ TEST_F(Recovery, RecoverWithNothingKeptSaysSoAndStartsNothing) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(run.host.graphicsEntered(), 0);
   EXPECT_EQ(run.host.errors(), "ZEDcells: no recovered picture in " + RecoveryDir().string() + "\n");
+  ASSERT_EQ(run.host.notifications().size(), 1u);
+  EXPECT_EQ(run.host.notifications()[0].summary, "No recovered picture");
+  EXPECT_NE(run.host.notifications()[0].body.find(RecoveryDir().string()), std::string::npos);
   EditorRun& missing = Editor(pc::InputScript().Key('e'), {"--recover", "NOPE.ZED"});
   EXPECT_EQ(missing.host.errors().rfind("ZEDcells: ", 0), 0u);
   EXPECT_NE(missing.host.errors().find("NOPE.ZED: no such file\n"), std::string::npos)
@@ -419,6 +431,9 @@ TEST_F(Recovery, AStateDirectoryThatCannotBeWrittenChangesNothingElse) {
   EXPECT_EQ(run.host.errors().rfind("ZEDcells: the unsaved picture could not be kept: ", 0), 0u)
       << run.host.errors();
   EXPECT_EQ(List(), (std::set<std::string>{"state"}));
+  ASSERT_EQ(run.host.notifications().size(), 1u);
+  EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture could not be kept");
+  EXPECT_TRUE(run.host.errors().ends_with(run.host.notifications()[0].body + "\n")) << run.host.errors();
 }
 
 // The kept picture is the user's alone: mode 0600 whatever the umask, in a directory of mode

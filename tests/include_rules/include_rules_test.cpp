@@ -200,6 +200,18 @@ TEST(IncludeRules, TheTableKeepsTheBoundaries) {
       {"zedconv/conversions.cpp", "pc/machine.h", false},
       {"zedconv/conversions.cpp", "pc/graph.h", false},
       {"zedconv/conversions.cpp", "hosts/headless/png_dump.h", false},
+      // what other programs load: the picture format and the palette, never the machine, a host,
+      // the DOS files or a program
+      {"loaders/qt/zed_image_plugin.cpp", "picture/picture_load.h", true},
+      {"loaders/gdk_pixbuf/pixbuf_loader.cpp", "palette/palette.h", true},
+      {"loaders/picture_image.cpp", "picture/dos_byte_stream.h", false},
+      {"loaders/picture_image.cpp", "dos/dos_file.h", false},
+      {"loaders/gdk_pixbuf/pixbuf_loader.cpp", "pc/machine.h", false},
+      {"loaders/qt/zed_image_plugin.cpp", "viewer/view_screen.h", false},
+      {"thumbnail/thumbnail.cpp", "png/png_writer.h", true},
+      {"thumbnail/thumbnail.cpp", "pc/graph.h", false},
+      {"thumbnail/thumbnail.cpp", "dos/safe_write.h", false},
+      {"thumbnail/thumbnail.h", "zedconv/conversions.h", false},
       // the picture alone: the format over byte streams runs without a machine, and knows no
       // program's view of it
       {"picture/picture_file.cpp", "dos/dos_file.h", false},

@@ -68,7 +68,11 @@ inline const std::vector<Row>& LayerTable() {
       // zedconv opens and reads a picture file as the editor does: the format and its streams
       // over a DosFile.
       {"zedconv/", {"zedconv/", "dos/", "png/", "palette/", "codepage/", "picture/", "textutil/",
-                    "generated/"}},
+                    "thumbnail/", "generated/"}},
+      // what other programs take in to show a picture: the file format and the palette (the
+      // thumbnails also the PNG writer), never the machine, a host or the DOS files
+      {"thumbnail/", kPictureFileSees + Patterns{"thumbnail/", "palette/", "png/"}},
+      {"loaders/", kPictureFileSees + Patterns{"loaders/", "palette/"}},
       // level 5: the programs on their hosts, through the host's one public header
       {"editor/main.cpp", kEditorSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
       {"viewer/main.cpp", kViewerSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
