@@ -1,11 +1,11 @@
 // The desktop's clipboard through SDL: the CLIPBOARD selection on X11, the data device's
 // selection on Wayland. SDL 2 offers and reads text only, so a block travels as its text form;
 // another ZEDcells, a chat or a terminal all take and give that back.
+#include "hosts/sdl/sdl_host.h"
+
 #include <SDL.h>
 
 #include <string>
-
-#include "hosts/sdl/sdl_host.h"
 
 namespace pc {
 
