@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import puppeteer from '../node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 
-import {dispatchPointer} from './synthetic_pointer.mjs';
+import {dispatchPointer, dispatchTouches} from './synthetic_pointer.mjs';
 import {keyAction} from './webdriver_keys.mjs';
 
 const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
@@ -124,6 +124,10 @@ async function pageOf(page, shared, main) {
     // put down or lifted.
     touches(steps) {
       const fingers = Math.max(...steps.map((s) => s.length));
+      // Firefox ESR 153 makes the pointer events of WebDriver's touches from its touch events
+      // for the first finger alone (the others' touchmove and touchend come, their pointermove
+      // and pointerup never): fingers at once are made in the page.
+      if (fingers > 1) return page.evaluate(dispatchTouches, steps);
       const ticks = Array.from({length: fingers}, () => []);
       let down = 0;
       for (const points of steps) {

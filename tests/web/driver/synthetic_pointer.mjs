@@ -21,11 +21,14 @@ export function dispatchPointer([pointerType, events]) {
 // Fingers' pointer events made in the page: each step the places of the fingers down, in order
 // (none: all lifted). A finger new in a step goes down there, one still down moves, one no
 // longer there is lifted where it was; one finger put down and lifted where it landed is a tap.
-// Runs in the page.
+// A finger's moves and lift go where it went down, as a touch screen's do (its pointers are
+// captured by what they touch). The places are whole CSS pixels, as WebDriver's actions are
+// (WebKitGTK 2.50 keeps only the whole part of a made event's clientX, so two fingers moved
+// alike would otherwise change their distance). Runs in the page.
 export function dispatchTouches(steps) {
   let down = [];  // {x, y, target, id}
   const fire = (type, f, buttons) => {
-    const target = document.elementFromPoint(f.x, f.y) || document.documentElement;
+    const target = type === 'pointerdown' ? document.elementFromPoint(f.x, f.y) || document.documentElement : f.target;
     const init = {pointerType: 'touch', pointerId: f.id, isPrimary: f.id === 2, clientX: f.x, clientY: f.y,
                   button: type === 'pointermove' ? -1 : 0, buttons, pressure: buttons ? 0.5 : 0, width: 1,
                   height: 1, bubbles: true, cancelable: true, composed: true, view: window};
@@ -35,7 +38,8 @@ export function dispatchTouches(steps) {
   let fingersInTouch = 0;
   for (const points of steps) {
     const next = [];
-    points.forEach((p, i) => {
+    points.forEach(({x, y}, i) => {
+      const p = {x: Math.round(x), y: Math.round(y)};
       const f = down[i];
       if (!f) {
         const g = {x: p.x, y: p.y, id: 2 + i};
@@ -51,7 +55,9 @@ export function dispatchTouches(steps) {
     fingersInTouch = Math.max(fingersInTouch, next.length);
     for (const f of down.slice(points.length)) {
       const {target, init} = fire('pointerup', f, 0);
-      if (fingersInTouch === 1 && target === f.target) target.dispatchEvent(new PointerEvent('click', init));
+      if (fingersInTouch === 1 && document.elementFromPoint(f.x, f.y) === target) {
+        target.dispatchEvent(new PointerEvent('click', init));
+      }
     }
     if (!points.length) fingersInTouch = 0;
     down = next;

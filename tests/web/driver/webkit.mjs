@@ -25,7 +25,7 @@ function findMiniBrowser() {
 }
 
 // (WebKitGTK 2.50 has no storage manager at all: no persist(), no origin's private files.)
-export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: false,
+export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: true,
                     fileSystemAccess: false, persistentStorage: false, customClipboardFormats: false,
                     // (its paste event carries no image; a page may write the clipboard only from
                     // within the user's gesture, not once the program has handled the key)
@@ -387,6 +387,19 @@ function pageOf(browser, handle, index) {
     },
   };
 
+  async function readAccessibility() {
+    const found = await send('POST', S + '/elements', {
+      using: 'css selector', value: 'a[href], button, input, select, textarea, canvas, [role], [tabindex]'});
+    const nodes = [];
+    for (const el of found) {
+      const id = Object.values(el)[0];
+      if (!await send('GET', `${S}/element/${id}/displayed`)) continue;
+      nodes.push({role: await send('GET', `${S}/element/${id}/computedrole`),
+                  name: await send('GET', `${S}/element/${id}/computedlabel`)});
+    }
+    return nodes;
+  }
+
   return {
     onConsole(f) { browser.consoleListeners.push(f); },
     onError(f) { browser.errorListeners.push(f); },
@@ -474,7 +487,18 @@ function pageOf(browser, handle, index) {
       return r.v;
     },
     installabilityErrors: async () => null,
-    accessibilityTree: null,
+    // The accessibility tree as WebDriver tells it element by element (WebKitGTK 2.50 gives no
+    // whole tree): [{role, name}] of every shown element a user may reach or that has a role.
+    // An element the page replaced while it was read is read again with the rest, a few times.
+    async accessibilityTree() {
+      for (let attempt = 1; ; ++attempt) {
+        try {
+          return await readAccessibility();
+        } catch (e) {
+          if (attempt === 3 || !/stale element/.test(e.message)) throw e;
+        }
+      }
+    },
     async openPage() {
       const {handle} = await send('POST', S + '/window/new', {type: 'window'});
       const page = pageOf(browser, handle, ++shared.windows);
