@@ -394,8 +394,10 @@ function pageOf(browser, handle, index) {
     for (const el of found) {
       const id = Object.values(el)[0];
       if (!await send('GET', `${S}/element/${id}/displayed`)) continue;
-      nodes.push({role: await send('GET', `${S}/element/${id}/computedrole`),
-                  name: await send('GET', `${S}/element/${id}/computedlabel`)});
+      // (WebKitGTK 2.50 gives a canvas no role: it is named by its element's)
+      const role = await send('GET', `${S}/element/${id}/computedrole`) ||
+                   (await send('GET', `${S}/element/${id}/name`)).toLowerCase();
+      nodes.push({role, name: await send('GET', `${S}/element/${id}/computedlabel`)});
     }
     return nodes;
   }
