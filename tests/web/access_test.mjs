@@ -6,7 +6,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 
-import {CAN, compareCanvas, desktopScreen, load, openBrowser, PHONE, settle} from './browser_support.mjs';
+import {compareCanvas, desktopScreen, load, openBrowser, PHONE, settle} from './browser_support.mjs';
 
 const CELL = 19;  // the untitled 40 x 40 picture: 767 / 40 pixels a cell
 const unitsOf = (c, r) => `@${10 * (c - 1) + 5},${10 * (r - 1) + 5}`;
@@ -103,13 +103,6 @@ describe('zooming the view on a phone', () => {
   });
 });
 
-// The accessibility tree's interactive nodes without a name.
-async function unnamed(b) {
-  const roles = new Set(['button', 'textbox', 'checkbox', 'spinbutton', 'combobox', 'link', 'canvas']);
-  return (await b.accessibilityTree()).filter((n) => roles.has(n.role) && !(n.name && n.name.trim()))
-      .map((n) => JSON.stringify(n));
-}
-
 describe('a screen reader', () => {
   for (const [what, device] of [['on a desk', null], ['on a phone', PHONE]]) {
     test(`finds a name for every button and field ${what}`, async () => {
@@ -118,8 +111,7 @@ describe('a screen reader', () => {
         await load(b);
         await b.evaluate(() => { FS.writeFile('/zed/A.ZED', new Uint8Array([65])); ZedPage.showFiles(); });
         await b.waitFor(() => !document.body.classList.contains('starting'));
-        // (Firefox ESR 153's WebDriver BiDi finds nodes by role and name but lists no names.)
-        if (CAN.accessibilityTree) assert.deepEqual(await unnamed(b), []);
+        assert.deepEqual(await b.unnamedNodes(), []);
         const live = await b.evaluate(() => document.getElementById('spoken').getAttribute('aria-live'));
         assert.equal(live, 'polite');
       } finally {

@@ -245,8 +245,8 @@ function session(d, served, main) {
     withGesture: (fn, arg) => d.withGesture(fn, arg),
     // The browser's verdict on installing the page (null: the engine gives none).
     installabilityErrors: () => d.installabilityErrors(),
-    // The accessibility tree's nodes, [{role, name}] (where CAN.accessibilityTree).
-    accessibilityTree: () => d.accessibilityTree(),
+    // What a user may reach that the accessibility tree gives no name: a line on each.
+    unnamedNodes: () => d.unnamedNodes(),
     // Another page of the same browser, at the same site.
     openPage: async () => session(bounded(await d.openPage()), served, false),
     async close() {

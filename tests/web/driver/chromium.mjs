@@ -9,15 +9,17 @@ import {chromium} from '../node_modules/playwright-core/index.mjs';
 const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
 
 // fractionalRatio: device pixel ratios such as 1.5; installability: the browser's verdict on
-// installing the page; audio: its audio runs on a machine without a sound device;
-// accessibilityTree: the names its accessibility tree gives every node.
+// installing the page; audio: its audio runs on a machine without a sound device.
 // fileSystemAccess: the page's own pickers of files on the device; persistentStorage: the
 // storage manager's persist(); customClipboardFormats: a page's own formats on the clipboard;
 // clipboardImages: images on the clipboard, and handed to the page at Ctrl+V;
 // clipboardWriteAfterKey: the page writing the clipboard once the program has handled the key.
-export const can = {fractionalRatio: true, installability: true, audio: true, accessibilityTree: true,
+export const can = {fractionalRatio: true, installability: true, audio: true,
                     fileSystemAccess: true, persistentStorage: true, customClipboardFormats: true,
                     clipboardImages: true, clipboardWriteAfterKey: true};
+
+// The roles of what a user may reach, as Chromium's accessibility tree names them.
+const REACHABLE_ROLES = new Set(['button', 'textbox', 'checkbox', 'spinbutton', 'combobox', 'link', 'Canvas']);
 
 export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch, site}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));
@@ -92,10 +94,11 @@ function pageOf(page, {context, site, profile, main}) {
       const {installabilityErrors} = await (await protocol()).send('Page.getInstallabilityErrors');
       return installabilityErrors;
     },
-    // The accessibility tree's nodes: [{role, name}], the ignored left out.
-    async accessibilityTree() {
+    // The nodes of the accessibility tree a user may reach without a name (the ignored left out).
+    async unnamedNodes() {
       const {nodes} = await (await protocol()).send('Accessibility.getFullAXTree');
-      return nodes.filter((n) => !n.ignored).map((n) => ({role: n.role && n.role.value, name: (n.name && n.name.value) || ''}));
+      return nodes.filter((n) => !n.ignored && REACHABLE_ROLES.has(n.role && n.role.value) && !(n.name && n.name.value.trim()))
+          .map((n) => n.role.value + ' ' + JSON.stringify(n.properties || []));
     },
     // Another page of the same browser.
     openPage: async () => pageOf(await context.newPage(), {context, site, profile, main: false}),

@@ -14,7 +14,7 @@ const FIREFOX = process.env.ZED_FIREFOX || '/usr/bin/firefox-esr';
 
 // (Firefox ESR 153 finds no audio output without a sound server: its AudioContext stays
 // suspended there, whatever the page does.)
-export const can = {fractionalRatio: true, installability: false, audio: false, accessibilityTree: false,
+export const can = {fractionalRatio: true, installability: false, audio: false,
                     fileSystemAccess: false, persistentStorage: true, customClipboardFormats: false,
                     // (headless, its clipboard keeps text alone)
                     clipboardImages: false, clipboardWriteAfterKey: true};
@@ -63,6 +63,13 @@ export async function launch({viewport, deviceScaleFactor, isMobile, hasTouch}) 
                     fs.rmSync(downloads, {recursive: true, force: true});
                   }};
   return pageOf(first, shared, true);
+}
+
+// Whether a node WebDriver BiDi gives ({localName, attributes}) is one a user may reach or has
+// a role.
+function reachable({localName, attributes = {}}) {
+  return ['button', 'input', 'select', 'textarea', 'canvas'].includes(localName) ||
+         (localName === 'a' && 'href' in attributes) || 'role' in attributes || 'tabindex' in attributes;
 }
 
 async function pageOf(page, shared, main) {
@@ -175,7 +182,22 @@ async function pageOf(page, shared, main) {
     allowClipboard: async () => {},
     withGesture: (fn, arg) => page.evaluate(fn, arg),
     installabilityErrors: async () => null,
-    accessibilityTree: null,
+    // The elements a user may reach or that have a role, shown, that the accessibility tree
+    // gives no name: WebDriver BiDi's accessibility locator with the empty name finds them
+    // (and, in Firefox ESR 153, every element not rendered, which has no accessible at all).
+    async unnamedNodes() {
+      const {session} = shared;
+      const target = {context: context().id};
+      const {result} = await session.send('browsingContext.locateNodes', {
+        ...target, locator: {type: 'accessibility', value: {name: ''}}});
+      const nodes = result.nodes.filter((n) => reachable(n.value));
+      const shown = await session.send('script.callFunction', {
+        target, awaitPromise: false, arguments: nodes.map(({sharedId}) => ({sharedId})),
+        functionDeclaration: String((...elements) => elements.map((e) =>
+            e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'))});
+      const isShown = shown.result.result.value.map((v) => v.value);
+      return nodes.filter((n, i) => isShown[i]).map(({value: v}) => `${v.localName} ${JSON.stringify(v.attributes)}`);
+    },
     async openPage() {
       return pageOf(await shared.browser.newPage(), shared, false);
     },

@@ -25,7 +25,7 @@ function findMiniBrowser() {
 }
 
 // (WebKitGTK 2.50 has no storage manager at all: no persist(), no origin's private files.)
-export const can = {fractionalRatio: false, installability: false, audio: true, accessibilityTree: true,
+export const can = {fractionalRatio: false, installability: false, audio: true,
                     fileSystemAccess: false, persistentStorage: false, customClipboardFormats: false,
                     // (its paste event carries no image; a page may write the clipboard only from
                     // within the user's gesture, not once the program has handled the key)
@@ -387,19 +387,18 @@ function pageOf(browser, handle, index) {
     },
   };
 
-  async function readAccessibility() {
+  async function readUnnamed() {
     const found = await send('POST', S + '/elements', {
       using: 'css selector', value: 'a[href], button, input, select, textarea, canvas, [role], [tabindex]'});
-    const nodes = [];
+    const unnamed = [];
     for (const el of found) {
       const id = Object.values(el)[0];
       if (!await send('GET', `${S}/element/${id}/displayed`)) continue;
-      // (WebKitGTK 2.50 gives a canvas no role: it is named by its element's)
-      const role = await send('GET', `${S}/element/${id}/computedrole`) ||
-                   (await send('GET', `${S}/element/${id}/name`)).toLowerCase();
-      nodes.push({role, name: await send('GET', `${S}/element/${id}/computedlabel`)});
+      if ((await send('GET', `${S}/element/${id}/computedlabel`)).trim()) continue;
+      const [tag, role] = [await send('GET', `${S}/element/${id}/name`), await send('GET', `${S}/element/${id}/computedrole`)];
+      unnamed.push(`${tag} ${role}`);
     }
-    return nodes;
+    return unnamed;
   }
 
   return {
@@ -489,13 +488,13 @@ function pageOf(browser, handle, index) {
       return r.v;
     },
     installabilityErrors: async () => null,
-    // The accessibility tree as WebDriver tells it element by element (WebKitGTK 2.50 gives no
-    // whole tree): [{role, name}] of every shown element a user may reach or that has a role.
-    // An element the page replaced while it was read is read again with the rest, a few times.
-    async accessibilityTree() {
+    // The elements a user may reach or that have a role, shown, that the accessibility tree
+    // gives no name, as WebDriver tells it element by element (WebKitGTK 2.50 gives no whole
+    // tree). An element the page replaced while it was read is read again with the rest.
+    async unnamedNodes() {
       for (let attempt = 1; ; ++attempt) {
         try {
-          return await readAccessibility();
+          return await readUnnamed();
         } catch (e) {
           if (attempt === 3 || !/stale element/.test(e.message)) throw e;
         }
