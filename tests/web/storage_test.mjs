@@ -247,23 +247,27 @@ describe('one page of the site after another', () => {
   });
 });
 
+// Run in the page before its scripts: IndexedDB opens the database `only` (every one, if null),
+// but says so only `ms` later.
+function lateOpen([ms, only]) {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function(...args) {
+    const real = open.apply(this, args);
+    if (only !== null && args[0] !== only) return real;
+    const late = {get result() { return real.result; }, get error() { return real.error; },
+                  get transaction() { return real.transaction; }};
+    real.onupgradeneeded = (e) => late.onupgradeneeded && late.onupgradeneeded(e);
+    real.onerror = (e) => late.onerror && late.onerror(e);
+    real.onsuccess = (e) => setTimeout(() => late.onsuccess && late.onsuccess(e), ms);
+    return late;
+  };
+}
+
 describe('a start while the storage is slow', () => {
   let b;
   before(async () => {
     b = await openBrowser();
-    // IndexedDB opens, but says so only a second later.
-    await b.addInitScript(() => {
-      const open = IDBFactory.prototype.open;
-      IDBFactory.prototype.open = function(...args) {
-        const real = open.apply(this, args);
-        const late = {get result() { return real.result; }, get error() { return real.error; },
-                      get transaction() { return real.transaction; }};
-        real.onupgradeneeded = (e) => late.onupgradeneeded && late.onupgradeneeded(e);
-        real.onerror = (e) => late.onerror && late.onerror(e);
-        real.onsuccess = (e) => setTimeout(() => late.onsuccess && late.onsuccess(e), 1000);
-        return late;
-      };
-    });
+    await b.addInitScript(lateOpen, [1000, null]);
   });
   after(async () => { await b.close(); });
 
@@ -291,6 +295,31 @@ describe('a start while the storage is slow', () => {
     assert.deepEqual(await folderFile(b, 'B.ZED'), [98]);
     assert.deepEqual(await folderFile(b, 'A.ZED'), Array.from(picture));
   });
+});
+
+// The folders are read at the same time, each from its own database: whichever comes last, a
+// file removed from the other one after the start stays removed.
+describe('the folders read at once', () => {
+  for (const [folder, late] of [['/state/zedcells', '/zed'], ['/zed', '/state/zedcells']]) {
+    test(`a file removed from ${folder} after a start that read ${late} last is gone at the next`, async () => {
+      const b = await openBrowser();
+      try {
+        await load(b);
+        await b.evaluate((f) => { FS.mkdirTree(f); FS.writeFile(f + '/GONE.ZED', new Uint8Array([7])); }, folder);
+        await kept(b);
+        await b.addInitScript(lateOpen, [300, late]);
+        await load(b);
+        const there = () => b.evaluate((f) => FS.readdir(f).includes('GONE.ZED'), folder);
+        assert.equal(await there(), true, 'kept');
+        await b.evaluate((f) => FS.unlink(f + '/GONE.ZED'), folder);
+        await kept(b);
+        await load(b);
+        assert.equal(await there(), false, 'back from the storage');
+      } finally {
+        await b.close();
+      }
+    });
+  }
 });
 
 describe('the start', () => {
