@@ -154,6 +154,7 @@ describe('ZEDcells on a phone and a tablet', () => {
       const desk = desktopRun(steps);
       const diff = await compareCanvas(phone, desk.png);
       assert.equal(diff.differing, 0, c.name + ': ' + JSON.stringify(diff));
+      assert.equal(await phone.evaluate(() => document.pointerLockElement), null, 'a finger asks for no pointer lock');
       assert.deepEqual(await folderFile(phone, c.name + '.ZED'), [...desk.files[c.name + '.ZED']], c.name);
       // The field lets go of the device keyboard once the program no longer waits for a key.
       assert.notEqual(await phone.evaluate(() => document.activeElement.id), 'type-field');
