@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Exec to first frame of the editor, the viewer (on the sample picture) and a bare SDL window,
-# one after the other, RUNS times: first_frames.sh BUILD_DIR RUNS, on an X display (run it
-# through tests/e2e/with_xvfb.sh). Prints "program milliseconds page-faults" a line.
+# Exec to first full frame (bench/first_frame: the whole screen read back every half
+# millisecond and compared with the settled frame) of the editor, the viewer on the sample
+# picture, a bare SDL window, a plain Xlib window and, where installed, other programs that show
+# a picture (mtPaint, GrafX2, nsxiv, feh, each on the sample as a PNG), one after the other in
+# turn, RUNS rounds, the order turned each round so that none always meets the same moment of
+# the machine:
+#   first_frames.sh BUILD_DIR RUNS
+# on an X display (run it through tests/e2e/with_xvfb.sh). Prints a line a run:
+# "program milliseconds page-faults peak-memory-KiB"; a run that failed prints "program failed".
 set -euo pipefail
+[[ -n "${ZED_TRACE:-}" ]] && set -x
 build=$(cd "$1" && pwd)
 runs=$2
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -10,19 +17,38 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/../doc/HOUSE.ZED" "$work/"
 cd "$work"
+"$build/zedconv/zedconv" HOUSE.ZED house.png
+# Peers keep settings in the home folder: a fresh one, so every run is a first run alike.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
+
+programs=(editor viewer bare_sdl bare_xlib)
+declare -A cmdline=(
+  [editor]="$build/editor/ZEDcells"
+  [viewer]="$build/viewer/ZEDshow HOUSE.ZED"
+  [bare_sdl]="$build/bench/bare_sdl_window"
+  [bare_xlib]="$build/bench/bare_xlib_window"
+  [mtpaint]="mtpaint house.png"
+  [grafx2]="grafx2 house.png"
+  [nsxiv]="nsxiv house.png"
+  [feh]="feh house.png"
+)
+for peer in mtpaint grafx2 nsxiv feh; do
+  command -v "$peer" >/dev/null && programs+=("$peer")
+done
+
 measure() {
-  local name=$1
-  shift
-  local out pid
-  out=$("$build/bench/first_frame" 0 0 "$@")
-  pid=$(awk '/^pid/ { print $2 }' <<<"$out")
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$name $(awk '/^first_frame_ms/ { print $2 }' <<<"$out") $(awk '/^page_faults/ { print $2 }' <<<"$out")"
-  sleep 0.2
+  local name=$1 out
+  # shellcheck disable=SC2086
+  if out=$("$build/bench/first_frame" ${cmdline[$name]} 2>"$work/err"); then
+    echo "$name $(awk '$1 == "first_frame_ms" || $1 == "page_faults" || $1 == "peak_memory_kib" { printf "%s ", $2 }' <<<"$out")"
+  else
+    echo "$name failed: $(head -c 200 "$work/err")"
+  fi
 }
-for _ in $(seq "$runs"); do
-  measure editor "$build/editor/ZEDcells"
-  measure viewer "$build/viewer/ZEDshow" HOUSE.ZED
-  measure bare "$build/bench/bare_sdl_window"
+for ((round = 0; round < runs; ++round)); do
+  n=${#programs[@]}
+  for ((i = 0; i < n; ++i)); do
+    measure "${programs[(i + round) % n]}"
+  done
 done
