@@ -18,9 +18,18 @@ trap 'rm -rf "$work"' EXIT
 cp "$here/../doc/HOUSE.ZED" "$work/"
 cd "$work"
 "$build/zedconv/zedconv" HOUSE.ZED house.png
-# Peers keep settings in the home folder: a fresh one, so every run is a first run alike.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+# Every program runs as an ordinary user would run it, with a home of its own for the whole
+# bench (root's Xlib keeps no caches, and other programs behave differently for root): as root,
+# a plain numeric user; otherwise the user running the bench.
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XCOMPOSECACHE
 mkdir -p "$HOME"
+as_user=()
+if (($(id -u) == 0)); then
+  user=47103
+  chown -R "$user:$user" "$work"
+  as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+fi
 
 programs=(editor viewer bare_sdl bare_xlib)
 declare -A cmdline=(
@@ -40,12 +49,15 @@ done
 measure() {
   local name=$1 out
   # shellcheck disable=SC2086
-  if out=$("$build/bench/first_frame" ${cmdline[$name]} 2>"$work/err"); then
+  if out=$("${as_user[@]}" "$build/bench/first_frame" ${cmdline[$name]} 2>"$work/err"); then
     echo "$name $(awk '$1 == "first_frame_ms" || $1 == "page_faults" || $1 == "peak_memory_kib" { printf "%s ", $2 }' <<<"$out")"
   else
     echo "$name failed: $(head -c 200 "$work/err")"
   fi
 }
+# A first round that is not counted: the files every program reads come into the page cache,
+# and whatever a program keeps for its next start (a settings file, a cache) is made.
+for name in "${programs[@]}"; do measure "$name" >/dev/null; done
 for ((round = 0; round < runs; ++round)); do
   n=${#programs[@]}
   for ((i = 0; i < n; ++i)); do

@@ -14,6 +14,7 @@
 
 #include "platform/codepage.h"
 #include "platform/palette.h"
+#include "platform/sdl/compose_cache.h"
 #include "platform/sdl/frame_convert.h"
 #include "platform/sdl/no_window_reason.h"
 #include "platform/sdl/sound_library_messages.h"
@@ -84,6 +85,7 @@ SdlHost::SdlHost() {
   signal(SIGPIPE, SIG_IGN);
   KeepOffAbsentSessionBus();
   KeepWaylandDecorationsQuiet();
+  KeepComposeTableParsed();
   SDL_Init(0);
 }
 
