@@ -1,12 +1,14 @@
 // The floor for the desktop start and for input to pixels: a bare SDL window with the settings
 // the host starts with (no SDL signal handlers, the software framebuffer, no session bus
-// started), its whole surface filled white and shown once. first_frame times it as it times the
+// started; on Wayland SDL's own framebuffer, the only one it has there), its whole surface
+// filled white and shown once. first_frame times it as it times the
 // programs. Then a click paints a 40 x 40 square under the pointer (black and grey in turn) and
 // a move paints a 10 x 10 one there, each shown as that rectangle alone, as input_latency
 // times the editor's cells; it waits for the window to be closed or for SIGTERM.
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +28,10 @@ int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // SDL's Wayland driver has no window surface without its renderer: a bare window there takes
+  // SDL's own way.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "wayland") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface) return 1;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));

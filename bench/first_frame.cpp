@@ -1,8 +1,10 @@
 // Exec to first full frame, the same way for any program:
-//   first_frame [--in WINDOW] [--settle MS] [--keep] PROGRAM [ARGS...]
+//   first_frame [--display NAME] [--in WINDOW] [--area X,Y,W,H] [--settle MS] [--keep]
+//               PROGRAM [ARGS...]
 //
 // Reads the whole screen back from the X server every half millisecond (through shared memory;
-// with --in, only that window: a Wayland compositor's output), from just before the exec until
+// with --in, only that window: a Wayland compositor's output; with --area, only that part of
+// it, where the program's window will be), from just before the exec until
 // nothing has changed for MS milliseconds (default 1000). The picture it then shows is the
 // program's settled frame; its first full frame is the first look that showed exactly those
 // pixels. A first paint of the background, a window still black or a half-drawn screen is not
@@ -58,14 +60,20 @@ pid_t Start(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* display = nullptr;  // DISPLAY's
   Window in = 0;
+  int area[4] = {0, 0, 0, 0};
   double settleMs = 1000;
   bool keep = false;
   int a = 1;
   for (; a < argc && argv[a][0] == '-'; ++a) {
     const std::string_view opt = argv[a];
-    if (opt == "--in" && a + 1 < argc) {
+    if (opt == "--display" && a + 1 < argc) {
+      display = argv[++a];
+    } else if (opt == "--in" && a + 1 < argc) {
       in = std::strtoul(argv[++a], nullptr, 0);
+    } else if (opt == "--area" && a + 1 < argc) {
+      if (std::sscanf(argv[++a], "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) != 4) break;
     } else if (opt == "--settle" && a + 1 < argc) {
       settleMs = std::atof(argv[++a]);
     } else if (opt == "--keep") {
@@ -75,17 +83,18 @@ int main(int argc, char** argv) {
     }
   }
   if (a >= argc) {
-    std::fprintf(stderr, "usage: %s [--in WINDOW] [--settle MS] [--keep] PROGRAM [ARGS...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--display NAME] [--in WINDOW] [--area X,Y,W,H] [--settle MS] [--keep] PROGRAM [ARGS...]\n",
+                 argv[0]);
     return 2;
   }
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = XOpenDisplay(display);
   if (!d) {
     std::fprintf(stderr, "first_frame: no X display\n");
     return 1;
   }
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may vanish meanwhile
   if (!in) bench_support::CloseLeftoverWindows(d, 3);
-  bench_support::ScreenProbe probe(d, in ? in : DefaultRootWindow(d));
+  bench_support::ScreenProbe probe(d, in ? in : DefaultRootWindow(d), area[0], area[1], area[2], area[3]);
   if (!probe.ok()) {
     std::fprintf(stderr, "first_frame: the screen cannot be read through shared memory\n");
     return 1;

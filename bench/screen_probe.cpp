@@ -15,11 +15,12 @@
 
 namespace bench_support {
 
-ScreenProbe::ScreenProbe(Display* display, Window window) : display_(display), window_(window) {
+ScreenProbe::ScreenProbe(Display* display, Window window, int x, int y, int width, int height)
+    : display_(display), window_(window), x_(x), y_(y) {
   XWindowAttributes a;
   if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, window, &a)) return;
-  width_ = a.width;
-  height_ = a.height;
+  width_ = width > 0 ? width : a.width;
+  height_ = height > 0 ? height : a.height;
   image_ = XShmCreateImage(display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, nullptr, &shm_,
                            static_cast<unsigned>(width_), static_cast<unsigned>(height_));
   if (!image_) return;
@@ -48,7 +49,7 @@ ScreenProbe::~ScreenProbe() {
 }
 
 std::uint64_t ScreenProbe::Look() {
-  if (!image_ || !XShmGetImage(display_, window_, image_, 0, 0, AllPlanes)) return 0;
+  if (!image_ || !XShmGetImage(display_, window_, image_, x_, y_, AllPlanes)) return 0;
   // Four lanes of a multiply-xor digest over the rows' words, so the look costs about what
   // reading the pixels does.
   std::uint64_t lane[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u};

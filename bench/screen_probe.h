@@ -17,7 +17,8 @@ using Clock = std::chrono::steady_clock;
 // a digest: two looks with the same digest showed the same pixels.
 class ScreenProbe {
  public:
-  ScreenProbe(Display* display, Window window);
+  // The area x, y, width, height of `window` (a width of 0: all of it).
+  ScreenProbe(Display* display, Window window, int x = 0, int y = 0, int width = 0, int height = 0);
   ~ScreenProbe();
   ScreenProbe(const ScreenProbe&) = delete;
   ScreenProbe& operator=(const ScreenProbe&) = delete;
@@ -33,7 +34,7 @@ class ScreenProbe {
  private:
   Display* display_;
   Window window_;
-  int width_ = 0, height_ = 0;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
 };
