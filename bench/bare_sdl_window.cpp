@@ -3,7 +3,8 @@
 // started; on Wayland SDL's own framebuffer, the only one it has there), its whole surface
 // filled white and shown once. first_frame times it as it times the
 // programs. Then a click paints a 40 x 40 square under the pointer (black and grey in turn) and
-// a move paints a 10 x 10 one there, each shown as that rectangle alone, as input_latency
+// a move paints a 10 x 10 one there (red, green and blue in turn), each shown as that rectangle
+// alone, as input_latency
 // times the editor's cells; it waits for the window to be closed or for SIGTERM.
 #include <SDL.h>
 
@@ -37,13 +38,16 @@ int main(int, char**) {
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
   SDL_UpdateWindowSurface(window);
   const Uint32 colours[2] = {SDL_MapRGB(surface->format, 0, 0, 0), SDL_MapRGB(surface->format, 128, 128, 128)};
+  // Moves go back and forth: three colours, so that each move changes what it paints over.
+  const Uint32 moveColours[3] = {SDL_MapRGB(surface->format, 255, 0, 0), SDL_MapRGB(surface->format, 0, 255, 0),
+                                 SDL_MapRGB(surface->format, 0, 0, 255)};
   int clicks = 0, moves = 0;
   SDL_Event e;
   while (SDL_WaitEvent(&e) && e.type != SDL_QUIT) {
     if (e.type == SDL_MOUSEBUTTONDOWN) {
       Paint(window, surface, e.button.x, e.button.y, 40, colours[clicks++ % 2]);
     } else if (e.type == SDL_MOUSEMOTION) {
-      Paint(window, surface, e.motion.x, e.motion.y, 10, colours[moves++ % 2]);
+      Paint(window, surface, e.motion.x, e.motion.y, 10, moveColours[moves++ % 3]);
     }
   }
   SDL_Quit();
