@@ -317,21 +317,34 @@ def check_latency(build, report, rounds=5, count=20):
 
 
 def check_web(site, report, runs):
-    """The page's first frame against the trivial page's, alternating, fresh and on reloads."""
-    names = ("page_vs_trivial_page", "page_reload_vs_trivial_page")
+    """The page's first full frame against the trivial page's, alternating, fresh and on reloads,
+    on a desktop and on a throttled phone, both timed by the same injected probe; a click's time
+    to the changed canvas."""
+    scripts = {"web_page.mjs": ("page_vs_trivial_page", "page_reload_vs_trivial_page", "page_pointer_to_canvas_ms"),
+               "web_mobile.mjs": ("phone_page_vs_trivial_page", "phone_page_reload_vs_trivial_page")}
     if not site:
-        for name in names:
-            report.missing(name, "no web build (make web, then --web build-web/site)")
+        for names in scripts.values():
+            for name in names:
+                report.missing(name, "no web build (make web, then --web build-web/site)")
         return
-    out = subprocess.run(["node", os.path.join(HERE, "web_page.mjs"), site], check=True,
-                         capture_output=True, text=True,
-                         env={**os.environ, "ZED_BENCH_ROUNDS": str(runs)}).stdout
-    for line in out.splitlines():
-        words = line.split()
-        if len(words) >= 9 and words[0] == "ratio" and words[1] in names:
-            report.figure(words[1], [float(r) for r in words[8].split(",")])
-        elif line.startswith("  ") and "page" in line:
-            print(f"      {line.strip()}")
+    for script, names in scripts.items():
+        # The phone's throttled rounds take four times as long: a third of the desktop's rounds.
+        rounds = runs if script == "web_page.mjs" else max(3, runs // 3)
+        out = subprocess.run(["node", os.path.join(HERE, script), site], check=True, capture_output=True,
+                             text=True, env={**os.environ, "ZED_BENCH_ROUNDS": str(rounds)}).stdout
+        seen = set()
+        for line in out.splitlines():
+            words = line.split()
+            if len(words) >= 9 and words[0] == "ratio" and words[1] in names:
+                report.figure(words[1], [float(r) for r in words[8].split(",")])
+                seen.add(words[1])
+            elif line.startswith("  ") and "page" in line:
+                print(f"      {line.strip()}")
+            elif line.startswith(("a click", "phone, CPU")):
+                print(f"       {line.strip()}")
+        for name in names:
+            if name not in seen:
+                report.missing(name, f"{script} printed no figure")
 
 
 def main():

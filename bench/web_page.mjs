@@ -20,9 +20,7 @@ const trivialSite = path.resolve(process.argv[3] ||
 const rounds = Number(process.env.ZED_BENCH_ROUNDS || 7);
 const RELOADS = 3;
 const {openBrowser, load, kept, settle, takeMouse} = await import('../tests/web/browser_support.mjs');
-const {PROBE, settledFirstFrame} = await import('./page_probe.mjs');
-const {serve} = await import('../scripts/serve_web.mjs');
-const {chromium} = await import('../tests/web/node_modules/playwright-core/index.mjs');
+const {PROBE, settledFirstFrame, alternate} = await import('./page_probe.mjs');
 
 const site = process.env.ZED_WEB_SITE;
 let raw = 0, gz = 0;
@@ -41,62 +39,15 @@ if (!fs.existsSync(path.join(trivialSite, 'trivial_page.wasm'))) {
   throw new Error(`no trivial page at ${trivialSite}: run make web`);
 }
 
-// A fresh profile on `dir`: the first full frame of the first load and of each reload, in ms
-// from the start of the navigation, as the injected probe saw them.
-async function firstFrames(dir) {
-  const server = await serve(dir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-bench-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.ZED_CHROMIUM || '/usr/bin/chromium', headless: true,
-    viewport: {width: 1400, height: 900}, args});
-  try {
-    await context.addInitScript(PROBE);
-    const page = context.pages()[0] || await context.newPage();
-    const times = [], steps = [];
-    for (let i = 0; i <= RELOADS; i++) {
-      await page.goto(url);
-      times.push(await settledFirstFrame(page));
-      // Where the page's own start stood at each step (the trivial page has none).
-      steps.push(await page.evaluate(() => window.ZedPage ? {...ZedPage.startTimes,
-                                                            present: Module.zedStats.firstPresentMs,
-                                                            frame: Module.zedStats.firstFrameMs} : null));
-    }
-    times.steps = steps;
-    return times;
-  } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-}
-
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const spread = (xs) => `${Math.round(Math.min(...xs))} / ${Math.round(median(xs))} / ${Math.round(Math.max(...xs))}`;
 
-const ours = {fresh: [], reload: []}, trivial = {fresh: [], reload: []};
-const steps = {fresh: [], reload: []};
-const ratios = {fresh: [], reload: []};
-for (let r = 0; r < rounds; r++) {
-  // Alternating which goes first, so that neither always meets a busier machine.
-  const order = r % 2 ? [['trivial', trivialSite], ['ours', site]] : [['ours', site], ['trivial', trivialSite]];
-  const got = {};
-  for (const [who, dir] of order) got[who] = await firstFrames(dir);
-  steps.fresh.push(got.ours.steps[0]);
-  steps.reload.push(...got.ours.steps.slice(1));
-  ours.fresh.push(got.ours[0]);
-  trivial.fresh.push(got.trivial[0]);
-  ours.reload.push(median(got.ours.slice(1)));
-  trivial.reload.push(median(got.trivial.slice(1)));
-  ratios.fresh.push(got.ours[0] / got.trivial[0]);
-  ratios.reload.push(median(got.ours.slice(1)) / median(got.trivial.slice(1)));
-}
+// Alternating which goes first, so that neither always meets a busier machine.
+const run = await alternate(site, trivialSite, rounds, {reloads: RELOADS});
+const ours = run.ours, trivial = run.trivial, steps = run.ours.steps, ratios = run.ratios;
 console.log(`first full frame after navigation start (the injected probe), ms min / median / max over ${rounds} alternating rounds ` +
             `(a fresh profile each, then the median of ${RELOADS} reloads):`);
 console.log(`  ZEDcells page  fresh ${spread(ours.fresh)}   reloads ${spread(ours.reload)}`);
