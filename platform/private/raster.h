@@ -21,7 +21,9 @@ inline bool OnScreen(int x, int y) {
 
 // Sixteen pixels of one colour, stored at once (a vector register where there are any).
 typedef std::uint8_t SixteenPixels __attribute__((vector_size(16)));
-typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
+
+// n >= 32 pixels of colour c from p, out of line (so FillSpan stays small where it is inlined).
+void FillLongSpan(std::uint8_t* p, int n, std::uint8_t c);
 
 // n pixels of colour c from p. Grid lines, outlines and cell interiors are a few to a few dozen
 // pixels, where the call to memset costs more than the stores: those are a few overlapping
@@ -45,11 +47,7 @@ typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
     for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, &v, 16);
     std::memcpy(p + n - 16, &v, 16);
   } else {
-    // Stores of 32 pixels up to a screen row long: the compiler makes a memset of a row into a
-    // string store, whose start-up costs a bar of many rows three times what its pixels do.
-    const ThirtyTwoPixels v = ThirtyTwoPixels{} + c;
-    for (int i = 0; i + 32 < n; i += 32) std::memcpy(p + i, &v, 32);
-    std::memcpy(p + n - 32, &v, 32);
+    FillLongSpan(p, n, c);
   }
 }
 
