@@ -233,9 +233,11 @@ __attribute__((target("avx512f,avx512bw"))) void StoreThroughStencil(std::uint8_
   }
 }
 
+bool maskedStoresAllowed = true;
+
 bool HasMaskedStores() {
   static const bool has = __builtin_cpu_supports("avx512bw");
-  return has;
+  return has && maskedStoresAllowed;
 }
 #endif
 
@@ -287,6 +289,14 @@ void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,
 }
 
 }  // namespace
+
+void AllowMaskedStores(bool allowed) {
+#ifdef ZED_MASKED_STORES
+  maskedStoresAllowed = allowed;
+#else
+  (void)allowed;
+#endif
+}
 
 void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
   Screen& s = DrawingOn().screen;

@@ -13,6 +13,10 @@
 namespace pc {
 
 void PlotPixel(Screen& s, int x, int y, std::uint8_t c);
+
+// Whether PutImageRowsKeeping may store through a mask where the processor can (it may by
+// default): tests turn it off to check the blend every other processor takes.
+void AllowMaskedStores(bool allowed);
 void MarkOnScreenPart(Screen& s, PixelRect area);
 
 inline bool OnScreen(int x, int y) {
