@@ -330,8 +330,12 @@ def check_web(site, report, runs):
     for script, names in scripts.items():
         # The phone's throttled rounds take four times as long: a third of the desktop's rounds.
         rounds = runs if script == "web_page.mjs" else max(3, runs // 3)
-        out = subprocess.run(["node", os.path.join(HERE, script), site], check=True, capture_output=True,
-                             text=True, env={**os.environ, "ZED_BENCH_ROUNDS": str(rounds)}).stdout
+        run = subprocess.run(["node", os.path.join(HERE, script), site], capture_output=True, text=True,
+                             env={**os.environ, "ZED_BENCH_ROUNDS": str(rounds)})
+        out = run.stdout
+        if run.returncode != 0:
+            last = (run.stderr.strip().splitlines() or ["no message"])[-1]
+            print(f"       {script} failed ({run.returncode}): {last}")
         seen = set()
         for line in out.splitlines():
             words = line.split()
