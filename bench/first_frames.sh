@@ -45,7 +45,11 @@ as_user=()
 if (($(id -u) == 0)); then
   user=47103
   chown -R "$user:$user" "$work"
-  as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+  as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups)  # A build below a folder the user cannot enter (a checkout in /root): as root, then.
+  if ! "${as_user[@]}" test -x "$build/bench/first_frame"; then
+    echo "$(basename "$0"): an ordinary user cannot run $build/bench/first_frame; the programs run as root" >&2
+    as_user=()
+  fi
 fi
 
 programs=(editor viewer bare_sdl bare_xlib)

@@ -22,7 +22,11 @@ mkdir -p "$HOME"
 as_user=()
 if (($(id -u) == 0)); then
   chown -R 47103:47103 "$work"
-  as_user=(setpriv --reuid=47103 --regid=47103 --clear-groups)
+  as_user=(setpriv --reuid=47103 --regid=47103 --clear-groups)  # A build below a folder the user cannot enter (a checkout in /root): as root, then.
+  if ! "${as_user[@]}" test -x "$build/bench/first_frame"; then
+    echo "$(basename "$0"): an ordinary user cannot run $build/bench/first_frame; the programs run as root" >&2
+    as_user=()
+  fi
 fi
 cd "$work"
 
