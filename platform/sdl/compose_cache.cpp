@@ -28,7 +28,7 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 std::string ComposeCacheFolder(const ComposeCacheSetting& s) {
-  if (s.composeCache || s.euid == 0 || s.uid != s.euid) return {};
+  if (!s.display || !*s.display || s.composeCache || s.euid == 0 || s.uid != s.euid) return {};
   if (!s.home || s.home[0] != '/') return {};
   const std::string home = s.home;
   if (Exists(home + "/.compose-cache")) return {};
@@ -49,6 +49,7 @@ std::string ComposeCacheFolder(const ComposeCacheSetting& s) {
 
 void KeepComposeTableParsed() {
   ComposeCacheSetting s;
+  s.display = std::getenv("DISPLAY");
   s.composeCache = std::getenv("XCOMPOSECACHE");
   s.home = std::getenv("HOME");
   s.cacheHome = std::getenv("XDG_CACHE_HOME");

@@ -12,6 +12,7 @@ namespace pc {
 
 // Where a start looks, and as whom: the variables as the environment has them (nullptr: unset).
 struct ComposeCacheSetting {
+  const char* display = nullptr;       // DISPLAY: without it no X input method is opened
   const char* composeCache = nullptr;  // XCOMPOSECACHE
   const char* home = nullptr;          // HOME
   const char* cacheHome = nullptr;     // XDG_CACHE_HOME
@@ -20,9 +21,10 @@ struct ComposeCacheSetting {
 };
 
 // The folder to name as XCOMPOSECACHE, made (0700) where missing: `<cache>/zedcells/compose`
-// below XDG_CACHE_HOME or ~/.cache. Empty where Xlib keeps or skips a cache by itself (the
-// variable is set, the user has ~/.compose-cache, root, a set-user-id start) or where a folder
-// on the way is not the user's alone (a link, another owner, writable by others).
+// below XDG_CACHE_HOME or ~/.cache. Empty where no X display is named, where Xlib keeps or skips
+// a cache by itself (the variable is set, the user has ~/.compose-cache, root, a set-user-id
+// start) or where a folder on the way is not the user's alone (a link, another owner, writable
+// by others).
 std::string ComposeCacheFolder(const ComposeCacheSetting& s);
 
 // Names that folder in XCOMPOSECACHE for this process, before the window system is opened.

@@ -75,6 +75,8 @@ TEST_F(ComposeCache, AFolderOfTheUsersOwnOrNone) {
       {"root", [](const fs::path&, pc::ComposeCacheSetting& s) { s.uid = s.euid = 0; }, ""},
       {"a set-user-id start", [](const fs::path&, pc::ComposeCacheSetting& s) { s.uid = s.euid + 1; }, ""},
       {"no home", [](const fs::path&, pc::ComposeCacheSetting& s) { s.home = nullptr; }, ""},
+      {"no X display (Wayland alone)", [](const fs::path&, pc::ComposeCacheSetting& s) { s.display = nullptr; }, ""},
+      {"an empty DISPLAY", [](const fs::path&, pc::ComposeCacheSetting& s) { s.display = ""; }, ""},
       {"~/.cache a link planted elsewhere",
        [](const fs::path& home, pc::ComposeCacheSetting&) {
          fs::create_directory(home / "elsewhere");
@@ -98,7 +100,7 @@ TEST_F(ComposeCache, AFolderOfTheUsersOwnOrNone) {
     fs::create_directory(home);
     fs::permissions(home, fs::perms(0755));
     const std::string homeText = home.string();
-    pc::ComposeCacheSetting s{nullptr, homeText.c_str(), nullptr, user_, user_};
+    pc::ComposeCacheSetting s{":0", nullptr, homeText.c_str(), nullptr, user_, user_};
     c.arrange(home, s);
     for (const auto& e : fs::recursive_directory_iterator(home)) Own(e.path(), user_);
     Own(home, user_);
@@ -127,7 +129,7 @@ TEST_F(ComposeCache, AFolderOnTheWayOfAnotherUserIsNotUsed) {
   Own(home / ".cache", user_);
   Own(home / ".cache" / "zedcells", kPlanterUid);
   const std::string homeText = home.string();
-  EXPECT_EQ(FolderFor({nullptr, homeText.c_str(), nullptr, user_, user_}), std::string());
+  EXPECT_EQ(FolderFor({":0", nullptr, homeText.c_str(), nullptr, user_, user_}), std::string());
   EXPECT_FALSE(fs::exists(home / ".cache" / "zedcells" / "compose"));
 }
 
