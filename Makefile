@@ -13,13 +13,14 @@ FILE           ?=
 PREFIX         ?= /usr/local
 PACKAGE_DIR    ?= build-package
 DIST_DIR       ?= dist
+WINDOWS_DIR    ?= build-windows
 
 # Debian's Emscripten finds its JavaScript modules (acorn) only through NODE_PATH.
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 .PHONY: bench-check run view check test test-sanitize fuzz fuzz-build bench build bootstrap clean install screenshots web web-serve
-.PHONY: package dist
+.PHONY: package dist windows windows-dist test-windows
 
 bootstrap:
 	@scripts/bootstrap
@@ -116,7 +117,7 @@ VERSION := $(shell sed -n '/^project/s/.* VERSION \([0-9.]*\).*/\1/p' CMakeLists
 
 # The Debian package $(DIST_DIR)/zedcells_VERSION_ARCH.deb (a release build of its own, below
 # /usr), checked by lintian: any error or warning fails.
-package: bootstrap
+package:
 	@scripts/bootstrap package
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZED_TESTS=OFF
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
@@ -131,9 +132,36 @@ dist: web
 	scripts/dist source $(VERSION) $(DIST_DIR)
 	scripts/dist web $(VERSION) $(WEB_DIR)/site $(DIST_DIR)
 
+# The Windows programs (build-windows/{editor,viewer,zedconv}/*.exe), cross-built with MinGW-w64;
+# SDL2 and libpng are built for it from Debian's source packages, once per build tree.
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZED_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DIR)/deps
+windows:
+	@scripts/bootstrap windows
+	JOBS=$(JOBS) scripts/windows_deps $(WINDOWS_DIR)
+	@[ -f $(WINDOWS_DIR)/build.ninja ] || $(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target ZEDcells ZEDshow zedconv
+	@ls $(WINDOWS_DIR)/editor/ZEDcells.exe $(WINDOWS_DIR)/viewer/ZEDshow.exe $(WINDOWS_DIR)/zedconv/zedconv.exe
+
+# The Windows release in $(DIST_DIR): zedcells-VERSION-windows-x64.zip and its NSIS installer.
+windows-dist: windows
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target windows_dist
+	@mkdir -p $(DIST_DIR)
+	cp $(WINDOWS_DIR)/dist/zedcells-$(VERSION)-windows-x64.zip $(WINDOWS_DIR)/dist/zedcells-$(VERSION)-windows-x64-setup.exe $(DIST_DIR)/
+	@ls $(DIST_DIR)/zedcells-$(VERSION)-windows-x64*
+
+# The Windows build's tests under Wine: the unit tests, the editor in a real window on a private
+# Xvfb, zedconv's round trips, the zip and the installer.
+test-windows:
+	@scripts/bootstrap windows windows-test
+	JOBS=$(JOBS) scripts/windows_deps $(WINDOWS_DIR)
+	$(WINDOWS_CONFIGURE) -DZED_TESTS=ON
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	@scripts/ctest_summary --test-dir $(WINDOWS_DIR) -j $(JOBS) --no-tests=error
+
 # The README's pictures, made by the screen-dump tools and zedconv.
 screenshots: build
 	scripts/screenshots $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR) $(PACKAGE_DIR) $(DIST_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR) $(PACKAGE_DIR) $(DIST_DIR) $(WINDOWS_DIR)

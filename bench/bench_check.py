@@ -198,9 +198,19 @@ def check_png_sizes(build, report):
                 report.figure(f"png_{kind}_vs_optimiser", size / os.path.getsize(optimised))
             else:
                 report.missing(f"png_{kind}_vs_optimiser", "no optipng")
-    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToPng")
-    for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256")]:
+    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToPng|BM_Thumbnail")
+    for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256"),
+                        ("thumbnail_256_ms", "BM_Thumbnail/size:256")]:
         report.figure(name, [nanoseconds(e) / 1e6 for e in runs[bench]])
+
+
+def check_notification(build, report):
+    binary = os.path.join(build, "bench", "bench_notification")
+    if not os.path.exists(binary):
+        report.missing("notification_silent_bus_ms", "no bench_notification (no D-Bus)")
+        return
+    runs = google_benchmark(binary, "BM_SilentBus")
+    report.figure("notification_silent_bus_ms", [nanoseconds(e) / 1e6 for e in runs["BM_SilentBus"]])
 
 
 def first_frames(build, runs, wayland=False):
@@ -366,6 +376,7 @@ def main():
     check_editor(args.build, report)
     check_frames(args.build, report)
     check_png_sizes(args.build, report)
+    check_notification(args.build, report)
     check_desktop_start(args.build, report, args.runs)
     check_wayland_start(args.build, report, args.runs)
     check_latency(args.build, report)

@@ -11,11 +11,11 @@
 #include "bench/largest_picture.h"
 #include "editor/editor_state.h"
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ void PictureSizes(benchmark::internal::Benchmark* b) {
 
 void BM_DrawEditAreaFull(benchmark::State& state) {
   AgainstMemset(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 1); });
+                [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole); });
 }
 BENCHMARK(BM_DrawEditAreaFull)->Apply(PictureSizes);
 
 void BM_DrawEditAreaInteriors(benchmark::State& state) {
   AgainstMemset(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, 0); });
+                [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Interiors); });
 }
 BENCHMARK(BM_DrawEditAreaInteriors)->Apply(PictureSizes);
 

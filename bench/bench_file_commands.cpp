@@ -10,12 +10,12 @@
 #include "editor/load_picture.h"
 #include "editor/recovery.h"
 #include "editor/save_picture.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
+#include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -43,7 +43,7 @@ void InEditor(const PictureDir& dir, F body) {
     pc::RegisterBGIfont(pc::GothicFontImage());
     pc::StartSvgaGraphics();
     pc::SetTextStyle(pc::GothicFont, pc::HorizDir, 3);
-    zed::picture::RecomputeGeometry(*s);
+    zed::editor::RecomputeGeometry(*s);
     body(*machine, *s);
   });
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "bench/against_memset.h"
-#include "platform/palette.h"
-#include "platform/screen.h"
-#include "platform/sdl/frame_convert.h"
-#include "platform/window/changed_area.h"
+#include "hosts/sdl/frame_convert.h"
+#include "hosts/window/changed_area.h"
+#include "palette/palette.h"
+#include "pc/screen.h"
 
 namespace {
 

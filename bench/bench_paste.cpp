@@ -8,12 +8,12 @@
 
 #include "editor/editor_state.h"
 #include "editor/paste_clipboard.h"
+#include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 #include "picture/picture_file.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -37,7 +37,7 @@ void PasteBlock240(benchmark::State& state, zed::editor::PasteMode mode) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = 240;
   s->PicHeight = 240;
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   pc::RunProgram(*machine, [&] {
     pc::StartSvgaGraphics();
     for (auto _ : state) {

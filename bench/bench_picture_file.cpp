@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "dos/safe_write.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/safe_write.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "editor/editor_state.h"
 #include "editor/new_picture.h"
 #include "editor/undo_redo.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 

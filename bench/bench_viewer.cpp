@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"

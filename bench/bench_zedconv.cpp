@@ -94,4 +94,18 @@ void BM_WholeRun(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRun)->ArgName("to_zed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A file manager's thumbnail as it asks for one: zedconv --thumbnail SIZE on the largest picture
+// of every colour, run whole (the file read, the PNG, its safe replacement in place).
+void BM_Thumbnail(benchmark::State& state) {
+  const testing_support::ScratchDirectory scratch("zedconv-bench");
+  scratch.Put("in.ZED", PictureFile(256));
+  const std::string size = std::to_string(state.range(0));
+  const std::vector<std::string_view> args = {"--thumbnail", size, "--", "in.ZED", "out.png"};
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    if (zed::conv::RunZedconv(args, scratch.dir, out, err) != 0) state.SkipWithError(err.str().c_str());
+  }
+}
+BENCHMARK(BM_Thumbnail)->ArgName("size")->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "editor/view_geometry.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace bench_support {
 
@@ -20,7 +20,7 @@ void OnPicture(int width, int height, F body) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = width;
   s->PicHeight = height;
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   for (int x = 1; x <= width; ++x)
     for (int y = 1; y <= height; ++y) s->PictureGrid[x][y] = static_cast<std::uint8_t>(x * 3 + y * 7);
   pc::RunProgram(*machine, [&] {

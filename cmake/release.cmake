@@ -9,6 +9,17 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "packaging/changelog's newest entry is ${CMAKE_MATCH_1}, the project is "
                       "${PROJECT_VERSION}: add the entry of the new version")
 endif()
+# The man pages name the release in their footer as they stand in the source tree (so that they
+# read right in a checkout): a version raised without them stops here too.
+foreach(page ZEDcells ZEDshow zedconv)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/man/${page}.1 title REGEX "^\\.TH " LIMIT_COUNT 1)
+  if(NOT title MATCHES "\"ZEDcells ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "man/${page}.1 names another release than ${PROJECT_VERSION} in its .TH line: "
+                        "${title}")
+  endif()
+endforeach()
+unset(title)
+
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog ZED_CHANGELOG_TRAILERS REGEX "^ -- ")
 list(GET ZED_CHANGELOG_TRAILERS 0 ZED_CHANGELOG_TRAILER)
 if(NOT ZED_CHANGELOG_TRAILER MATCHES "^ -- (.+ <[^>]+>)  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")

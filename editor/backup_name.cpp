@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/codepage.h"
-#include "platform/dos/dos_path.h"
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -44,15 +44,14 @@ std::string BackupLeafName(std::string_view leaf) {
   return std::string(stem) + (InSmallLetters(extension) ? ".bak" : ".BAK");
 }
 
-std::filesystem::path BackupFileName(const std::filesystem::path& file) {
-  const std::string leaf = BackupLeafName(file.filename().string());
-  const std::filesystem::path dir = file.parent_path();
+std::string BackupFileName(const pc::DirectoryHandle& dir, const std::string& leaf) {
+  const std::string backup = BackupLeafName(leaf);
   // Looked up as a DOS name, so that an old pic.bak is the backup of PIC.ZED rather than a
   // second one beside a new PIC.BAK. A name code page 866 cannot spell, or one holding a
   // backslash (a separator to DOS), is taken as it stands.
-  const std::string dosLeaf = pc::Utf8ToCp866(leaf);
-  if (pc::Cp866ToUtf8(dosLeaf) != leaf || leaf.find('\\') != std::string::npos) return dir / leaf;
-  return pc::ResolveDosPath(dir, dosLeaf);
+  const std::string dosLeaf = pc::Utf8ToCp866(backup);
+  if (pc::Cp866ToUtf8(dosLeaf) != backup || backup.find('\\') != std::string::npos) return backup;
+  return pc::MatchDosEntry(dir, dosLeaf);
 }
 
 }  // namespace zed::editor

@@ -1,9 +1,10 @@
 #pragma once
 // Where Save keeps the previous version of a picture file: beside the file itself, in its own
 // directory, under its own name with the extension replaced by BAK (added when it has none).
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "dos/directory_handle.h"
 
 namespace zed::editor {
 
@@ -12,9 +13,8 @@ namespace zed::editor {
 // when the file's own extension is written in small letters.
 std::string BackupLeafName(std::string_view leaf);
 
-// The backup of the file at `file` (a path as it lies on the disk, its links already
-// followed): BackupLeafName in the file's directory, spelt as an entry already there when one
-// matches it as DOS names match.
-std::filesystem::path BackupFileName(const std::filesystem::path& file);
+// The backup's name in `dir` of its file `leaf` (its links already followed): BackupLeafName,
+// spelt as an entry already there when one matches it as DOS names match.
+std::string BackupFileName(const pc::DirectoryHandle& dir, const std::string& leaf);
 
 }  // namespace zed::editor

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/machine.h"
 
 namespace zed::editor {
 namespace {

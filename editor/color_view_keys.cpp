@@ -1,7 +1,10 @@
 #include "editor/color_view_keys.h"
 
+#include <string>
+
+#include "editor/announcements.h"
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 namespace zed::editor {
 
@@ -12,15 +15,13 @@ void GetColor(EditorState& s) {
 
 void ReChangeCol(EditorState& s) {
   // Taken before the first change, so the result does not depend on the order of the cells.
-  s.ScratchInt = s.PictureGrid[s.CursorX][s.CursorY];
-  for (int y = 1; y <= s.PicHeight; ++y) {
-    s.LoopY = static_cast<std::int16_t>(y);
-    for (int x = 1; x <= s.PicWidth; ++x) {
-      s.LoopX = static_cast<std::int16_t>(x);
-      if (s.PictureGrid[x][y] == s.ScratchInt) s.PictureGrid[x][y] = s.CurrentColor;
-    }
-  }
+  const std::uint8_t replaced = s.PictureGrid[s.CursorX][s.CursorY];
+  for (int y = 1; y <= s.PicHeight; ++y)
+    for (int x = 1; x <= s.PicWidth; ++x)
+      if (s.PictureGrid[x][y] == replaced) s.PictureGrid[x][y] = s.CurrentColor;
   RepaintCells(s);
+  AnnounceCommand("Colour " + std::to_string(replaced) + " replaced by colour " +
+                  std::to_string(s.CurrentColor) + " everywhere");
 }
 
 void StepColor(EditorState& s, int step) {
@@ -33,7 +34,9 @@ void ChangeMouseStep(EditorState& s, int delta) {
                                  : s.MouseStep > 2;
   if (!allowed) return;
   s.MouseStep = static_cast<std::uint8_t>(s.MouseStep + delta);
-  picture::SetMouseRange(s, s.MouseRegs);
+  SetMouseRange(s, s.MouseRegs);
+  AnnounceCommand(std::string(delta > 0 ? "Cursor slower" : "Cursor faster") + ": " +
+                  std::to_string(s.MouseStep) + " mouse steps a cell");
 }
 
 void ZoomPreview(EditorState& s, int delta) {
@@ -41,6 +44,7 @@ void ZoomPreview(EditorState& s, int delta) {
   if (!allowed) return;
   s.PreviewScale = static_cast<std::uint8_t>(s.PreviewScale + delta);
   DrawPreview(s);
+  AnnounceCommand("Preview " + std::to_string(s.PreviewScale) + " pixels a cell");
 }
 
 }  // namespace zed::editor

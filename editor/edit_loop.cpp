@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "editor/key_bindings.h"
+#include "editor/load_picture.h"
 #include "editor/rendering.h"
 #include "editor/undo_redo.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "editor/view_geometry.h"
+#include "pc/graph.h"
+#include "pc/handed_file.h"
+#include "pc/keyboard.h"
+#include "pc/mouse_driver.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -19,8 +21,8 @@ namespace {
 void PollMouse(EditorState& s) {
   s.MouseRegs.AX = 3;
   pc::Int33(s.MouseRegs);
-  const std::uint8_t column = picture::MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
-  const std::uint8_t row = picture::MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
+  const std::uint8_t column = MouseToCell(s.MouseRegs.CX, s.MouseStep, s.PicWidth);
+  const std::uint8_t row = MouseToCell(s.MouseRegs.DX, s.MouseStep, s.PicHeight);
   if (column != s.CursorX || row != s.CursorY) {
     EraseCursor(s);
     s.CursorX = column;
@@ -59,10 +61,19 @@ std::optional<DispatchEnd> RunKeyTests(EditorState& s, KeyKind kind) {
 void EditLoop(EditorState& s) {
   for (;;) {
     EndStep(s);  // what the last key changed, however it ended, is one step
-    s.LoopStarted = 1;  // the top of the loop
+    // A file handed to the editor is looked for at every turn, so that it comes in its place
+    // among the keys and the mouse.
+    std::optional<std::string> handed;
     do {
+      handed = pc::TakeHandedFile();
+      if (handed) break;
       PollMouse(s);
     } while (!pc::KeyPressed());
+    if (handed) {
+      BeginWholePictureStep(s);
+      OpenHandedFile(s, *handed);
+      continue;  // at the top of the loop, as a load ends
+    }
     s.LastKey = static_cast<std::uint8_t>(pc::ReadKey());
     if (DispatchKey(s) == DispatchEnd::NewPictureCycle) return;
   }
@@ -70,15 +81,14 @@ void EditLoop(EditorState& s) {
 
 void PaintCursorCell(EditorState& s, std::uint8_t color) {
   std::uint8_t& cell = s.PictureGrid[s.CursorX][s.CursorY];
-  s.ScratchInt = 0;
-  if (cell == color) s.ScratchInt = 1;
+  const bool unchanged = cell == color;
   cell = color;
   pc::SetFillStyle(pc::SolidFill, cell);
-  const pc::PixelRect inner = picture::EditInterior(s, s.CursorX, s.CursorY);
+  const pc::PixelRect inner = EditInterior(s, s.CursorX, s.CursorY);
   pc::Bar(inner.x1, inner.y1, inner.x2, inner.y2);
-  const pc::PixelRect square = picture::PreviewSquare(s, s.CursorX, s.CursorY);
+  const pc::PixelRect square = PreviewSquare(s, s.CursorX, s.CursorY);
   pc::Bar(square.x1, square.y1, square.x2, square.y2);
-  if (s.ScratchInt == 0) ShowCellStatus(s);
+  if (!unchanged) ShowCellStatus(s);
 }
 
 DispatchEnd DispatchKey(EditorState& s) {

@@ -1,15 +1,16 @@
 #pragma once
-// Everything the editor knows, from start-up to exit: the picture, the cursor and colour, the view
-// scales, the file name and the working variables its loops and commands share. One instance
-// lives for one run of the program.
+// Everything the editor knows, from start-up to exit: the picture and the view of it, the current
+// colour, the file name, the last key, the mouse driver's registers and the history. What a
+// command needs only while it runs is its own. One instance lives for one run of the program.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dos/directory_handle.h"
 #include "editor/picture_history.h"
-#include "picture/picture_model.h"
-#include "platform/mouse_driver.h"
+#include "editor/view_geometry.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 
@@ -20,15 +21,16 @@ struct SavedPicture {
   std::vector<std::uint8_t> cells;  // row by row, as in the file
 };
 
-// What the command line asks the first picture cycle to load.
+// What the command line asks the first picture cycle to load; None once it is loaded.
 struct StartupPicture {
   enum class Kind : std::uint8_t { None, File, Recovered };
   Kind kind = Kind::None;
   std::string name;                 // for File: the picture file's name as given
   std::filesystem::path recovered;  // for Recovered: the recovery file, opened as untitled
+  pc::DirectoryHandle store;        // the store it lies in; not open: a file the user named
 };
 
-struct EditorState : picture::PictureModel {
+struct EditorState : PictureView {
   std::uint8_t CurrentColor = 1;
   std::uint8_t AnchorX = 0;  // fixed corner of a rectangle selection
   std::uint8_t AnchorY = 0;
@@ -36,14 +38,7 @@ struct EditorState : picture::PictureModel {
   std::string GivenName;     // the command line's picture name as typed, for the window title
 
   pc::Registers MouseRegs;   // the block handed to the mouse interrupt
-  std::int16_t LoopX = 0;    // counters the cell loops share
-  std::int16_t LoopY = 0;
-  std::int16_t ScratchInt = 0;
   std::uint8_t LastKey = 0;  // the last key read; after a 0, the scan code read next
-  std::uint8_t LoopStarted = 0;
-  std::string WorkText;
-  std::int16_t GraphDriver = 0;
-  std::int16_t GraphMode = 0;
 
   PictureHistory History;    // the steps Ctrl+Z and Ctrl+Y go through
   SavedPicture Saved;

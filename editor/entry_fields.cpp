@@ -2,8 +2,8 @@
 
 #include "editor/name_box.h"
 #include "editor/rendering.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -12,8 +12,8 @@ namespace {
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
-constexpr std::int16_t kNameLimit = 8;
-constexpr std::int16_t kSizeLimit = 3;
+constexpr std::size_t kNameLimit = 8;
+constexpr std::size_t kSizeLimit = 3;
 
 // A key for a field. A key without a character arrives as 0 and its scan code; the scan code is
 // read too so that it never counts as a character (Left is 75, the code of "K").
@@ -36,37 +36,34 @@ char UpCaseLatin(std::uint8_t k) {
 }
 
 // Backspace: one character off, the box cleared and the rest drawn again.
-void CutLastCharacter(EditorState& s, const pc::PixelRect& inner, Point at) {
-  --s.ScratchInt;
-  s.WorkText.resize(static_cast<std::size_t>(s.ScratchInt));
+void CutLastCharacter(std::string& text, const pc::PixelRect& inner, Point at) {
+  text.pop_back();
   FillBox(inner);
-  pc::OutTextXY(at.x, at.y, s.WorkText);
+  pc::OutTextXY(at.x, at.y, text);
 }
 
 }  // namespace
 
-bool ReadNameField(EditorState& s) {
+std::optional<std::string> ReadNameField(EditorState& s) {
   pc::SetFillStyle(pc::SolidFill, kBackground);
   FillBox(kNameInterior);
   pc::SetColor(kTypingColor);
-  s.ScratchInt = 0;
-  s.WorkText.clear();
+  std::string name;
   for (;;) {
     s.LastKey = ReadFieldKey();
-    if (s.ScratchInt < kNameLimit && IsNameKey(s.LastKey)) {
-      ++s.ScratchInt;
-      s.WorkText += UpCaseLatin(s.LastKey);
+    if (name.size() < kNameLimit && IsNameKey(s.LastKey)) {
+      name += UpCaseLatin(s.LastKey);
       // What was drawn before is a prefix of this text, drawn over with the same pixels.
-      pc::OutTextXY(kNameText.x, kNameText.y, s.WorkText);
+      pc::OutTextXY(kNameText.x, kNameText.y, name);
     }
-    if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, kNameInterior, kNameText);
+    if (!name.empty() && s.LastKey == kBackspace) CutLastCharacter(name, kNameInterior, kNameText);
     if (s.LastKey == kEsc) {
       FillBox(kNameInterior);
       pc::SetColor(kStatusColor);
       pc::OutTextXY(kNameText.x, kNameText.y, NameBoxText(s.FileName));
-      return false;
+      return std::nullopt;
     }
-    if (s.LastKey == kEnter) return true;
+    if (s.LastKey == kEnter) return name;
   }
 }
 
@@ -75,19 +72,17 @@ std::uint8_t ReadSizeField(EditorState& s, int x, const pc::PixelRect& inner,
   const Point at{x, kWidthText.y};
   pc::SetFillStyle(pc::SolidFill, kBackground);
   pc::SetColor(kTypingColor);
-  s.WorkText = textutil::NumberToText(current);
-  s.ScratchInt = static_cast<std::int16_t>(s.WorkText.size());
+  std::string digits = textutil::NumberToText(current);
   // Over the same number in colour 2, which this recolours.
-  pc::OutTextXY(at.x, at.y, s.WorkText);
+  pc::OutTextXY(at.x, at.y, digits);
   for (;;) {
     s.LastKey = ReadFieldKey();
-    if (s.ScratchInt < kSizeLimit && IsDigitKey(s.LastKey)) {
-      ++s.ScratchInt;
-      s.WorkText += static_cast<char>(s.LastKey);
-      pc::OutTextXY(at.x, at.y, s.WorkText);
+    if (digits.size() < kSizeLimit && IsDigitKey(s.LastKey)) {
+      digits += static_cast<char>(s.LastKey);
+      pc::OutTextXY(at.x, at.y, digits);
     }
-    if (s.ScratchInt > 0 && s.LastKey == kBackspace) CutLastCharacter(s, inner, at);
-    const auto v = static_cast<std::int16_t>(textutil::TextToNumber(s.WorkText).value);
+    if (!digits.empty() && s.LastKey == kBackspace) CutLastCharacter(digits, inner, at);
+    const auto v = static_cast<std::int16_t>(textutil::TextToNumber(digits).value);
     if (s.LastKey == kEnter && v >= 1 && v <= picture::kMaxSide) return static_cast<std::uint8_t>(v);
   }
 }

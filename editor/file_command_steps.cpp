@@ -2,19 +2,21 @@
 
 #include <string>
 
+#include "codepage/codepage.h"
+#include "editor/announcements.h"
 #include "editor/name_box.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/graph.h"
-#include "platform/speaker.h"
+#include "editor/view_geometry.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/speaker.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
 
-void FailureBeep() {
+void FailureBeep(std::string_view words) {
+  AnnounceFailure(words);
   pc::Sound(500);
   pc::Delay(300);
   pc::NoSound();
@@ -54,10 +56,10 @@ void ShowPictureSize(const EditorState& s) {
 }
 
 void ShowResizedPicture(EditorState& s) {
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawPreview(s);
-  picture::ClampCursor(s);
-  picture::SetMouseRange(s, s.MouseRegs);
+  ClampCursor(s);
+  SetMouseRange(s, s.MouseRegs);
   DrawCursor(s);
   ShowCellStatus(s);
 }

@@ -8,7 +8,8 @@
 namespace zed::editor {
 
 // 500 Hz for 300 ms: a picture or backup file could not be opened, created, renamed or erased.
-void FailureBeep();
+// `words` say it to a screen reader first.
+void FailureBeep(std::string_view words);
 
 // FileName in colour 2 at the name box, over whatever stands there (the box is not cleared):
 // the file's own name, as much as fits. The window title follows.

@@ -2,7 +2,7 @@
 
 #include "editor/key_bindings.h"
 #include "editor/screen_layout.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 namespace zed::editor {
 namespace {
@@ -49,10 +49,10 @@ void DrawFrames() {
 void DrawLegend() {
   pc::SetColor(kLegendColor);
   pc::SetTextStyle(pc::SmallFont, pc::HorizDir, 5);
-  int y = 415;
+  int y = kLegendText.y;
   for (const char* text : LegendLines()) {
-    pc::OutTextXY(788, y, text);
-    y += 15;
+    pc::OutTextXY(kLegendText.x, y, text);
+    y += kLegendLineStep;
   }
 }
 

@@ -2,21 +2,23 @@
 #include <memory>
 #include <optional>
 
+#include "codepage/codepage.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
+#include "editor/announcements.h"
 #include "editor/entry_fields.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
+#include "editor/recovery.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
 #include "editor/unsaved_changes.h"
+#include "editor/view_geometry.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/speaker.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "picture/view_geometry.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
-#include "platform/graph.h"
-#include "platform/speaker.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -24,9 +26,11 @@ namespace {
 
 // A side read from a file: above 240 it becomes 240, with its own short tone. Nothing when the
 // picture could not be shown with it.
-std::optional<std::uint8_t> SettleSide(std::int32_t side) {
+std::optional<std::uint8_t> SettleSide(std::int32_t side, const char* which) {
   const std::optional<std::uint8_t> settled = picture::SettleFileSide(side);
   if (settled && side > picture::kMaxSide) {
+    AnnounceFailure(std::string("The ") + which + " in the file is " + std::to_string(side) +
+                    ", above 240: 240 is taken");
     pc::Sound(1000);
     pc::Delay(100);
     pc::NoSound();
@@ -57,8 +61,8 @@ std::optional<LoadedPicture> ReadPicture(EditorState& s, pc::DosFile& file, int 
     file.Close();
     return std::nullopt;
   }
-  const std::optional<std::uint8_t> width = SettleSide(fileWidth);
-  const std::optional<std::uint8_t> height = SettleSide(fileHeight);
+  const std::optional<std::uint8_t> width = SettleSide(fileWidth, "width");
+  const std::optional<std::uint8_t> height = SettleSide(fileHeight, "height");
   if (!width || !height) {
     file.Close();
     return std::nullopt;
@@ -78,15 +82,15 @@ void ShowLoadedPicture(EditorState& s, LoadedPicture& loaded) {
   s.PicHeight = loaded.height;
   DrawFileName(s);
   ShowPictureSize(s);
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   s.PictureGrid = *loaded.grid;
   ShowResizedPicture(s);
 }
 
-void StartupLoadFailed(EditorState& s) {
-  FailureBeep();
+void StartupLoadFailed(EditorState& s, std::string_view words) {
+  FailureBeep(words);
   ShowFileNameAgain(s);
-  DrawEditArea(s, 1);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawCursor(s);
 }
 
@@ -97,18 +101,28 @@ void LoadRecoveredPicture(EditorState& s) {
   const std::string name = pc::Utf8ToCp866(path.filename().string());
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
-  const bool opened = file.OpenForReading(path.parent_path(), name);
+  // The newest is read through the store opened at start-up, nothing else.
+  const bool opened = s.Startup.store.IsOpen()
+                          ? file.OpenForReadingIn(s.Startup.store, path.filename().string())
+                          : file.OpenForReading(path.parent_path(), name);
   if (opened) loaded = ReadPicture(s, file, 0, 0);
   if (!loaded) {
-    ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()),
-                      opened ? kNotAPicture : pc::WhyNotReadable(file));
-    StartupLoadFailed(s);
+    const std::string why = opened ? kNotAPicture : pc::WhyNotReadable(file);
+    ReportStartupFile("ZEDcells", pc::Utf8ToCp866(path.string()), why);
+    StartupLoadFailed(s, path.filename().string() + ": " + why);
     return;
   }
   ShowLoadedPicture(s, *loaded);
   pc::SetColor(kStatusColor);
   pc::OutTextXY(kNameText.x, kNameText.y, "(Untitled)");
   NoteSavedPicture(s);
+  AnnounceCommand("Recovered " + path.filename().string() + " as an untitled picture, " +
+                  SpokenSize(s.PicWidth, s.PicHeight));
+}
+
+void AnnounceLoaded(const EditorState& s, std::string_view how) {
+  AnnounceCommand(std::string(how) + " " + SpokenName(s.FileName) + ", " +
+                  SpokenSize(s.PicWidth, s.PicHeight));
 }
 
 }  // namespace
@@ -130,30 +144,75 @@ void LoadStartupFile(EditorState& s) {
   if (!loaded) {
     // A file that cannot be shown is treated as one that is not there: the untitled picture
     // stays, under an empty name box. The tone alone says nothing on a machine without sound.
-    ReportStartupFile("ZEDcells", s.GivenName, opened ? kNotAPicture : pc::WhyNotReadable(file));
-    StartupLoadFailed(s);
+    const std::string why = opened ? kNotAPicture : pc::WhyNotReadable(file);
+    ReportStartupFile("ZEDcells", s.GivenName, why);
+    StartupLoadFailed(s, SpokenName(s.GivenName) + ": " + why);
     return;
   }
   s.FileName = name;
   ShowLoadedPicture(s, *loaded);
   NoteSavedPicture(s);
+  AnnounceLoaded(s, "Loaded");
 }
 
 void LoadAs(EditorState& s) {
-  if (!ReadNameField(s)) return;
-  const std::string name = s.WorkText + ".ZED";
+  AnnounceCommand("Load As: type a name, Enter to load it, Esc to cancel");
+  const std::optional<std::string> typed = ReadNameField(s);
+  if (!typed) {
+    AnnounceCommand("Load As cancelled");
+    return;
+  }
+  const std::string name = *typed + ".ZED";
   pc::DosFile file;
   std::optional<LoadedPicture> loaded;
   // The cells of the picture shown so far are cleared, those outside it keep their colours.
-  if (file.OpenForReading(name)) loaded = ReadPicture(s, file, s.PicWidth, s.PicHeight);
+  const bool opened = file.OpenForReading(name);
+  if (opened) loaded = ReadPicture(s, file, s.PicWidth, s.PicHeight);
   if (!loaded) {
-    FailureBeep();
+    FailureBeep("Load As failed: " + SpokenName(name) + ": " +
+                (opened ? kNotAPicture : pc::WhyNotReadable(file)));
     ShowFileNameAgain(s);
     return;
   }
   s.FileName = name;
   ShowLoadedPicture(s, *loaded);
   NoteSavedPicture(s);
+  AnnounceLoaded(s, "Loaded");
+}
+
+void OpenHandedFile(EditorState& s, std::string_view name) {
+  const std::string upper = textutil::UpperCase866(name);
+  pc::DosFile file;
+  std::optional<LoadedPicture> loaded;
+  // Read as Load As reads: the cells of the picture shown cleared first, in the copy.
+  const bool opened = file.OpenForReading(upper);
+  if (opened) loaded = ReadPicture(s, file, s.PicWidth, s.PicHeight);
+  if (!loaded) {
+    FailureBeep(SpokenName(name) + " could not be opened: " +
+                (opened ? kNotAPicture : pc::WhyNotReadable(file)));
+    ShowFileNameAgain(s);
+    return;
+  }
+  // What the picture shown had that no save wrote is kept before it goes; where it cannot be,
+  // the picture stays.
+  const KeepResult kept = KeepUnsavedPicture(s);
+  if (!kept.kept.empty()) {
+    AnnounceCommand("The unsaved picture is kept as the recovered picture " +
+                    kept.kept.filename().string());
+  } else if (!kept.why.empty()) {
+    FailureBeep(SpokenName(name) + " was not opened: the unsaved picture could not be kept: " +
+                kept.why);
+    ShowFileNameAgain(s);
+    return;
+  }
+  s.FileName = upper;
+  s.GivenName = std::string(name);
+  // No echo stands in the box to be covered, as in Load As: whatever it showed goes.
+  pc::SetFillStyle(pc::SolidFill, kBackground);
+  FillBox(kNameInterior);
+  ShowLoadedPicture(s, *loaded);
+  NoteSavedPicture(s);
+  AnnounceLoaded(s, "Opened");
 }
 
 }  // namespace zed::editor

@@ -1,13 +1,13 @@
 // ZEDcells on the real window.
 #include "editor/startup.h"
 #include "generated/zed_version.h"
-#include "platform/info_request.h"
-#include "platform/sdl/sdl_main.h"
+#include "hosts/sdl/sdl_main.h"
+#include "pc/info_request.h"
 
 namespace {
 
 constexpr pc::ProgramInfo kInfo{
-    .name = "ZEDcells", .version = zed::kZedVersion,
+    .name = "ZEDcells", .version = zed::kZedVersion, .versionNote = zed::kZedVersionNote,
     .usage = "usage: ZEDcells [--] [PICTURE]     edit the picture file PICTURE (else a new picture)\n"
              "       ZEDcells --recover [FILE]   open the newest recovered picture, or FILE\n"
              "       ZEDcells --recover --list   list the recovered pictures\n"

@@ -1,9 +1,9 @@
 #include "editor/name_box.h"
 
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
 #include "editor/screen_layout.h"
-#include "platform/codepage.h"
-#include "platform/dos/dos_path.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {

@@ -1,12 +1,13 @@
 #include "editor/new_picture.h"
 
+#include "editor/announcements.h"
 #include "editor/edit_loop.h"
 #include "editor/file_command_steps.h"
 #include "editor/load_picture.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
+#include "editor/view_geometry.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -27,18 +28,24 @@ void NewPicture(EditorState& s) {
   ShowTitle(s);
   pc::OutTextXY(kWidthText.x, kWidthText.y, textutil::NumberToText(s.PicWidth));
   pc::OutTextXY(kHeightText.x, kHeightText.y, textutil::NumberToText(s.PicHeight));
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   // In the first cycle of a run started with a picture name, the start-up load draws the edit
   // area instead.
-  const bool loadsStartupFile = s.LoopStarted == 0 && s.Startup.kind != StartupPicture::Kind::None;
-  if (!loadsStartupFile) DrawEditArea(s, 1);
-  picture::ClampCursor(s);
+  const bool loadsStartupFile = s.Startup.kind != StartupPicture::Kind::None;
+  if (!loadsStartupFile) DrawEditArea(s, EditAreaMode::Whole);
+  ClampCursor(s);
   DrawCursor(s);
   DrawPreview(s);
   ShowCellStatus(s);
-  picture::SetMouseRange(s, s.MouseRegs);
-  // Ends at the top of the editing loop like this cycle does.
-  if (loadsStartupFile) LoadStartupFile(s);
+  SetMouseRange(s, s.MouseRegs);
+  // Ends at the top of the editing loop like this cycle does. The command line's picture is
+  // loaded once: a later New starts an empty picture.
+  if (loadsStartupFile) {
+    LoadStartupFile(s);
+    s.Startup = {};
+    return;
+  }
+  AnnounceCommand("New picture, " + SpokenSize(s.PicWidth, s.PicHeight));
 }
 
 void RunPictureCycles(EditorState& s) {

@@ -1,10 +1,14 @@
 #include "editor/paste_clipboard.h"
 
+#include <string>
+
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
+#include "editor/announcements.h"
 #include "editor/clipboard_file.h"
 #include "editor/rendering.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/dos_file.h"
 
 namespace zed::editor {
 namespace {
@@ -40,6 +44,16 @@ void PasteBlock(EditorState& s, picture::ByteSource& source, PasteMode mode) {
     }
 }
 
+std::string PasteLegend(PasteMode mode) {
+  switch (mode) {
+    case PasteMode::Paste: return "Paste";
+    case PasteMode::Paste90: return "Paste 90";
+    case PasteMode::Paste180: return "Paste 180";
+    case PasteMode::Paste270: return "Paste 270";
+  }
+  return "Paste";
+}
+
 }  // namespace
 
 bool ReadClipboardBlock(EditorState& s, picture::ByteSource& source, PasteMode mode) {
@@ -57,20 +71,24 @@ bool ReadClipboardBlock(EditorState& s, picture::ByteSource& source, PasteMode m
 }
 
 bool PasteClipboard(EditorState& s, PasteMode mode) {
+  const std::string legend = PasteLegend(mode);
   pc::DosFile file;
   if (!file.OpenForReading(ClipboardFile)) {
-    ClipboardBeep();
+    ClipboardBeep(legend + " failed: the clipboard file " + std::string(ClipboardFile) + ": " +
+                  pc::WhyNotReadable(file));
     return false;
   }
   picture::DosFileSource source(file);
   if (!ReadClipboardBlock(s, source, mode)) {
     // Not a clipboard file any cut wrote: refused like a missing one, nothing redrawn.
     file.Close();
-    ClipboardBeep();
+    ClipboardBeep(legend + " failed: " + std::string(ClipboardFile) + " is not a clipboard file");
     return false;
   }
   file.Close();
   RepaintCells(s);
+  AnnounceCommand(legend + ": " + SpokenSize(s.AnchorX, s.AnchorY) + " at column " +
+                  std::to_string(s.CursorX) + ", row " + std::to_string(s.CursorY));
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
+#include "editor/view_geometry.h"
 
 namespace zed::editor {
 namespace {
@@ -106,7 +106,7 @@ void PictureHistory::Apply(EditorState& s, const PictureSnapshot& side) {
   s.PicWidth = side.width;
   s.PicHeight = side.height;
   s.FileName = side.fileName;
-  picture::RecomputeGeometry(s);
+  RecomputeGeometry(s);
   // The zoom as it was then, not the largest one a new geometry starts with.
   s.PreviewScale = std::clamp<std::uint8_t>(side.previewScale, 1, s.PreviewMaxScale);
 }

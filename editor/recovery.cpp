@@ -1,25 +1,22 @@
 #include "editor/recovery.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <system_error>
 
+#include "codepage/codepage.h"
+#include "dos/dos_path.h"
+#include "dos/erase_rename.h"
+#include "dos/open_failure.h"
+#include "dos/path_walk.h"
+#include "dos/safe_write.h"
+#include "dos/user_state.h"
 #include "editor/unsaved_changes.h"
+#include "pc/desktop.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/open_failure.h"
-#include "platform/dos/safe_write.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
@@ -56,28 +53,25 @@ bool IsRecoveryFileName(std::string_view name) {
   return DropNumber(name) && EndsInMoment(name);
 }
 
-// Takes the first free one of the picture's recovery names in `dir` ("NAME.ZED", then
+// Takes the first free one of the picture's recovery names in the store ("NAME.ZED", then
 // "NAME-2.ZED" and so on) by creating it, empty and for the owner only, where nothing stands:
 // the picture is then put in place over its own empty file, and no other picture kept at the
 // same moment can take the name. One process keeps two pictures within a second in the
 // browser's page (it runs the editor again in the same module, whose process id never
 // changes), and another process may share the process id in a namespace of its own. Empty,
-// with `why`, when no name can be taken.
-std::string ReserveRecoveryName(const fs::path& dir, const std::string& name, std::string& why) {
+// with `why`, when no name can be taken. `dir` is the store's path, for what a user reads.
+std::string ReserveRecoveryName(const pc::DirectoryHandle& store, const fs::path& dir,
+                                const std::string& name, std::string& why) {
   constexpr int kMostNames = 1000;
   const std::string stem = name.substr(0, name.size() - 4);
   const std::string extension = name.substr(name.size() - 4);
   for (int n = 1; n <= kMostNames; ++n) {
     const std::string candidate = n == 1 ? name : stem + "-" + std::to_string(n) + extension;
-    const fs::path path = dir / pc::Cp866ToUtf8(candidate);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
-    if (errno != EEXIST) {
-      why = path.string() + ": " + pc::ErrnoText(errno);
-      return {};
+    const std::string leaf = pc::Cp866ToUtf8(candidate);
+    switch (pc::ClaimNewFile(store, leaf, dir / leaf, why)) {
+      case pc::NewFileClaim::Claimed: return candidate;
+      case pc::NewFileClaim::Failed: return {};
+      case pc::NewFileClaim::Taken: break;
     }
   }
   why = (dir / pc::Cp866ToUtf8(name)).string() + ": it and its " + std::to_string(kMostNames - 1) +
@@ -85,50 +79,14 @@ std::string ReserveRecoveryName(const fs::path& dir, const std::string& name, st
   return {};
 }
 
-// The directory and its missing parents, made for the owner only; then it must be a directory
-// of this user's (a directory someone else planted there is not written into).
-bool MakeDirectory(const fs::path& dir, std::string& why) {
-  fs::path at;
-  for (const fs::path& part : dir) {
-    at /= part;
-    // A directory already there is fine however mkdir says so: the browser's file system
-    // answers EINVAL, not EEXIST, for its root.
-    if (::mkdir(at.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    const int error = errno;
-    struct stat there {};
-    if (::stat(at.c_str(), &there) != 0 || !S_ISDIR(there.st_mode)) {
-      why = at.string() + ": " + pc::ErrnoText(error);
-      return false;
-    }
-  }
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
-    why = dir.string() + ": " + pc::ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    why = dir.string() + ": not a directory";
-    return false;
-  }
-  if (st.st_uid != ::geteuid()) {
-    why = dir.string() + ": the directory belongs to another user";
-    return false;
-  }
-  return true;
+void Prune(const pc::DirectoryHandle& store, const fs::path& dir) {
+  const std::vector<RecoveredPicture> all = ListRecovered(store, dir);
+  for (std::size_t i = kRecoveryKept; i < all.size(); ++i)
+    (void)pc::EraseEntryIfThere(store, all[i].path.filename().string());
 }
 
-void Prune(const fs::path& dir) {
-  const std::vector<RecoveredPicture> all = ListRecovered(dir);
-  for (std::size_t i = kRecoveryKept; i < all.size(); ++i) {
-    std::error_code ec;
-    fs::remove(all[i].path, ec);
-  }
-}
-
-std::string LocalDate(fs::file_time_type written) {
-  const auto since = written - fs::file_time_type::clock::now() + std::chrono::system_clock::now();
-  const std::time_t t =
-      std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(since));
+std::string LocalDate(std::chrono::system_clock::time_point written) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(written);
   std::tm local{};
   localtime_r(&t, &local);
   char text[32];
@@ -139,28 +97,37 @@ std::string LocalDate(fs::file_time_type written) {
 }  // namespace
 
 fs::path RecoveryDirectory() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && fs::path(state).is_absolute()) return fs::path(state) / "zedcells";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return fs::path(home) / ".local" / "state" / "zedcells";
+  const fs::path state = pc::UserStateDirectory();
+  return state.empty() ? state : state / "zedcells";
 }
 
-std::vector<RecoveredPicture> ListRecovered(const fs::path& dir) {
+RecoveryStore OpenRecoveryStore(const fs::path& dir, bool make) {
+  RecoveryStore store;
+  if (dir.empty()) {
+    store.why = pc::kNoUserStateDirectory;
+    return store;
+  }
+  store.dir = pc::OpenPrivateDirectory(dir, make, store.why);
+  return store;
+}
+
+std::vector<RecoveredPicture> ListRecovered(const pc::DirectoryHandle& store, const fs::path& dir) {
   std::vector<RecoveredPicture> found;
-  std::error_code ec;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-    std::error_code entryEc;
-    if (!IsRecoveryFileName(entry.path().filename().string()) || !entry.is_regular_file(entryEc))
-      continue;
-    const fs::file_time_type written = entry.last_write_time(entryEc);
-    if (!entryEc) found.push_back({entry.path(), written});
+  for (const std::string& name : store.Entries()) {
+    if (!IsRecoveryFileName(name)) continue;
+    if (const auto written = store.FileWritten(name)) found.push_back({dir / name, *written});
   }
   std::sort(found.begin(), found.end(), [](const RecoveredPicture& a, const RecoveredPicture& b) {
     if (a.written != b.written) return a.written > b.written;
     return a.path.filename() > b.path.filename();
   });
   return found;
+}
+
+std::vector<RecoveredPicture> ListRecovered(const fs::path& dir) {
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.dir.IsOpen()) return {};
+  return ListRecovered(store.dir, dir);
 }
 
 std::string RecoveryFileName(std::string_view fileName, std::time_t when, long pid) {
@@ -177,44 +144,63 @@ std::string RecoveryFileName(std::string_view fileName, std::time_t when, long p
 
 KeepResult KeepRecoveryFile(const EditorState& s, const fs::path& dir) {
   KeepResult result;
-  if (dir.empty()) {
-    result.why = "neither XDG_STATE_HOME nor HOME names a directory";
+  const RecoveryStore store = OpenRecoveryStore(dir, true);
+  if (!store.dir.IsOpen()) {
+    result.why = store.why;
     return result;
   }
-  if (!MakeDirectory(dir, result.why)) return result;
   const std::string name = ReserveRecoveryName(
-      dir, RecoveryFileName(s.FileName, std::time(nullptr), ::getpid()), result.why);
+      store.dir, dir, RecoveryFileName(s.FileName, std::time(nullptr), pc::ProcessId()), result.why);
   if (name.empty()) return result;
+  // Written in the store opened above, readable by the user alone.
+  pc::PlacedEntry where;
+  where.dir = store.dir;
+  where.leaf = pc::Cp866ToUtf8(name);
+  where.path = dir / where.leaf;
   pc::FileReplacement replacement;
-  const bool written = replacement.Write(dir, name, [&s](pc::DosFile& file) {
+  const bool written = replacement.Write(where, [&s](pc::DosFile& file) {
     picture::DosFileSink sink(file);
     picture::WritePictureFile(sink, s.PictureGrid, s.PicWidth, s.PicHeight);
-  });
+  }, pc::NewFileAccess::OwnerOnly);
   if (!written || !replacement.PutInPlace()) {
-    std::error_code ec;
-    fs::remove(dir / pc::Cp866ToUtf8(name), ec);  // the empty file that held the name
-    result.why = (dir / pc::Cp866ToUtf8(name)).string() + ": the file could not be written";
+    (void)pc::EraseEntryIfThere(store.dir, where.leaf);  // the empty file that held the name
+    result.why = where.path.string() + ": the file could not be written";
     return result;
   }
   result.kept = replacement.target();
-  Prune(dir);
+  Prune(store.dir, dir);
   return result;
 }
 
-void KeepUnsavedPicture(const EditorState& s) {
-  if (!HasUnsavedChanges(s)) return;
+KeepResult KeepUnsavedPicture(const EditorState& s) {
+  if (!HasUnsavedChanges(s)) return {};
   const KeepResult kept = KeepRecoveryFile(s, RecoveryDirectory());
   if (kept.kept.empty()) {
     pc::WriteErrorLine("ZEDcells: the unsaved picture could not be kept: " + kept.why);
-    return;
+    pc::NotifyUser("The unsaved picture could not be kept", kept.why);
+    return kept;
   }
   pc::WriteErrorLine("ZEDcells: the unsaved picture is kept in " + kept.kept.string() +
                      "; open it again with: ZEDcells --recover");
+  pc::NotifyUser("The unsaved picture is kept",
+                 "It is in " + kept.kept.string() +
+                     ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                     "ZEDcells --recover");
+  return kept;
 }
 
-void ListRecoveredPictures() {
-  for (const RecoveredPicture& p : ListRecovered(RecoveryDirectory()))
-    pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string());
+bool ListRecoveredPictures() {
+  const fs::path dir = RecoveryDirectory();
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.why.empty()) {
+    pc::WriteErrorLine("ZEDcells: " + store.why);
+    return false;
+  }
+  bool written = true;
+  for (const RecoveredPicture& p : ListRecovered(store.dir, dir))
+    written = pc::WriteOutputLine(LocalDate(p.written) + "  " + p.path.string()) && written;
+  if (!written) pc::WriteErrorLine("ZEDcells: the list of recovered pictures could not be written");
+  return written;
 }
 
 }  // namespace zed::editor

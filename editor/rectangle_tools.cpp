@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "editor/announcements.h"
 #include "editor/rectangle_selection.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace zed::editor {
 namespace {
@@ -24,7 +25,9 @@ void PaintColumn(EditorState& s, int x) {
 }  // namespace
 
 bool LineAndBar(EditorState& s) {
+  AnnounceCommand("Line & Bar: span the rectangle, F3 again to draw its border");
   const bool confirmed = TrackSelection(s, kLineAndBarFrame, /*innerFrame=*/true, pc::scan::F3);
+  AnnounceSelectionEnd(s, confirmed, "Line & Bar drawn, ", "Line & Bar cancelled");
   if (confirmed) {
     PaintRow(s, s.AnchorY);     // top edge
     PaintRow(s, s.CursorY);     // bottom edge
@@ -40,7 +43,9 @@ bool LineAndBar(EditorState& s) {
 }
 
 bool FillBar(EditorState& s) {
+  AnnounceCommand("Fill Bar: span the rectangle, F4 again to fill");
   const bool confirmed = TrackSelection(s, kFillBarFrame, /*innerFrame=*/false, pc::scan::F4);
+  AnnounceSelectionEnd(s, confirmed, "Fill Bar filled, ", "Fill Bar cancelled");
   if (confirmed)
     for (int x = s.AnchorX; x <= s.CursorX; ++x) PaintColumn(s, x);
   RepaintCells(s);

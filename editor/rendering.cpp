@@ -6,31 +6,26 @@
 #include <cstring>
 #include <span>
 
-
+#include "editor/announcements.h"
 #include "editor/cell_rows.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
+#include "editor/view_geometry.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::editor {
 namespace {
 
-using picture::kPreviewBottom;
-using picture::kPreviewLeft;
-using picture::kPreviewRight;
-using picture::kPreviewTop;
-
 void OutNumber(Point at, int n) { pc::OutTextXY(at.x, at.y, textutil::NumberToText(n)); }
 
 void CursorOutline(const EditorState& s, std::uint8_t color) {
-  const pc::PixelRect r = picture::EditOutline(s, s.CursorX, s.CursorY);
+  const pc::PixelRect r = EditOutline(s, s.CursorX, s.CursorY);
   pc::SetColor(color);
   pc::Rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
 // A composed pixel row and the slack its whole-vector stores run into.
-using RowBuffer = std::array<std::uint8_t, picture::kEditAreaLast + 1 + kRowSlack>;
+using RowBuffer = std::array<std::uint8_t, kEditAreaLast + 1 + kRowSlack>;
 
 // Calls `row(j, composed)` for every cell row of the picture, top to bottom, with the row's
 // pixels through the cell interiors (see CellRowExpander).
@@ -59,7 +54,7 @@ void DrawGridAndCells(const EditorState& s) {
   const auto length = static_cast<std::size_t>(size * s.PicWidth + 1);
   // Each row goes on to the right edge of the area: the margin a narrower picture leaves is
   // part of it, in the background colour a bar beside the picture would give it.
-  const std::size_t width = std::max<std::size_t>(length, picture::kEditAreaLast + 1);
+  const std::size_t width = std::max<std::size_t>(length, kEditAreaLast + 1);
   RowBuffer gridRow;
   std::fill(gridRow.begin(), gridRow.begin() + static_cast<std::ptrdiff_t>(length), GridColor);
   std::fill(gridRow.begin() + static_cast<std::ptrdiff_t>(length), gridRow.end(), kBackground);
@@ -93,34 +88,32 @@ void DrawCellInteriors(const EditorState& s) {
 
 }  // namespace
 
-void DrawEditArea(EditorState& s, std::uint8_t mode) {
+void DrawEditArea(const EditorState& s, EditAreaMode mode) {
   const int size = s.CellSize;
-  if (mode == 1) {
+  if (mode == EditAreaMode::Whole) {
     // The margin below the picture; the one beside it goes with the picture's rows. A picture
     // exactly as high as the area leaves none, and the library would draw the bar with its
     // corners swapped, so it must not be asked to.
     pc::SetFillStyle(pc::SolidFill, kBackground);
     const int below = size * s.PicHeight + 1;
-    if (below <= picture::kEditAreaLast) pc::Bar(0, below, picture::kEditAreaLast, picture::kEditAreaLast);
+    if (below <= kEditAreaLast) pc::Bar(0, below, kEditAreaLast, kEditAreaLast);
   }
   pc::SetColor(GridColor);
-  if (mode == 1) {
+  if (mode == EditAreaMode::Whole) {
     DrawGridAndCells(s);
   } else {
     DrawCellInteriors(s);
   }
-  // As the cell loops leave them: the counters on the last cell, the fill in its colour.
-  s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
-  s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
+  // As the cell loops leave it: the fill in the last cell's colour.
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
-void RepaintCells(EditorState& s) {
-  DrawEditArea(s, 0);
+void RepaintCells(const EditorState& s) {
+  DrawEditArea(s, EditAreaMode::Interiors);
   DrawPreview(s);
 }
 
-void DrawPreview(EditorState& s) {
+void DrawPreview(const EditorState& s) {
   const int scale = s.PreviewScale;
   pc::SetFillStyle(pc::SolidFill, kBackground);
   // Each bar starts on the picture's last pixel column (row); the cells below paint it again.
@@ -131,7 +124,7 @@ void DrawPreview(EditorState& s) {
   // per cell. The cells come turned into row order a band at a time, as for the edit area; at
   // one pixel a cell a turned row is the pixel row itself.
   CellBand band{};
-  std::array<std::uint8_t, picture::kPreviewSide + kRowSlack> row;
+  std::array<std::uint8_t, kPreviewSide + kRowSlack> row;
   const CellRowExpander squares(scale, std::nullopt);
   const auto length = static_cast<std::size_t>(scale * s.PicWidth);
   for (int j0 = 0; j0 < s.PicHeight; j0 += kCellBand) {
@@ -148,8 +141,6 @@ void DrawPreview(EditorState& s) {
       for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squarePixels);
     }
   }
-  s.LoopX = static_cast<std::int16_t>(s.PicWidth - 1);
-  s.LoopY = static_cast<std::int16_t>(s.PicHeight - 1);
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);
 }
 
@@ -179,6 +170,7 @@ void ShowCellStatus(const EditorState& s) {
   OutNumber(kCellColorText, cell);
   pc::SetFillStyle(pc::SolidFill, cell);
   FillBox(kCellSwatch);
+  AnnounceCellStatus(s);
 }
 
 void ShowColorStatus(const EditorState& s) {
@@ -206,6 +198,7 @@ void ShowColorStatus(const EditorState& s) {
   pc::SetColor(kStatusColor);
   // In the standing text style, which the cell status set.
   OutNumber(kColorText, c);
+  AnnounceColorStatus(s);
 }
 
 }  // namespace zed::editor

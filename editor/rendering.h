@@ -1,7 +1,7 @@
 #pragma once
 // Every picture-dependent pixel of the editor screen: the enlarged picture with its grid, the
 // preview, the cursor outline, the selection frame and the two status groups. None of these
-// changes the editor's state beyond the shared loop counters; the callers decide when to redraw.
+// changes the editor's state; the callers decide when to redraw.
 #include <cstdint>
 
 #include "editor/editor_state.h"
@@ -9,13 +9,16 @@
 
 namespace zed::editor {
 
-// Mode 1: the margins, the grid and every cell; mode 0: only the cell interiors, so the grid and
-// any outline standing on it (cursor, selection frame) stay as they are.
-void DrawEditArea(EditorState& s, std::uint8_t mode);
-void DrawPreview(EditorState& s);
-// The cells in both views after a command changed them in place: the edit area in mode 0, then
+// What DrawEditArea draws.
+enum class EditAreaMode : std::uint8_t {
+  Interiors,  // only the cell interiors: the grid and any outline on it (cursor, selection frame) stay
+  Whole,      // the margins, the grid and every cell
+};
+void DrawEditArea(const EditorState& s, EditAreaMode mode);
+void DrawPreview(const EditorState& s);
+// The cells in both views after a command changed them in place: the edit area's interiors, then
 // the preview.
-void RepaintCells(EditorState& s);
+void RepaintCells(const EditorState& s);
 void DrawCursor(const EditorState& s);
 void EraseCursor(const EditorState& s);
 // The outline around the cells from the anchor to the cursor, on the grid lines.

@@ -9,8 +9,8 @@ namespace zed::editor {
 // a cancel or a failure, for the top of the editing loop.
 bool SaveAs(EditorState& s);
 
-// Saves over FileName, the previous file kept as its backup beside it (backup_name.h). Only for
-// a titled picture.
+// Saves over FileName, the previous file kept as its backup beside it (backup_name.h). An
+// untitled picture has no file of its own: nothing is done, which is no failure.
 // True when the tests go on; false after a failure.
 bool SaveWithBackup(EditorState& s);
 

@@ -14,9 +14,9 @@
 
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_dump.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_dump.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
-// The editor's screen map: fixed colours, the boxes of the info panel and where their text goes.
+// The editor's screen map: fixed colours, the edit area and the preview, the boxes of the info
+// panel and where their text goes. Every rectangle of the screen is named here.
 #include <cstdint>
 
-#include "platform/pixel_rect.h"
+#include "pc/pixel_rect.h"
 
 namespace zed::editor {
 
@@ -18,6 +19,14 @@ inline constexpr std::uint8_t CursorColor = 30;
 inline constexpr std::uint8_t kLogoGradientFirst = 32;
 inline constexpr std::uint8_t kLegendColor = 34;
 
+// The square the picture is drawn in with its grid, and the preview beside it.
+inline constexpr int kEditAreaLast = 767;        // x and y 0..767
+inline constexpr int kPreviewLeft = 783;         // x 783..1023
+inline constexpr int kPreviewTop = 161;          // y 161..401
+inline constexpr int kPreviewRight = 1023;
+inline constexpr int kPreviewBottom = 401;
+inline constexpr int kPreviewSide = 240;         // pixels the picture may cover
+
 // Frames, in the order the start-up draws them.
 inline constexpr pc::PixelRect kNameBox{782, 100, 1023, 127};
 inline constexpr pc::PixelRect kWidthBox{782, 130, 902, 157};
@@ -31,6 +40,10 @@ inline constexpr pc::PixelRect kColorSwatchBox{963, 470, 1023, 497};
 inline constexpr pc::PixelRect kLegendBox{782, 410, 900, 767};
 inline constexpr pc::PixelRect kPaletteBox{903, 504, 1023, 767};
 inline constexpr pc::PixelRect kLogoBox{782, 0, 1023, 85};
+
+// The name and size boxes with whatever their texts reach beyond the frames: the band between
+// the logo and the preview.
+inline constexpr pc::PixelRect kBoxesBand{kNameBox.x1, kLogoBox.y2 + 1, kNameBox.x2, kPreviewTop - 1};
 
 // What is cleared before a box is drawn again.
 inline constexpr pc::PixelRect kNameInterior{783, 101, 1022, 126};
@@ -56,6 +69,9 @@ inline constexpr Point kColumnText{907, 410};
 inline constexpr Point kRowText{967, 410};
 inline constexpr Point kCellColorText{907, 440};
 inline constexpr Point kColorText{907, 470};
+// The legend's first line; each next one kLegendLineStep lower.
+inline constexpr Point kLegendText{788, 415};
+inline constexpr int kLegendLineStep = 15;
 
 // The palette strip: colour c is the line x 920..1006 on row 508 + c.
 inline constexpr int kPaletteLeft = 920;

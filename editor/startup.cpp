@@ -2,20 +2,20 @@
 
 #include <memory>
 
+#include "dos/dos_path.h"
 #include "editor/banner.h"
 #include "editor/fixed_screen.h"
 #include "editor/new_picture.h"
 #include "editor/recovery.h"
 #include "editor/rendering.h"
 #include "editor/screen_layout.h"
-#include "platform/command_line.h"
-#include "platform/desktop.h"
-#include "platform/dos/dos_path.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
+#include "pc/command_line.h"
+#include "pc/desktop.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
 
 namespace zed::editor {
 
@@ -46,8 +46,7 @@ void TakeCommandLine(EditorState& s) {
   if (pc::ParamStr(2) == "--") {
     named = 3;
   } else if (pc::ParamStr(2) == "--list") {
-    ListRecoveredPictures();
-    pc::Halt(0);
+    pc::Halt(ListRecoveredPictures() ? 0 : 1);
   }
   s.Startup.kind = StartupPicture::Kind::Recovered;
   if (named <= pc::ParamCount()) {
@@ -55,13 +54,22 @@ void TakeCommandLine(EditorState& s) {
     return;
   }
   const std::filesystem::path dir = RecoveryDirectory();
-  const std::vector<RecoveredPicture> kept = ListRecovered(dir);
+  const RecoveryStore store = OpenRecoveryStore(dir, false);
+  if (!store.why.empty()) {
+    pc::WriteErrorLine("ZEDcells: " + store.why);
+    pc::Halt(1);
+  }
+  const std::vector<RecoveredPicture> kept =
+      store.dir.IsOpen() ? ListRecovered(store.dir, dir) : std::vector<RecoveredPicture>{};
   if (kept.empty()) {
-    pc::WriteErrorLine("ZEDcells: no recovered picture in " +
-                       (dir.empty() ? std::string("the state directory") : dir.string()));
+    const std::string where = dir.empty() ? std::string("the state directory") : dir.string();
+    pc::WriteErrorLine("ZEDcells: no recovered picture in " + where);
+    // Asked for from the menu's action, the answer must not vanish with standard error.
+    pc::NotifyUser("No recovered picture", "There is none in " + where + ".");
     pc::Halt(1);
   }
   s.Startup.recovered = kept.front().path;
+  s.Startup.store = store.dir;
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ void RunEditor(EditorState& s, const StartupImages& images) {
   if (pc::RegisterBGIfont(images.script) < 0) StartupFail("Script Font ");
   // Autodetection calls DetectSvgaMode. A mode that cannot be entered is left to the library,
   // which stops the program at the first drawing call.
-  if (!pc::StartSvgaGraphics(s.GraphDriver, s.GraphMode, images.driver)) StartupFail("SVGA Driver ");
+  if (!pc::StartSvgaGraphics(images.driver)) StartupFail("SVGA Driver ");
   s.MouseStep = 10;
   s.CurrentColor = 1;
   s.CursorX = 1;

@@ -3,19 +3,19 @@
 #include <span>
 #include <vector>
 
+#include "editor/announcements.h"
 #include "editor/file_command_steps.h"
 #include "editor/key_bindings.h"
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
+#include "editor/screen_layout.h"
+#include "editor/view_geometry.h"
+#include "pc/graph.h"
 
 namespace zed::editor {
 namespace {
 
-// The name and size boxes with whatever their texts reach beyond the frames: the band between
-// the logo and the preview. Kept as pixels, so an undo shows them exactly as they were, echo
-// remnants of a typed size included.
-constexpr pc::PixelRect kBoxesBand{782, 86, 1023, 160};
+// The boxes are kept as pixels, so an undo shows them exactly as they were, echo remnants of a
+// typed size included.
 constexpr int kBandWidth = kBoxesBand.x2 - kBoxesBand.x1 + 1;
 constexpr int kBandHeight = kBoxesBand.y2 - kBoxesBand.y1 + 1;
 
@@ -44,10 +44,10 @@ void ShowRestored(EditorState& s, const PictureHistory::Restored& restored) {
   // The position of the last poll: the range for the new size pulls the driver's position
   // inside, and the cell under it is where the next poll would put the cursor anyway.
   const std::uint16_t mouseX = s.MouseRegs.CX, mouseY = s.MouseRegs.DX;
-  picture::SetMouseRange(s, s.MouseRegs);
-  s.CursorX = picture::MouseToCell(mouseX, s.MouseStep, s.PicWidth);
-  s.CursorY = picture::MouseToCell(mouseY, s.MouseStep, s.PicHeight);
-  DrawEditArea(s, 1);
+  SetMouseRange(s, s.MouseRegs);
+  s.CursorX = MouseToCell(mouseX, s.MouseStep, s.PicWidth);
+  s.CursorY = MouseToCell(mouseY, s.MouseStep, s.PicHeight);
+  DrawEditArea(s, EditAreaMode::Whole);
   DrawPreview(s);
 }
 
@@ -68,6 +68,11 @@ void BeginKeyStep(EditorState& s) {
   }
 }
 
+void BeginWholePictureStep(EditorState& s) {
+  EndStep(s);
+  s.History.Open(s, StepKind::WholePicture, ReadBoxes());
+}
+
 void TrackStroke(EditorState& s, std::uint8_t buttons) {
   const bool painting = (buttons & 3) != 0;
   if (painting && !s.History.IsOpen()) s.History.Open(s, StepKind::Cells);
@@ -85,14 +90,20 @@ void EndStep(EditorState& s) {
 bool UndoStep(EditorState& s) {
   EndStep(s);
   const auto restored = s.History.Undo(s);
-  if (restored) ShowRestored(s, *restored);
+  if (restored) {
+    ShowRestored(s, *restored);
+    AnnounceCommand("Undone");
+  }
   return restored.has_value();
 }
 
 bool RedoStep(EditorState& s) {
   EndStep(s);
   const auto restored = s.History.Redo(s);
-  if (restored) ShowRestored(s, *restored);
+  if (restored) {
+    ShowRestored(s, *restored);
+    AnnounceCommand("Redone");
+  }
   return restored.has_value();
 }
 

@@ -14,6 +14,9 @@ inline constexpr std::uint8_t kRedoKey = 25;  // Ctrl+Y
 // key's command. Saving is no step, and undo and redo move through the steps instead.
 void BeginKeyStep(EditorState& s);
 
+// Before a handed file replaces the picture: the picture with its size and boxes, as a load's.
+void BeginWholePictureStep(EditorState& s);
+
 // At each poll of the editing loop: pressing a button begins a stroke, letting go of both ends
 // it, so a stroke is one step whatever cells it crossed.
 void TrackStroke(EditorState& s, std::uint8_t buttons);

@@ -16,8 +16,8 @@
 #include "editor/editor_state.h"
 #include "editor/startup.h"
 #include "fuzz/reference_reader.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
 #include "tests/editor/editor_invariants.h"
 #include "tests/editor/poll_hook_host.h"
 #include "tests/support/scratch_directory.h"
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto state = std::make_unique<zed::editor::EditorState>();
   bool checked = false;
   host.OnPoll([&](std::size_t steps) {
-    if (steps != 0 || state->LoopStarted != 1 || checked) return;
+    // Until the start-up load is over the picture is still being read.
+    if (steps != 0 || state->Startup.kind != zed::editor::StartupPicture::Kind::None || checked) return;
     checked = true;
     const std::string fault = editor_test::EditorFault(*state, machine.screen(), true);
     Check(fault.empty(), fault);

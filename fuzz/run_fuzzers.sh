@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for SECONDS each, from its seed corpus and the corpus
 # kept from earlier runs; fails on the first finding (a crash, a sanitizer report, a check, a
-# timeout or running out of memory), whose input libFuzzer leaves in ARTIFACTS.
+# timeout or running out of memory), whose input libFuzzer leaves in ARTIFACTS. A target that
+# asks libFuzzer for more (a smaller bound on any one allocation, say) says so in
+# fuzz/TARGET.flags, one flag a line.
 # Usage: fuzz/run_fuzzers.sh BUILD_DIR SECONDS [TARGET...]
 set -euo pipefail
+here=$(dirname "$0")
 build=${1:?build dir}
 seconds=${2:?seconds per target}
 shift 2
@@ -21,10 +24,12 @@ for t in "${targets[@]}"; do
   seeds="$build/fuzz/seeds/$t"
   mkdir -p "$corpus" "$seeds"
   log="$build/fuzz/$t.log"
+  flags=()
+  [[ -f "$here/$t.flags" ]] && mapfile -t flags <"$here/$t.flags"
   echo "fuzz: $t for ${seconds}s" >&2
   # -max_len: inputs may grow past the largest seed, beyond every bound the readers keep.
   if "$build/fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=262144 \
-      -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "$corpus" "$seeds" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$artifacts/$t-" "${flags[@]}" "$corpus" "$seeds" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" | sed "s/^/  $t: /" >&2 || true
   else
     echo "fuzz: $t FOUND A FAULT (log: $log, input in $artifacts):" >&2

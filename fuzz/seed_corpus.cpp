@@ -1,16 +1,27 @@
 // Writes the fuzz targets' seed corpus: picture and clipboard files as the programs' own writer
 // makes them (with the edge cases the readers must take: short files, oversized and non-number
 // sizes, CR, LF and SUB cells, long titles and lines past the readers' bound, files longer than
-// any picture), and number texts. Usage: fuzz_seed_corpus DIR
+// any picture), number texts, and PNGs: the project's own (given after DIR), the PNG writer's at
+// every bit depth and at scales, libpng's of every colour type, and ones put together chunk by
+// chunk to claim what they do not hold. Usage: fuzz_seed_corpus DIR [PNG...]
+#include <png.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "palette/palette.h"
 #include "picture/byte_stream.h"
 #include "picture/picture_file.h"
+#include "palette/palette.h"
+#include "pc/clipboard_text.h"
+#include "png/png_writer.h"
+#include "tests/png/crafted_png.h"
+#include "tests/png/make_png.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +69,59 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> BeyondTheLargestP
   };
 }
 
+// An indexed PNG as zedconv writes it: `width` x `height` cells of colours 0..highest, each
+// `scale` x `scale` pixels.
+std::vector<std::uint8_t> WrittenPng(int width, int height, int highest, int scale) {
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * scale);
+  return pc::EncodeIndexedPng(width * scale, height * scale, pc::DefaultPalette(), [&](int y) {
+    for (std::size_t x = 0; x < row.size(); ++x)
+      row[x] = static_cast<std::uint8_t>((x / scale * 5 + static_cast<std::size_t>(y / scale) * 3) %
+                                         (highest + 1));
+    return row.data();
+  }, pc::PngEffort::Smallest);
+}
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Pngs() {
+  using testing_support::MakePng;
+  std::vector<std::uint8_t> samples(64 * 64 * 8);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 13 + i / 7);
+  const std::vector<pc::Rgb> fourColours = {{0, 0, 0}, {250, 80, 90}, {0, 0, 170}, {255, 255, 255}};
+  const std::uint8_t pixels[] = {0, 7, 9};
+  const std::vector<std::uint8_t> text = {'K', 'e', 'y', 0, 'v', 'a', 'l', 'u', 'e'};
+  const std::vector<std::uint8_t> chunks[] = {
+      testing_support::PngChunk("tEXt", text),
+      testing_support::PngChunk("IDAT", testing_support::Deflated(pixels, 1))};
+  return {
+      {"written-1bit.png", WrittenPng(9, 5, 1, 1)},
+      {"written-2bit.png", WrittenPng(7, 3, 3, 1)},
+      {"written-4bit.png", WrittenPng(16, 16, 15, 1)},
+      {"written-8bit.png", WrittenPng(40, 30, 255, 1)},
+      {"written-240.png", WrittenPng(240, 240, 255, 1)},
+      {"written-scale3.png", WrittenPng(20, 10, 200, 3)},
+      {"written-scale16.png", WrittenPng(20, 15, 30, 16)},
+      {"grey1.png", MakePng({13, 3, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, samples})},
+      {"grey4-interlaced.png", MakePng({9, 9, PNG_COLOR_TYPE_GRAY, 4, true, {}, {}, samples})},
+      {"grey16-key.png", MakePng({5, 4, PNG_COLOR_TYPE_GRAY, 16, false, {}, {0, 13}, samples})},
+      {"grey-alpha.png", MakePng({6, 6, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}, {}, samples})},
+      {"rgb8.png", MakePng({8, 8, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, samples})},
+      {"rgb16-interlaced.png", MakePng({11, 7, PNG_COLOR_TYPE_RGB, 16, true, {}, {}, samples})},
+      {"rgba8-interlaced.png", MakePng({17, 13, PNG_COLOR_TYPE_RGBA, 8, true, {}, {}, samples})},
+      {"rgba16.png", MakePng({4, 4, PNG_COLOR_TYPE_RGBA, 16, false, {}, {}, samples})},
+      {"palette2-trns.png", MakePng({10, 10, PNG_COLOR_TYPE_PALETTE, 2, false, fourColours, {0, 128}, samples})},
+      {"palette8-blocks.png", MakePng({484, 4, PNG_COLOR_TYPE_PALETTE, 8, false, fourColours, {}, {}})},
+      {"text.png", testing_support::PngWithChunks(testing_support::PngStart(2, 1, 8, PNG_COLOR_TYPE_GRAY), chunks)},
+      {"claims-text.png", testing_support::PngClaimingALongChunk("tEXt")},
+      {"claims-itext.png", testing_support::PngClaimingALongChunk("iTXt")},
+      {"claims-15360.png", testing_support::PngClaimingAHugeImage()},
+      {"bomb.png", testing_support::DeflateBombPng()},
+  };
+}
+
+std::vector<std::uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void Write(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(dir);
   std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
@@ -68,8 +132,8 @@ void Write(const fs::path& dir, const std::string& name, const std::vector<std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_seed_corpus DIR\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: fuzz_seed_corpus DIR [PNG...]\n");
     return 2;
   }
   const fs::path root = argv[1];
@@ -107,9 +171,20 @@ int main(int argc, char** argv) {
     Write(root / "fuzz_picture_readers", name, bytes);
     Write(root / "fuzz_editor_load", name, bytes);
     Write(root / "fuzz_viewer_read", name, bytes);
+    Write(root / "fuzz_image_loader", name, bytes);
   }
-  for (const auto& [name, bytes] : clipboards) Write(root / "fuzz_paste_reader", name, bytes);
+  for (const auto& [name, bytes] : clipboards) {
+    Write(root / "fuzz_paste_reader", name, bytes);
+    // The clipboard's text form takes the blocks and, of those a cut writes, their text.
+    const std::string file(bytes.begin(), bytes.end());
+    Write(root / "fuzz_clipboard_text", name, bytes);
+    if (const std::string text = pc::ClipboardTextOf(file); !text.empty())
+      Write(root / "fuzz_clipboard_text", name + ".txt", Bytes(text));
+  }
   int n = 0;
   for (const char* text : numbers) Write(root / "fuzz_text_to_number", std::to_string(n++), Bytes(text));
+  for (const auto& [name, bytes] : Pngs()) Write(root / "fuzz_png_reader", name, bytes);
+  for (int i = 2; i < argc; ++i)
+    Write(root / "fuzz_png_reader", "project-" + fs::path(argv[i]).filename().string(), ReadFile(argv[i]));
   return 0;
 }

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "fuzz/reference_reader.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 #include "tests/editor/poll_hook_host.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The picture format's byte streams over a DOS file of the emulated PC. The file stays the
 // caller's: open it before, close it (and learn whether everything was written) after.
+#include "dos/dos_file.h"
 #include "picture/byte_stream.h"
-#include "platform/dos/dos_file.h"
 
 namespace zed::picture {
 

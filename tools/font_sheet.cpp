@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_dump.h"
-#include "platform/machine.h"
+#include "codepage/codepage.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_dump.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
 
 namespace {
 

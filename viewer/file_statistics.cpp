@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/dos/dos_file.h"
+#include "dos/dos_file.h"
 
 namespace zed::viewer {
 

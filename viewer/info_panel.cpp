@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "platform/dos/dos_path.h"
-#include "platform/graph.h"
+#include "dos/dos_path.h"
+#include "pc/graph.h"
 #include "textutil/textutil.h"
 
 namespace zed::viewer {

@@ -1,13 +1,13 @@
 // ZEDshow on the real window.
 #include "generated/zed_version.h"
-#include "platform/info_request.h"
-#include "platform/sdl/sdl_main.h"
+#include "hosts/sdl/sdl_main.h"
+#include "pc/info_request.h"
 #include "viewer/startup.h"
 
 namespace {
 
 constexpr pc::ProgramInfo kInfo{
-    .name = "ZEDshow", .version = zed::kZedVersion,
+    .name = "ZEDshow", .version = zed::kZedVersion, .versionNote = zed::kZedVersionNote,
     .usage = "usage: ZEDshow [--] PICTURE   show the picture file PICTURE and its statistics\n"
              "       ZEDshow --version\n"
              "\n"

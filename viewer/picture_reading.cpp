@@ -1,9 +1,9 @@
 #include "viewer/picture_reading.h"
 
+#include "dos/dos_file.h"
+#include "pc/input_watch.h"
 #include "picture/dos_byte_stream.h"
 #include "picture/picture_file.h"
-#include "platform/dos/dos_file.h"
-#include "platform/input_watch.h"
 
 namespace zed::viewer {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's reading of its picture file: title and sizes as they stand, the cells into
 // ViewCells, and which colours occur among them.
-#include "platform/dos/dos_file.h"
+#include "dos/dos_file.h"
 #include "viewer/viewer_state.h"
 
 namespace zed::viewer {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/headless/headless_host.h"
-#include "platform/headless/png_dump.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/png_dump.h"
+#include "pc/machine.h"
 #include "viewer/startup.h"
 
 int main(int argc, char** argv) {

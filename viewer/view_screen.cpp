@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "pc/graph.h"
+#include "pc/screen.h"
 
 namespace zed::viewer {
 

@@ -22,8 +22,6 @@ struct ViewerState {
   // The length of a file over 2 GiB is shown as it is rather than wrapped.
   std::int64_t FileBytes = 0;
   std::uint32_t FileStamp = 0;
-  std::int16_t GraphDriver = 0;
-  std::int16_t GraphMode = 0;
 };
 
 // The highest column and row index ViewCells holds.

@@ -1,8 +1,8 @@
-# The program's files are asked for as zedcells.js?v=DIGEST and zedcells.wasm?v=DIGEST, DIGEST
+# The program's files (and the converter's) are asked for as zedcells.js?v=DIGEST and so on, DIGEST
 # from their contents: a cache (the browser's, the service worker's, a proxy's) can then keep
 # them as they are, and a new build's page never meets an older build's program.
 #   include(asset_version.cmake); zed_asset_version(SITE_DIR OUTPUT_VARIABLE)
-set(ZED_PROGRAM_FILES zedcells.js zedcells.wasm)
+set(ZED_PROGRAM_FILES zedcells.js zedcells.wasm zedconv.js zedconv.wasm)
 function(zed_asset_version site out)
   set(all "")
   foreach(f ${ZED_PROGRAM_FILES})

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/startup.h"
-#include "platform/web/web_main.h"
+#include "hosts/web/web_main.h"
 #include "viewer/startup.h"
 
 namespace {
@@ -58,6 +58,9 @@ EMSCRIPTEN_KEEPALIVE void zed_web_pointer(int x, int y, int buttons) {
 }
 
 EMSCRIPTEN_KEEPALIVE void zed_web_direct_pointing(int on) { pc::WebDirectPointing(on != 0); }
+
+// The page put a file at `path` (UTF-8) for the running program (Open…, a drop, a share).
+EMSCRIPTEN_KEEPALIVE void zed_web_hand_file(const char* path) { pc::WebHandFile(path); }
 
 // The canvas's place is w x h device pixels: below the screen's size its pixels are that many.
 EMSCRIPTEN_KEEPALIVE void zed_web_canvas_size(int w, int h) { pc::WebCanvasSize(w, h); }

@@ -1,5 +1,5 @@
-// The key bar: a button for each command of the editor's legend and for Undo, Redo, Enter,
-// Backspace and Esc, each sending the program the key a keyboard would (the same key event, so
+// The key bar: a button for each command of the editor's legend and for Undo, Redo, the system
+// clipboard's Ctrl+V, Enter, Backspace and Esc, each sending the program the key a keyboard would (the same key event, so
 // the same code), and a text field for the name and size fields that passes the device
 // keyboard's typing on as keys. Made when the page around the screen is shown
 // (ZedPage.whenShown): its buttons have no part in the program's start.
@@ -26,6 +26,7 @@ ZedPage.whenShown(function() { ZedKeyBar = (function() {
     ['Dk', 'Color (-1)', 'ArrowDown', 'ArrowDown'], ['Uk', 'Color (+1)', 'ArrowUp', 'ArrowUp'],
     ['PD', 'Color (-24)', 'PageDown', 'PageDown'], ['PU', 'Color (+24)', 'PageUp', 'PageUp'],
     ['Ctrl+Z', 'Undo', 'z', 'KeyZ', true], ['Ctrl+Y', 'Redo', 'y', 'KeyY', true],
+    ['Ctrl+V', 'From clipboard', 'v', 'KeyV', true],
     ['\u21b5', 'Enter', 'Enter', 'Enter'], ['\u232b', 'Backspace', 'Backspace', 'Backspace'],
     ['Esc', 'Esc', 'Escape', 'Escape'],
   ];

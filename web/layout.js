@@ -49,12 +49,16 @@ var ZedLayout = (function() {
     var dpr = window.devicePixelRatio || 1;
     var w = Math.floor(place.width * dpr + 0.01), h = Math.floor(place.height * dpr + 0.01);
     var size = screenSize(w, h);
-    canvas.style.width = (size.w / dpr) + 'px';
-    canvas.style.height = (size.h / dpr) + 'px';
-    // Centred on whole device pixels: a screen pixel off the device's grid would be blurred.
-    canvas.style.left = (Math.floor((w - size.w) / 2) / dpr) + 'px';
-    canvas.style.top = (Math.floor((h - size.h) / 2) / dpr) + 'px';
-    if (window.Module && Module._zed_web_canvas_size) Module._zed_web_canvas_size(size.w, size.h);
+    // A zoomed view (web/zoom.js) is larger than the place, and shows the part the fingers chose.
+    var at = window.ZedZoom ? ZedZoom.place(w, h, size)
+                            : {w: size.w, h: size.h, left: (w - size.w) / 2, top: (h - size.h) / 2};
+    var zw = Math.round(at.w), zh = Math.round(at.h);
+    canvas.style.width = (zw / dpr) + 'px';
+    canvas.style.height = (zh / dpr) + 'px';
+    // On whole device pixels: a screen pixel off the device's grid would be blurred.
+    canvas.style.left = (Math.floor(at.left) / dpr) + 'px';
+    canvas.style.top = (Math.floor(at.top) / dpr) + 'px';
+    if (window.Module && Module._zed_web_canvas_size) Module._zed_web_canvas_size(zw, zh);
   }
 
   // A new device pixel ratio (the page zoomed, the window taken to another display) is a new

@@ -1,6 +1,7 @@
 // The page around the programs: starts them, fits the canvas, and shows the pictures folder
-// (kept in IndexedDB by zed_storage.js) with download, upload and drag-and-drop, and the
-// pictures the editor recovered.
+// (kept in IndexedDB by zed_storage.js) with download (as a picture or a PNG), share, upload and
+// drag-and-drop, and the pictures the editor recovered; hands the running program the files
+// opened from the device or shared to the page (device_files.js).
 'use strict';
 
 var ZedPage = (function() {
@@ -32,6 +33,11 @@ var ZedPage = (function() {
   function mark(step) { startTimes[step] = performance.now(); }
 
   function setStatus(text) { statusLine.textContent = text; }
+  // A note for the user, in the panel and for a screen reader.
+  function say(text) {
+    setStatus(text);
+    if (window.ZedSpoken) ZedSpoken.say(text);
+  }
 
   // The side panel and the key bar are shown once the program's first frame is on the canvas,
   // or when the start takes longer than SHOW_PAGE_MS (a slow network: "Loading…" is seen).
@@ -121,7 +127,7 @@ var ZedPage = (function() {
     if (document.activeElement === focused) canvas.focus();
     statusLine.classList.remove('failure');
     var shown = title || args[args.length - 1];
-    document.title = info.name + (shown ? ' - ' + shown : '');
+    showTitle(info.name + (shown ? ' - ' + shown : ''));
     describeMouse();
     ran.then(function(code) { finished(info, code); },
              function(error) { finished(info, null, error); });
@@ -175,34 +181,71 @@ var ZedPage = (function() {
 
   // Asks the storage to keep the folders; `done(true)` once it has. A refusal is said in the
   // side panel, and the folders are as the storage keeps them again.
+  // What the programs put over a file from the device goes back to it first: a refusal there
+  // fails the save as the storage's does, the folders as they were.
   function keepFiles(done) {
-    ZedStorage.keep(function(why) {
-      if (why) {
-        storageNote('Could not keep the pictures in this browser: ' + why);
-      } else if (ZedStorage.available()) {
-        storageNote('');
+    ZedDevice.keep(function(refused, note) {
+      if (refused) {
+        say(refused + '.');
+        ZedStorage.restore(function() {
+          showFiles();
+          done(false);
+        });
+        return;
       }
-      done(!why);
+      if (note) say(note);
+      ZedStorage.keep(function(why) {
+        if (why) {
+          storageNote('Could not keep the pictures in this browser: ' + why);
+        } else if (ZedStorage.available()) {
+          storageNote('');
+        }
+        done(!why);
+      });
     });
   }
 
   // Whatever the programs (or the page) change in the folders is kept in IndexedDB as soon as
   // the program waits again: a save's steps (a temporary, renames, a backup) go in one batch.
-  // A save itself waits for its file to be kept (Module.zedKeepFiles).
+  // A save itself waits for its file to be kept (Module.zedKeepFiles). Closing what was only
+  // read (a file, or a directory a name was looked up in) changes nothing.
   function watchFolder() {
     ['close', 'rename', 'unlink', 'truncate', 'ftruncate'].forEach(function(op) {
       var original = FS[op];
-      FS[op] = function() {
+      FS[op] = function(stream) {
+        var changes = op !== 'close' || !stream || (stream.flags & 3) !== 0;  // 3: O_ACCMODE
         var result = original.apply(FS, arguments);
-        if (!ZedStorage.restoring()) persistSoon(0);
+        if (changes && !ZedStorage.restoring()) persistSoon(0);
         return result;
       };
     });
   }
 
+  // The title names the picture the program works on (as the program says it, or the page).
+  function showTitle(title) {
+    if (window.ZedDevice) ZedDevice.titled(title);
+    document.title = window.ZedDevice ? ZedDevice.displayTitle(title) : title;
+  }
+
   function download(path) {
+    saveBytes(path.replace(/^.*\//, ''), FS.readFile(path), 'application/octet-stream');
+  }
+
+  // A picture as a PNG of the palette's colours, each cell the panel's scale of pixels wide.
+  function downloadPng(path) {
     var name = path.replace(/^.*\//, '');
-    var blob = new Blob([FS.readFile(path)], {type: 'application/octet-stream'});
+    var field = document.getElementById('png-scale');
+    var scale = field ? parseInt(field.value, 10) || 1 : 1;
+    ZedConvert.toPng(FS.readFile(path), scale).then(function(r) {
+      if (!r.bytes) return say(name + ': ' + r.error);
+      saveBytes(name.replace(/\.[^.]*$/, '') + '.png', r.bytes, 'image/png');
+      say('Made ' + name.replace(/\.[^.]*$/, '') + '.png, ' + scale + ' x ' + scale + ' pixels a cell' +
+          (r.warning ? '; warning: ' + r.warning : '') + '.');
+    });
+  }
+
+  function saveBytes(name, bytes, type) {
+    var blob = new Blob([bytes], {type: type});
     var a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name;
@@ -216,7 +259,10 @@ var ZedPage = (function() {
     var b = document.createElement('button');
     b.type = 'button';
     b.textContent = text;
-    if (title) b.title = title;
+    if (title) {
+      b.title = title;
+      b.setAttribute('aria-label', title);
+    }
     b.addEventListener('click', action);
     return b;
   }
@@ -234,7 +280,12 @@ var ZedPage = (function() {
     var actions = document.createElement('div');
     actions.className = 'actions';
     buttons.forEach(function(b) { actions.appendChild(b); });
-    actions.appendChild(button('Download', function() { download(path); }));
+    actions.appendChild(button('Download', function() { download(path); }, 'Download ' + name));
+    actions.appendChild(button('PNG', function() { downloadPng(path); }, 'Download ' + name + ' as a PNG'));
+    if (window.ZedDevice && ZedDevice.canShare()) {
+      actions.appendChild(button('Share', function() { ZedDevice.share(name, FS.readFile(path)); },
+                                 'Share ' + name + ' and its PNG'));
+    }
     actions.appendChild(button('Delete', function() {
       if (!confirm('Delete ' + name + ' from this browser?')) return;
       FS.unlink(path);
@@ -286,8 +337,8 @@ var ZedPage = (function() {
     list.forEach(function(name) {
       fileList.appendChild(fileEntry(FOLDER + '/' + name, [
         // After "--" a name is never taken for an option, whatever it is (a picture "--recover").
-        button('Edit', function() { run(0, ['--', name]); }, 'Open it in ZEDcells'),
-        button('View', function() { run(1, ['--', name]); }, 'Show it in ZEDshow'),
+        button('Edit', function() { run(0, ['--', name]); }, 'Open ' + name + ' in ZEDcells'),
+        button('View', function() { run(1, ['--', name]); }, 'Show ' + name + ' in ZEDshow'),
       ]));
     });
     showRecovered();
@@ -302,48 +353,104 @@ var ZedPage = (function() {
     return same.length ? same[0] : name;
   }
 
-  // Puts files from the user's machine into the folder and says what was kept. `files` is taken
-  // as it is now: the upload field empties its own list right after.
+  // Puts files from the user's machine into the folder and says what was kept; a PNG becomes a
+  // picture by the converter (zedconv's rules, its words in the note). `files` is taken as it is
+  // now: the upload field empties its own list right after. A promise of the names written, in
+  // the order of the files.
   function keep(fileList) {
     var files = Array.prototype.slice.call(fileList || []);
-    if (!files.length) return;
+    if (!files.length) return Promise.resolve([]);
     // Reading the kept files replaces the folder's contents: what arrives before waits for them.
     if (!storageSettled) {
-      afterFilesRead.push(function() { keep(files); });
-      return;
+      return new Promise(function(resolve) {
+        afterFilesRead.push(function() { keep(files).then(resolve); });
+      });
     }
-    var written = [], refused = [];
+    var written = [], refused = [], notes = [];
     var reads = files.map(function(file) {
       if (file.size > MAX_UPLOAD) {
         // Refused before a byte is read: no picture is anywhere near this size.
         refused.push(file.name + ' is larger than 64 MiB');
-        return Promise.resolve();
+        return Promise.resolve(null);
       }
-      var name = folderName(file.name);
-      if (!name) {
-        refused.push('"' + file.name + '" is not a name for a file');
-        return Promise.resolve();
-      }
-      return file.arrayBuffer().then(function(bytes) {
-        FS.writeFile(FOLDER + '/' + name, new Uint8Array(bytes));
-        written.push(name);
+      return file.arrayBuffer().then(function(buffer) {
+        var bytes = new Uint8Array(buffer);
+        if (!ZedConvert.isPng(bytes)) return {name: file.name, bytes: bytes};
+        return ZedConvert.fromPng(bytes).then(function(r) {
+          if (!r.bytes) {
+            refused.push(file.name + ': ' + r.error);
+            return null;
+          }
+          if (r.note) notes.push(file.name + ': note: ' + r.note);
+          if (r.warning) notes.push(file.name + ': warning: ' + r.warning);
+          return {name: file.name.replace(/\.[^.]*$/, '').toUpperCase() + '.ZED', bytes: r.bytes};
+        });
       }, function(err) {
         refused.push(file.name + ' could not be read (' + err + ')');
+        return null;
       });
     });
-    Promise.all(reads).then(function() {
+    return Promise.all(reads).then(function(got) {
+      var names = got.map(function(g) {
+        if (!g) return null;
+        var name = folderName(g.name);
+        if (!name) {
+          refused.push('"' + g.name + '" is not a name for a file');
+          return null;
+        }
+        FS.writeFile(FOLDER + '/' + name, g.bytes);
+        written.push(name);
+        return name;
+      });
       showFiles();
-      if (!written.length) return say(0);
-      keepFiles(function(stored) {
-        showFiles();
-        say(stored ? written.length : 0);
+      if (!written.length) {
+        tell(0);
+        return names;
+      }
+      return new Promise(function(resolve) {
+        keepFiles(function(stored) {
+          showFiles();
+          tell(stored ? written.length : 0);
+          resolve(names);
+        });
       });
     });
-    function say(count) {
+    function tell(count) {
       var text = count === 1 ? 'Kept ' + written[0] + '.' : 'Kept ' + count + ' files.';
       if (refused.length) text += ' Not kept: ' + refused.join('; ') + '.';
-      setStatus(text);
+      if (notes.length) text += ' ' + notes.join('; ') + '.';
+      say(text);
     }
+  }
+
+  // Keeps the files as an upload does and opens the first in the program (as Open… does).
+  function keepAndOpen(files) {
+    return keep(files).then(function(names) {
+      // By its name in the folder, the programs' own, as Load As names it.
+      if (names[0]) handToProgram(names[0]);
+    });
+  }
+
+  // The program running is handed the file at `path` (a name in the pictures folder, or a path:
+  // it loads it as Load As loads a name, the viewer shows it); with none running the editor
+  // starts on it.
+  function handToProgram(path) {
+    if (!runtimeReady || !storageSettled) {
+      afterFilesRead.push(function() { handToProgram(path); });
+      return;
+    }
+    if (running && !next) {
+      Module.ccall('zed_web_hand_file', null, ['string'], [path]);
+    } else {
+      run(0, ['--', path], path.replace(/^.*\//, ''));
+    }
+    canvas.focus({preventScroll: true});  // the keys go to the picture opened
+  }
+
+  var openTheUpload = false;  // the next upload was asked for by Open…
+  function openUpload() {
+    openTheUpload = true;
+    document.getElementById('upload').click();
   }
 
   function listen() {
@@ -359,9 +466,13 @@ var ZedPage = (function() {
     whenShown(function() {
       document.getElementById('new').addEventListener('click', function() { run(0, []); });
       document.getElementById('upload').addEventListener('change', function(e) {
-        keep(e.target.files);
+        var files = Array.prototype.slice.call(e.target.files);
+        if (openTheUpload) keepAndOpen(files);
+        else keep(files);
+        openTheUpload = false;
         e.target.value = '';
       });
+      document.getElementById('open').addEventListener('click', function() { ZedDevice.openPicker(); });
     });
     document.addEventListener('dragover', function(e) {
       e.preventDefault();
@@ -370,10 +481,11 @@ var ZedPage = (function() {
     document.addEventListener('dragleave', function(e) {
       if (!e.relatedTarget) drop.hidden = true;
     });
+    // A drop is as Open… of the first file (the others are kept as an upload keeps them).
     document.addEventListener('drop', function(e) {
       e.preventDefault();
       drop.hidden = true;
-      keep(e.dataTransfer.files);
+      ZedDevice.dropped(e.dataTransfer);
     });
     // Leaving the page keeps the latest changes.
     document.addEventListener('visibilitychange', function() {
@@ -441,7 +553,49 @@ var ZedPage = (function() {
       storageSettled = true;
       if (started) showFiles();
       Module.zedHoldInput(false);
+      ZedStorage.onChange(showFiles);  // what another page of the site changed
       afterFilesRead.splice(0).forEach(function(then) { then(); });
+      askToPersist();
+      takeShared();
+    });
+  }
+
+  // The browser may remove what a site keeps when it runs short of space, unless the site's
+  // storage is persistent: asked for once the pictures are read, and said in the panel.
+  function askToPersist() {
+    ZedStorage.persist(function(granted) {
+      var note = document.getElementById('persist-note');
+      note.textContent = granted === true
+          ? 'This browser keeps these pictures for good: it granted persistent storage.'
+          : granted === false
+          ? 'This browser may remove these pictures when it runs short of space: it did not grant ' +
+            'persistent storage. Download the ones that matter.'
+          : 'This browser cannot be asked to keep these pictures for good: Download the ones that matter.';
+      note.hidden = false;
+    });
+  }
+
+  // Files shared to the installed page (its share target): the service worker kept them in its
+  // inbox and opened the page with ?shared. They join the pictures, the first opened.
+  var INBOX = 'zed-inbox';
+  function takeShared() {
+    if (!/[?&]shared\b/.test(location.search) || !window.caches) return;
+    history.replaceState(null, '', location.pathname);
+    caches.open(INBOX).then(function(cache) {
+      return cache.keys().then(function(requests) {
+        return Promise.all(requests.map(function(request) {
+          return cache.match(request).then(function(response) {
+            return response.blob().then(function(blob) {
+              var name = decodeURIComponent(response.headers.get('X-Zed-Name') || 'SHARED.ZED');
+              return cache.delete(request).then(function() { return new File([blob], name); });
+            });
+          });
+        }));
+      });
+    }).then(function(files) {
+      if (files.length) keepAndOpen(files);
+    }, function(error) {
+      say('The shared files could not be taken: ' + error + '.');
     });
   }
 
@@ -452,6 +606,7 @@ var ZedPage = (function() {
     started = true;
     try {
       watchFolder();
+      ZedDevice.start();
       run(0, []);
       fitCanvas();
       listen();
@@ -463,6 +618,11 @@ var ZedPage = (function() {
 
   // Whether the kept files have been read (or given up on).
   function filesReady() { return storageSettled; }
+  // `work` runs once they are (at once when they are).
+  function whenFilesReady(work) {
+    if (runtimeReady && storageSettled) work();
+    else afterFilesRead.push(work);
+  }
 
   // Whatever keeps the start from going on is said on the page.
   function watchStart() {
@@ -501,6 +661,8 @@ var ZedPage = (function() {
     failed: failed, run: run, showFiles: showFiles, syncPending: syncPending,
     keepFiles: keepFiles, startTimes: startTimes, filesReady: filesReady,
     firstFrameShown: firstFrameShown, whenShown: whenShown,
+    keep: keep, keepAndOpen: keepAndOpen, handToProgram: handToProgram, openUpload: openUpload,
+    say: say, showTitle: showTitle, whenFilesReady: whenFilesReady,
   };
 })();
 
@@ -520,6 +682,8 @@ var Module = {
   zedKeepFiles: function(done) { ZedPage.keepFiles(done); },
   zedOnConsole: function(text) { document.getElementById('console').textContent += text; },
   zedOnGraphics: function() {},
+  // The program names what it works on.
+  zedOnTitle: function(title) { ZedPage.showTitle(title); },
   zedOnFirstFrame: function() { ZedPage.firstFrameShown(); },
   print: function(text) { console.log(text); },
   printErr: function(text) { console.warn(text); },

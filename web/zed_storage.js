@@ -3,6 +3,11 @@
 // for the storage to confirm it, and a refusal puts the folders back as the storage keeps them.
 // A storage that does not answer (or is not there) never holds the page: after a few seconds the
 // programs go on without it.
+//
+// Several pages of the site (tabs, windows) share the storage, each with its own folders in
+// memory: a page keeps only what it changed itself (it never removes what another page added,
+// nor puts back an older copy over another page's newer one), tells the others, and takes in
+// what they changed.
 'use strict';
 
 var ZedStorage = (function() {
@@ -17,6 +22,12 @@ var ZedStorage = (function() {
   var queue = [];             // {populate, callbacks}, waiting to run
   var running = null;         // the synchronisation under way
   var restoring = false;      // the folders are being put back from the storage
+  // The storage's entries as this page last saw them: path -> time stamp (ms). What is not
+  // here this page never had; what differs from it another page (or this one) changed.
+  var known = {};
+  var mode = 'exact';         // how the synchronisation under way goes: 'exact', 'merge', 'push'
+  var others = null;          // the other pages of the site
+  var onChange = null;        // told when another page's change was taken in
 
   function describe(err) {
     if (!err) return 'no reason given';
@@ -96,21 +107,55 @@ var ZedStorage = (function() {
 
   // IDBFS's own reconcile loses the errors of IndexedDB (and then never calls back): this one
   // reports every refusal, and applies nothing once the page has given up on the storage.
+  function stamp(entries, key) { return entries[key] ? entries[key].timestamp.getTime() : undefined; }
+
+  // What goes which way. Exact: the destination made the source's copy (the start, putting the
+  // folders back after a refusal). Push (this page's folders to the storage): what this page
+  // changed since it last saw the entry, and removed what it removed itself. Merge (the storage
+  // to this page): what another page changed since, and removed what another page removed.
+  function changes(src, dst) {
+    var create = Object.keys(src.entries).filter(function(key) {
+      var there = stamp(dst.entries, key), here = stamp(src.entries, key);
+      if (there === here) return false;
+      if (mode === 'exact') return true;
+      // Changed (or made) on this side since last seen: an entry the other side changed or
+      // removed meanwhile, and this one did not, is the other side's to give.
+      return here !== known[key];
+    }).sort();
+    var remove = Object.keys(dst.entries).filter(function(key) {
+      return !src.entries[key] && (mode === 'exact' || key in known);
+    }).sort().reverse();
+    return {create: create, remove: remove};
+  }
+
+  // After a synchronisation: the entries both sides now hold alike are known as they are (what
+  // only the storage holds, another page's, stays unknown until taken in).
+  function noteKnown(src, dst, done) {
+    if (mode === 'exact') known = {};
+    Object.keys(src.entries).forEach(function(key) {
+      var here = stamp(src.entries, key);
+      if (here === stamp(dst.entries, key)) known[key] = here;
+    });
+    done.create.forEach(function(key) { known[key] = stamp(src.entries, key); });
+    done.remove.forEach(function(key) { delete known[key]; });
+  }
+
   function reconcile(src, dst, callback) {
     if (state === 'unavailable') return callback(new Error('the storage answered too late'));
     var IDBFS = FS.filesystems.IDBFS;
-    var create = Object.keys(src.entries).filter(function(key) {
-      var there = dst.entries[key];
-      return !there || src.entries[key].timestamp.getTime() !== there.timestamp.getTime();
-    }).sort();
-    var remove = Object.keys(dst.entries).filter(function(key) { return !src.entries[key]; })
-        .sort().reverse();
-    if (!create.length && !remove.length) return callback(null);
+    var todo = changes(src, dst);
+    var create = todo.create, remove = todo.remove;
+    if (!create.length && !remove.length) {
+      noteKnown(src, dst, todo);
+      return callback(null);
+    }
 
     var finished = false;
     function finish(err) {
       if (finished) return;
       finished = true;
+      if (!err) noteKnown(src, dst, todo);
+      if (!err && dst.type === 'remote') tellOthers();
       if (dst.type === 'local') return afterMemory(function() { callback(err); });
       callback(err);
     }
@@ -182,15 +227,38 @@ var ZedStorage = (function() {
     IDBFS.reconcile = reconcile;
   }
 
+  // --- the other pages of the site ---------------------------------------------------------
+  function tellOthers() {
+    if (others) others.postMessage('changed');
+  }
+
+  function listenToOthers() {
+    if (typeof BroadcastChannel === 'undefined') return;
+    others = new BroadcastChannel('zedcells-storage');
+    others.onmessage = function() { refresh(); };
+    document.addEventListener('visibilitychange', function() {
+      if (document.visibilityState === 'visible') refresh();
+    });
+  }
+
+  // Takes in what other pages changed, keeping what this page has not yet kept.
+  function refresh() {
+    if (state !== 'ready') return;
+    enqueue(true, function(err) {
+      if (!err && onChange) onChange();
+    }, 'merge');
+  }
+
   // --- the queue --------------------------------------------------------------------------
   // A request joins the last one waiting when it goes the same way: that one, once it runs,
   // takes everything changed up to then.
-  function enqueue(populate, callback) {
+  function enqueue(populate, callback, how) {
+    how = how || (populate ? 'exact' : 'push');
     var last = queue[queue.length - 1];
-    if (last && last.populate === populate) {
+    if (last && last.populate === populate && last.mode === how) {
       last.callbacks.push(callback);
     } else {
-      queue.push({populate: populate, callbacks: [callback]});
+      queue.push({populate: populate, mode: how, callbacks: [callback]});
     }
     next();
   }
@@ -199,6 +267,7 @@ var ZedStorage = (function() {
     if (running || !queue.length) return;
     var op = running = queue.shift();
     restoring = op.populate;
+    mode = op.mode;
     var ended = false;
     function done(err) {
       if (ended) return;
@@ -230,6 +299,7 @@ var ZedStorage = (function() {
   function open(folders) {
     state = 'loading';
     useOwnDatabaseCode();
+    listenToOthers();
     folders.forEach(function(folder) {
       FS.mkdir(folder);
       FS.mount(FS.filesystems.IDBFS, {}, folder);
@@ -270,12 +340,32 @@ var ZedStorage = (function() {
     });
   }
 
+  // Puts the folders back as the storage keeps them (after a save something else refused).
+  function restore(callback) {
+    if (state !== 'ready') return callback();
+    enqueue(true, function() { callback(); });
+  }
+
+  // Whether the browser keeps the storage for good (persistent storage), asked for once:
+  // then(true or false), or then(null) where the browser cannot say.
+  function persist(then) {
+    var storage = navigator.storage;
+    if (!storage || !storage.persist) return then(null);
+    var asked = storage.persisted ? storage.persisted() : Promise.resolve(false);
+    asked.then(function(already) { return already || storage.persist(); })
+         .then(function(granted) { then(!!granted); }, function() { then(null); });
+  }
+
   return {
     prepare: prepare,
     open: open,
     read: read,
     memoryReady: memoryReady,
     keep: keep,
+    restore: restore,
+    refresh: refresh,
+    persist: persist,
+    onChange: function(callback) { onChange = callback; },
     // Whether a synchronisation is under way or waiting.
     pending: function() { return running !== null || queue.length > 0; },
     // Whether the folders are being filled from the storage (not changed by a program).

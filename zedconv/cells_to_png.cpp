@@ -1,7 +1,7 @@
 #include "zedconv/cells_to_png.h"
 
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
+#include "palette/palette.h"
+#include "png/png_writer.h"
 
 namespace zed::conv {
 

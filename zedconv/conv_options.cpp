@@ -3,17 +3,33 @@
 #include <charconv>
 #include <vector>
 
+#include "thumbnail/thumbnail.h"
+
 namespace zed::conv {
 namespace {
 
 bool IsHelp(std::string_view a) { return a == "--help" || a == "-h"; }
 
-std::optional<int> ParseScale(std::string_view text) {
+std::optional<int> ParseWholeNumber(std::string_view text, int lowest, int highest) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < 1 || value > kMaxScale) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
   return value;
+}
+
+// The options that take a number: "--name N" or "--name=N".
+struct NumberOption {
+  std::string_view name;
+  int highest;
+};
+
+std::optional<NumberOption> FindNumberOption(std::string_view a) {
+  for (const NumberOption n : {NumberOption{"--scale", kMaxScale},
+                               NumberOption{"--thumbnail", thumbnail::kLargestSize}}) {
+    if (a == n.name || (a.starts_with(n.name) && a.substr(n.name.size()).starts_with('='))) return n;
+  }
+  return std::nullopt;
 }
 
 ParsedCommandLine Refuse(std::string error) { return {std::nullopt, std::move(error)}; }
@@ -44,25 +60,30 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       names.push_back(a);
     } else if (a == "--") {
       optionsEnded = true;
-    } else if (a == "--scale" || a.starts_with("--scale=")) {
+    } else if (const std::optional<NumberOption> n = FindNumberOption(a)) {
       std::string_view value;
-      if (a == "--scale") {
-        if (i + 1 == args.size()) return Refuse("--scale needs a number");
+      if (a == n->name) {
+        if (i + 1 == args.size()) return Refuse(std::string(n->name) + " needs a number");
         value = args[++i];
       } else {
-        value = a.substr(8);
+        value = a.substr(n->name.size() + 1);
       }
-      const std::optional<int> scale = ParseScale(value);
-      if (!scale) {
-        return Refuse("--scale takes a whole number from 1 to " + std::to_string(kMaxScale) +
-                      ", not \"" + std::string(value) + "\"");
+      const std::optional<int> number = ParseWholeNumber(value, 1, n->highest);
+      if (!number) {
+        return Refuse(std::string(n->name) + " takes a whole number from 1 to " +
+                      std::to_string(n->highest) + ", not \"" + std::string(value) + "\"");
       }
-      o.scale = *scale;
-      o.scaleGiven = true;
+      if (n->name == "--scale") {
+        o.scale = *number;
+        o.scaleGiven = true;
+      } else {
+        o.thumbnailSize = *number;
+      }
     } else {
       return Refuse("unknown option " + std::string(a));
     }
   }
+  if (o.thumbnailSize != 0 && o.scaleGiven) return Refuse("--thumbnail takes no --scale");
   if (names.size() != 2) return Refuse("give an input and an output file");
   o.input = names[0];
   o.output = names[1];
@@ -73,6 +94,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 std::string_view UsageText() {
   return "usage: zedconv PICTURE.ZED OUT.png [--scale N]\n"
          "       zedconv IN.png PICTURE.ZED [--scale N]\n"
+         "       zedconv --thumbnail SIZE [--] PICTURE OUT.png\n"
          "       zedconv --version\n"
          "\n"
          "Converts a ZEDcells picture to an 8-bit indexed PNG in the programs' 256-colour\n"
@@ -86,6 +108,10 @@ std::string_view UsageText() {
          "The direction follows from the input: a PNG file is read as an image, anything else\n"
          "as a picture file. File names are looked up like the programs do: letter case does\n"
          "not matter unless a file has the exact name.\n"
+         "--thumbnail SIZE writes a file manager's thumbnail, no larger than SIZE x SIZE pixels\n"
+         "(1 to 4096): each cell as many whole pixels as fit, or for a picture larger than SIZE\n"
+         "every second (third, ...) cell a pixel; the names are taken as the file system spells\n"
+         "them.\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read, converted or written (the\n"
          "output is then left untouched), 2 when the arguments are not understood.\n";

@@ -16,6 +16,8 @@ struct ConvOptions {
   std::string output;
   int scale = 1;
   bool scaleGiven = false;
+  // --thumbnail SIZE: a file manager's thumbnail of a picture (thumbnail_mode.h); 0 for none.
+  int thumbnailSize = 0;
 };
 
 struct ParsedCommandLine {
@@ -24,7 +26,7 @@ struct ParsedCommandLine {
 };
 
 // `args` without the program name. "--scale N" and "--scale=N" (1..kMaxScale) may stand
-// anywhere; "--" ends the options; --help or -h wins over everything else, then --version.
+// anywhere, as may "--thumbnail SIZE" (1..4096), which takes no --scale; "--" ends the options; --help or -h wins over everything else, then --version.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The text --help prints.

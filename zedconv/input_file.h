@@ -1,29 +1,33 @@
 #pragma once
-// The whole input file in memory: a picture is at most 57,648 bytes and a PNG of 240 x 240
-// pixels little more, so reading it at once keeps the readers simple.
+// The input, opened as the programs open a file and read as a stream, never whole: a picture
+// file as the editor reads it (its lines and the cells it keeps, whatever the file's length), a
+// PNG as its decoder asks for the bytes.
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <span>
 
-#include "platform/dos/open_failure.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
-
-// Larger files cannot be a picture of at most 240 x 240 cells or a reasonable PNG of one.
-inline constexpr std::uintmax_t kMaxInputBytes = 64u << 20;
 
 // What a user is told of a name the programs will not follow, reading or writing: the editor's
 // and the viewer's words.
 inline constexpr const char* kForeignLinkText = pc::kForeignLinkText;
 
-struct InputFile {
-  bool ok = false;
-  std::string error;  // why not, for the user: "no such file", "is a directory", ...
-  std::vector<std::uint8_t> bytes;
-};
+// A PNG's bytes from an input file opened for reading and at its start; the file's length when
+// it was opened bounds what any chunk may claim.
+class InputPng final : public pc::PngSource {
+ public:
+  explicit InputPng(pc::DosFile& file)
+      : file_(file), size_(static_cast<std::uint64_t>(std::max<std::int64_t>(file.Length(), 0))) {}
+  std::uint64_t Size() const override { return size_; }
+  bool Read(std::span<std::uint8_t> out) override { return file_.ReadBytes(out) == out.size(); }
 
-// Only regular files are read, so a device or a pipe named by mistake never hangs the program.
-InputFile ReadInputFile(const std::filesystem::path& path);
+ private:
+  pc::DosFile& file_;
+  const std::uint64_t size_;
+};
 
 }  // namespace zed::conv

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace zed::conv {
 

@@ -1,7 +1,7 @@
 #include "zedconv/png_to_cells.h"
 
-#include <algorithm>
 #include <array>
+#include <memory>
 
 #include "zedconv/nearest_color.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 // What each index of an indexed image becomes. Indices the file's palette does not have (a
 // damaged file that libpng let through) become 0 like transparency.
-std::array<std::uint8_t, 256> IndexMap(const pc::DecodedPng& image) {
+std::array<std::uint8_t, 256> IndexMap(const pc::PngImage& image) {
   std::array<std::uint8_t, 256> map{};
   const bool keep = IsProgramPalette(image.palette);
   for (std::size_t i = 0; i < image.palette.size() && i < 256; ++i) {
@@ -20,84 +20,83 @@ std::array<std::uint8_t, 256> IndexMap(const pc::DecodedPng& image) {
   return map;
 }
 
-void CellsFromIndices(const pc::DecodedPng& image, picture::CellGrid& grid) {
-  const std::array<std::uint8_t, 256> map = IndexMap(image);
-  const std::uint8_t* p = image.indices.data();
-  for (int y = 1; y <= image.height; ++y) {
-    for (int x = 1; x <= image.width; ++x) grid[x][y] = map[*p++];
+// A pixel's bytes as one value: the index, or R, G, B, A from the lowest byte up.
+template <int kBytes>
+std::uint32_t PixelValue(const std::uint8_t* p) {
+  if constexpr (kBytes == 1) {
+    return p[0];
+  } else {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
   }
 }
 
-void CellsFromRgba(const pc::DecodedPng& image, picture::CellGrid& grid) {
-  NearestColorFinder nearest;
-  const std::uint8_t* p = image.rgba.data();
-  for (int y = 1; y <= image.height; ++y) {
-    for (int x = 1; x <= image.width; ++x, p += 4) {
-      grid[x][y] = p[3] == 0 ? 0 : nearest(pc::Rgb{p[0], p[1], p[2]});
+}  // namespace
+
+// Every block's value is written before it is read; at a pixel a cell, each block's one pixel
+// comes once, so there is nothing more to keep. (Left uninitialised as make_unique_for_overwrite
+// would, which the page's C++ library lacks.)
+BlockCells::BlockCells(int scale, int columns, int rows, int pixelBytes)
+    : scale_(scale), columns_(columns), rows_(rows), pixelBytes_(pixelBytes),
+      value_(new std::uint32_t[static_cast<std::size_t>(columns) * rows]),
+      state_(scale == 1 ? 0 : static_cast<std::size_t>(columns) * rows, kUnseen) {}
+
+void BlockCells::Take(const pc::PngRow& row) {
+  if (pixelBytes_ == 1) {
+    TakeAs<1>(row);
+  } else {
+    TakeAs<4>(row);
+  }
+}
+
+template <int kBytes>
+void BlockCells::TakeAs(const pc::PngRow& row) {
+  const std::size_t first = static_cast<std::size_t>(row.y / scale_) * columns_;
+  const std::uint8_t* p = row.pixels;
+  if (scale_ == 1) {  // each pixel its own cell, one colour as it comes once
+    std::uint32_t* cell = value_.get() + first + row.firstX;
+    for (int i = 0; i < row.count; ++i, cell += row.step, p += kBytes) *cell = PixelValue<kBytes>(p);
+    return;
+  }
+  for (int i = 0, x = row.firstX; i < row.count; ++i, x += row.step, p += kBytes) {
+    const std::size_t k = first + static_cast<std::size_t>(x / scale_);
+    const std::uint32_t v = PixelValue<kBytes>(p);
+    if (state_[k] == kUnseen) {
+      value_[k] = v;
+      state_[k] = kOneColour;
+    } else if (state_[k] == kOneColour && value_[k] != v) {
+      state_[k] = kMixed;
+      anyMixed_ = true;
     }
   }
 }
 
-}  // namespace
-
-void CellsFromPng(const pc::DecodedPng& image, picture::CellGrid& grid) {
-  if (image.indexed) {
-    CellsFromIndices(image, grid);
-  } else {
-    CellsFromRgba(image, grid);
-  }
-}
-
-namespace {
-
-// The pixel's bytes: one index, or R, G, B, A.
-int PixelBytes(const pc::DecodedPng& image) { return image.indexed ? 1 : 4; }
-
-const std::uint8_t* PixelData(const pc::DecodedPng& image) {
-  return image.indexed ? image.indices.data() : image.rgba.data();
-}
-
-}  // namespace
-
-std::optional<BlockPosition> FirstMixedBlock(const pc::DecodedPng& image, int scale) {
-  const std::size_t bytes = static_cast<std::size_t>(PixelBytes(image));
-  const std::uint8_t* data = PixelData(image);
-  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytes;
-  const std::size_t blockBytes = static_cast<std::size_t>(scale) * bytes;
-  for (int by = 0; by < image.height / scale; ++by) {
-    const std::uint8_t* top = data + static_cast<std::size_t>(by) * scale * rowBytes;
-    for (int bx = 0; bx < image.width / scale; ++bx) {
-      const std::uint8_t* corner = top + static_cast<std::size_t>(bx) * blockBytes;
-      for (int y = 0; y < scale; ++y) {
-        const std::uint8_t* row = corner + static_cast<std::size_t>(y) * rowBytes;
-        bool same = true;
-        for (int x = 0; x < scale && same; ++x)
-          same = std::equal(corner, corner + bytes, row + static_cast<std::size_t>(x) * bytes);
-        if (!same) return BlockPosition{bx + 1, by + 1};
-      }
+std::optional<BlockPosition> BlockCells::FirstMixedBlock() const {
+  if (!anyMixed_) return std::nullopt;
+  for (std::size_t k = 0; k < state_.size(); ++k) {
+    if (state_[k] == kMixed) {
+      return BlockPosition{static_cast<int>(k % columns_) + 1, static_cast<int>(k / columns_) + 1};
     }
   }
   return std::nullopt;
 }
 
-pc::DecodedPng ScaledDown(const pc::DecodedPng& image, int scale) {
-  pc::DecodedPng small;
-  small.width = image.width / scale;
-  small.height = image.height / scale;
-  small.indexed = image.indexed;
-  small.palette = image.palette;
-  small.paletteAlpha = image.paletteAlpha;
-  const std::size_t bytes = static_cast<std::size_t>(PixelBytes(image));
-  std::vector<std::uint8_t>& out = image.indexed ? small.indices : small.rgba;
-  out.reserve(static_cast<std::size_t>(small.width) * small.height * bytes);
-  const std::uint8_t* data = PixelData(image);
-  for (int y = 0; y < small.height; ++y)
-    for (int x = 0; x < small.width; ++x) {
-      const std::uint8_t* p =
-          data + (static_cast<std::size_t>(y) * scale * image.width + static_cast<std::size_t>(x) * scale) * bytes;
-      out.insert(out.end(), p, p + bytes);
+void BlockCells::ToCells(const pc::PngImage& image, picture::CellGrid& grid) const {
+  const std::uint32_t* v = value_.get();
+  if (image.indexed) {
+    const std::array<std::uint8_t, 256> map = IndexMap(image);
+    for (int y = 1; y <= rows_; ++y)
+      for (int x = 1; x <= columns_; ++x) grid[x][y] = map[*v++ & 0xFF];
+    return;
+  }
+  NearestColorFinder nearest;
+  for (int y = 1; y <= rows_; ++y) {
+    for (int x = 1; x <= columns_; ++x, ++v) {
+      const pc::Rgb rgb{static_cast<std::uint8_t>(*v), static_cast<std::uint8_t>(*v >> 8),
+                        static_cast<std::uint8_t>(*v >> 16)};
+      grid[x][y] = (*v >> 24) == 0 ? 0 : nearest(rgb);
     }
-  return small;
+  }
 }
 
 }  // namespace zed::conv

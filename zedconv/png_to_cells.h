@@ -1,26 +1,52 @@
 #pragma once
-// A decoded PNG as picture cells.
+// A PNG's pixels as picture cells, gathered row by row as they are decoded: only the cells are
+// kept, never the image.
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "picture/picture_model.h"
-#include "platform/png/png_reader.h"
+#include "png/png_reader.h"
 
 namespace zed::conv {
 
-// Fills PictureGrid[1..width][1..height] from `image` (at most 240 x 240): an indexed image in
-// the programs' palette keeps its indices, every other image takes the nearest palette colour
-// of each pixel; a fully transparent pixel becomes 0.
-void CellsFromPng(const pc::DecodedPng& image, picture::CellGrid& grid);
-
-// Where `image` is not made of one-colour blocks of `scale` x `scale` pixels: the first block
-// (in rows from the top, each from the left) holding two colours, as its cell column and row
-// (1-based). Nothing when every block is one colour. The sides must be multiples of `scale`.
+// A block as its cell column and row (1-based).
 struct BlockPosition {
   int column, row;
 };
-std::optional<BlockPosition> FirstMixedBlock(const pc::DecodedPng& image, int scale);
 
-// Each `scale` x `scale` block of `image` as one pixel (its top-left one's colour).
-pc::DecodedPng ScaledDown(const pc::DecodedPng& image, int scale);
+// The image taken as `columns` x `rows` blocks of `scale` x `scale` pixels: for each block the
+// value of its pixels (an index, or R, G, B and A) while they agree, and whether two differ.
+class BlockCells {
+ public:
+  BlockCells(int scale, int columns, int rows, int pixelBytes);
+
+  // One decoded row; its pixels must lie inside the blocks.
+  void Take(const pc::PngRow& row);
+
+  int scale() const { return scale_; }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  bool EveryBlockOneColour() const { return !anyMixed_; }
+  // The first block (in rows from the top, each from the left) holding two colours; nothing
+  // when every block is one colour.
+  std::optional<BlockPosition> FirstMixedBlock() const;
+
+  // Fills grid[1..columns][1..rows] with the blocks' colours (at most 240 x 240): an indexed
+  // image in the programs' palette keeps its indices, every other image takes the nearest
+  // palette colour; a fully transparent pixel becomes 0.
+  void ToCells(const pc::PngImage& image, picture::CellGrid& grid) const;
+
+ private:
+  enum : std::uint8_t { kUnseen, kOneColour, kMixed };
+  template <int kBytes>
+  void TakeAs(const pc::PngRow& row);
+
+  int scale_, columns_, rows_, pixelBytes_;
+  std::unique_ptr<std::uint32_t[]> value_;
+  std::vector<std::uint8_t> state_;
+  bool anyMixed_ = false;
+};
 
 }  // namespace zed::conv

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/dos_file.h"
+#include "dos/dos_file.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/scratch_dir.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/dos_path.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
 #include "tests/support/scratch_dir.h"
 #include "textutil/textutil.h"
 

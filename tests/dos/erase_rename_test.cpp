@@ -4,9 +4,10 @@
 #include <set>
 #include <string>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/erase_rename.h"
-#include "platform/dos/no_replace_rename.h"
+#include "dos/dos_file.h"
+#include "dos/erase_rename.h"
+#include "dos/no_replace_rename.h"
+#include "dos/path_walk.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -70,9 +71,17 @@ TEST_F(EraseRename, RenameRefusesAndChangesNothing) {
 // The way the build chose and the portable one, which systems without a no-replace rename use:
 // checked here on every system.
 TEST_F(EraseRename, BothWaysOfRenamingWithoutReplacingKeepEveryExistingName) {
+  using Rename = bool (*)(const DirectoryHandle&, const std::string&, const DirectoryHandle&,
+                          const std::string&);
   struct Way {
     const char* name;
-    bool (*rename)(const std::filesystem::path&, const std::filesystem::path&);
+    Rename way;
+    // Both names as entries of their directories, a link at the end not followed.
+    bool rename(const std::filesystem::path& from, const std::filesystem::path& to) const {
+      const PlacedEntry a = PlacePath(from, {.followLast = false});
+      const PlacedEntry b = PlacePath(to, {.followLast = false});
+      return a.ok() && b.ok() && way(a.dir, a.leaf, b.dir, b.leaf);
+    }
   };
   for (const Way& way : {Way{"chosen", RenameNoReplace}, Way{"by link", RenameNoReplaceByLink}}) {
     std::filesystem::remove_all(dir / "w");

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/file_stamp.h"
+#include "dos/dos_file.h"
+#include "dos/file_stamp.h"
 #include "tests/support/scratch_dir.h"
 
 namespace pc {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_file.h"
-#include "platform/dos/open_failure.h"
+#include "dos/dos_file.h"
+#include "dos/open_failure.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/other_user.h"
 #include "tests/support/scratch_directory.h"

@@ -1,4 +1,4 @@
-#include "platform/dos/safe_write.h"
+#include "dos/safe_write.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

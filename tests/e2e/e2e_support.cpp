@@ -20,7 +20,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace e2e {
 namespace {

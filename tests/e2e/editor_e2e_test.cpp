@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/same_screen.h"
 #include "tests/support/editor_banner.h"

@@ -1,5 +1,5 @@
 // The input probe on the real window (probe_program.cpp).
-#include "platform/sdl/sdl_main.h"
+#include "hosts/sdl/sdl_main.h"
 #include "tests/host_contract/probe_program.h"
 
 int main(int argc, char** argv) {

@@ -15,6 +15,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/editor_banner.h"
 #include "tests/support/picture_file_bytes.h"
+#include "tests/support/private_session_bus.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -136,6 +137,43 @@ TEST(Recovery, NothingIsKeptAfterASaveOrWithoutAChange) {
     EXPECT_EQ(program.WaitForExit(), 0);
     EXPECT_TRUE(FilesIn(session.recovery()).empty());
     EXPECT_EQ(program.Errors(), "");
+  }
+}
+
+// Started from a menu, standard error goes where nobody looks: the desktop's notification
+// service tells where the picture went and how to reopen it. Here standard error is a file, and
+// the session bus the test's own.
+TEST(Recovery, AKeptPictureIsToldOfByADesktopNotification) {
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed ? "after a change" : "without a change");
+    const testing_support::ScratchDirectory scratch("zedcells-notified");
+    testing_support::PrivateSessionBus bus(scratch.dir);
+    ASSERT_TRUE(bus.started());
+    ASSERT_TRUE(bus.StartNotificationService(ZED_NOTIFICATION_SERVICE));
+    const Session session{scratch};
+    WindowedProgram::Options options = session.Options();
+    options.environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus.Address()});
+    WindowedProgram program(options);
+    ASSERT_TRUE(program.WaitForWindow()) << program.Errors();
+    ASSERT_TRUE(program.Focus());
+    if (changed) {
+      ASSERT_TRUE(program.Key(kChange));
+      WaitForChange(program);
+    }
+    ASSERT_TRUE(program.Key("e"));
+    EXPECT_EQ(program.WaitForExit(), 0) << program.Errors();
+    const std::vector<fs::path> kept = FilesIn(session.recovery());
+    if (!changed) {
+      EXPECT_TRUE(kept.empty());
+      EXPECT_EQ(bus.Notifications(), std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(kept.size(), 1u) << program.Errors();
+    ASSERT_TRUE(bus.WaitForNotifications(1));
+    EXPECT_EQ(bus.Notifications(),
+              std::vector<std::string>{"ZEDcells\tThe unsaved picture is kept\tIt is in " + kept[0].string() +
+                                       ". Open it again with \"Open the last recovered picture\" in the "
+                                       "menu, or: ZEDcells --recover\tzedcells"});
   }
 }
 

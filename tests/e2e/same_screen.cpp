@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/window/frame_layout.h"
+#include "hosts/window/frame_layout.h"
 #include "tests/support/box_filter_reference.h"
 
 namespace e2e {

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless/headless_host.h"
-#include "platform/pixel_rect.h"
-#include "platform/screen.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/pixel_rect.h"
+#include "pc/screen.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace e2e {

@@ -12,9 +12,9 @@
 
 #include "editor/screen_layout.h"
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/window/frame_layout.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/window/frame_layout.h"
+#include "pc/machine.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/same_screen.h"
 #include "tests/support/scratch_directory.h"

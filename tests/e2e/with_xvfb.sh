@@ -32,6 +32,9 @@ if [[ ! -s "$work/display" ]]; then
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
+# The programs' notifications reach a test's own bus, never the desktop of whoever runs the
+# tests: without an address they look for the runtime directory's bus, which is left out too.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 status=0
 "$@" || status=$?
 exit "$status"

@@ -6,7 +6,7 @@
 
 #include "editor/cut_to_clipboard.h"
 #include "editor/paste_clipboard.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/editor/tool_run.h"

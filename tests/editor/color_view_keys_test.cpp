@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/rendering.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -183,7 +183,7 @@ TEST(ReChangeCol, LooksOnlyInsideThePictureAndRepaintsEvenWhenNothingChanges) {
     pc::PixelRect drawn{};
     Rig rig;
     InGraphics(rig, [&] {
-      zed::editor::DrawEditArea(*s, 1);
+      zed::editor::DrawEditArea(*s, zed::editor::EditAreaMode::Whole);
       zed::editor::DrawCursor(*s);
       pc::Current().screen().TakeDrawn();
       zed::editor::ReChangeCol(*s);

@@ -2,8 +2,8 @@
 
 #include <pthread.h>
 
-#include "picture/view_geometry.h"
-#include "platform/keyboard.h"
+#include "editor/view_geometry.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -92,8 +92,8 @@ TEST(Painting, AHeldButtonRepaintsTheCellEachTurnButTheStatusOnlyWhenItChanged) 
   script.Release(1);                  // 5
   EditorRun run(script);
   run.Run(editor_test::RunEnd::ScriptUsedUp);
-  const pc::PixelRect inner = zed::picture::EditInterior(*run.state, 3, 4);
-  const pc::PixelRect square = zed::picture::PreviewSquare(*run.state, 3, 4);
+  const pc::PixelRect inner = zed::editor::EditInterior(*run.state, 3, 4);
+  const pc::PixelRect square = zed::editor::PreviewSquare(*run.state, 3, 4);
   const pc::PixelRect changed = run.host.DrawnAfterStep(2);
   EXPECT_EQ(changed.x1, inner.x1);
   EXPECT_GE(changed.y2, 463);  // the status boxes, down to the cell swatch
@@ -214,7 +214,7 @@ bool OnSmallStack(std::size_t bytes, void (*body)(void*), void* arg) {
 
 TEST(PictureCycle, ThousandsOfNewPicturesDoNotDeepenTheStack) {
   // A cycle that called the next one would need far more than this stack for 5000 of them.
-  struct Outcome { pc::RunResult result; std::uint8_t loopStarted = 0; };
+  struct Outcome { pc::RunResult result; };
   Outcome outcome;
   ASSERT_TRUE(OnSmallStack(64 * 1024, [](void* p) {
     auto* out = static_cast<Outcome*>(p);
@@ -223,11 +223,9 @@ TEST(PictureCycle, ThousandsOfNewPicturesDoNotDeepenTheStack) {
     script.Key('e');
     auto run = std::make_unique<EditorRun>(script);  // the cell grid alone nearly fills this stack
     out->result = run->Run();
-    out->loopStarted = run->state->LoopStarted;
   }, &outcome));
   EXPECT_EQ(outcome.result.exitCode, 0);
   EXPECT_FALSE(outcome.result.inputExhausted) << outcome.result.error;
-  EXPECT_EQ(outcome.loopStarted, 1);
 }
 
 }  // namespace

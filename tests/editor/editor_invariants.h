@@ -8,8 +8,8 @@
 
 #include "editor/editor_state.h"
 #include "editor/screen_layout.h"
-#include "picture/view_geometry.h"
-#include "platform/screen.h"
+#include "editor/view_geometry.h"
+#include "pc/screen.h"
 
 namespace editor_test {
 
@@ -30,7 +30,7 @@ inline std::string StateFault(const zed::editor::EditorState& s) {
     return Describe("preview scale out of 1..max:", s.PreviewScale, s.PreviewMaxScale);
   if (s.MouseStep < 2) return Describe("mouse step below 2:", s.MouseStep);
   const int larger = s.PicWidth > s.PicHeight ? s.PicWidth : s.PicHeight;
-  if (s.CellSize != zed::picture::kEditAreaLast / larger || s.PicWidth * s.CellSize > zed::picture::kEditAreaLast)
+  if (s.CellSize != zed::editor::kEditAreaLast / larger || s.PicWidth * s.CellSize > zed::editor::kEditAreaLast)
     return Describe("cell size does not fit the picture:", s.CellSize);
   return {};
 }
@@ -58,16 +58,16 @@ inline std::string EditAreaFault(const zed::editor::EditorState& s, const pc::Sc
   for (int y = 1; y <= s.PicHeight; ++y) {
     const std::uint8_t* top = screen.Row(size * (y - 1) + 1);
     const std::uint8_t* bottom = screen.Row(size * y - 1);
-    const std::uint8_t* preview = screen.Row(zed::picture::kPreviewTop + scale * (y - 1));
+    const std::uint8_t* preview = screen.Row(zed::editor::kPreviewTop + scale * (y - 1));
     for (int x = 1; x <= s.PicWidth; ++x) {
       const std::uint8_t c = s.PictureGrid[x][y];
       if (top[size * (x - 1) + 1] != c || bottom[size * x - 1] != c)
         return Describe("edit area cell does not show the picture (x, y, colour):", x, y, c);
-      if (preview[zed::picture::kPreviewLeft + scale * (x - 1)] != c)
+      if (preview[zed::editor::kPreviewLeft + scale * (x - 1)] != c)
         return Describe("preview cell does not show the picture (x, y, colour):", x, y, c);
     }
   }
-  const pc::PixelRect cursor = zed::picture::EditOutline(s, s.CursorX, s.CursorY);
+  const pc::PixelRect cursor = zed::editor::EditOutline(s, s.CursorX, s.CursorY);
   constexpr std::uint8_t kCursor = zed::editor::CursorColor;
   for (int i = cursor.x1; i <= cursor.x2; ++i)
     if (screen.Pixel(i, cursor.y1) != kCursor || screen.Pixel(i, cursor.y2) != kCursor)

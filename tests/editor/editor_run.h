@@ -10,9 +10,9 @@
 
 #include "editor/editor_state.h"
 #include "editor/startup.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 
 namespace editor_test {
 
@@ -31,9 +31,9 @@ class RecordingHost : public pc::HeadlessHost {
     if (machine_ != nullptr) looks_.push_back({stepsDelivered(), machine_->screen().TakeDrawn()});
     HeadlessHost::CollectInput(input, wait);
   }
-  void WriteConsole(std::string_view utf8) override {
+  bool WriteConsole(std::string_view utf8) override {
     if (inGraphics()) consoleInGraphics_ = true;
-    HeadlessHost::WriteConsole(utf8);
+    return HeadlessHost::WriteConsole(utf8);
   }
 
   void Attach(pc::Machine& m) { machine_ = &m; }

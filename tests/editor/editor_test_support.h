@@ -10,22 +10,30 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "picture/view_geometry.h"
-#include "platform/graph.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/pixel_rect.h"
-#include "platform/screen.h"
+#include "editor/view_geometry.h"
+#include "pc/graph.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/pixel_rect.h"
+#include "pc/screen.h"
 #include "tests/support/run_helpers.h"
 
 namespace editor_test {
+
+// The cells of the picture in memory, in file order.
+inline std::string CellsOf(const zed::editor::EditorState& s) {
+  std::string cells;
+  for (int y = 1; y <= s.PicHeight; ++y)
+    for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
+  return cells;
+}
 
 // A fresh editor state of the given size with its geometry computed.
 inline std::unique_ptr<zed::editor::EditorState> StateOfSize(int w, int h) {
   auto s = std::make_unique<zed::editor::EditorState>();
   s->PicWidth = static_cast<std::uint8_t>(w);
   s->PicHeight = static_cast<std::uint8_t>(h);
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   return s;
 }
 

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -62,7 +63,7 @@ struct NameField {
   testing_support::Rig rig;
   std::unique_ptr<zed::editor::EditorState> state;
   pc::RunResult result;
-  bool entered = false;
+  std::optional<std::string> entered;  // the name, when ended by Enter
   bool returned = false;
 };
 
@@ -85,9 +86,7 @@ TEST(NameField, TakesOnlyNameCharactersUpToEightUpperCasedAndEchoesThemInColour1
   for (const Case& c : cases) {
     NameField field(c.keys);
     ASSERT_TRUE(field.returned) << c.what << ": " << field.result.error;
-    EXPECT_TRUE(field.entered) << c.what;
-    EXPECT_EQ(field.state->WorkText, c.want) << c.what;
-    EXPECT_EQ(field.state->ScratchInt, static_cast<int>(c.want.size())) << c.what;
+    EXPECT_EQ(field.entered, c.want) << c.what;
     EXPECT_EQ(field.state->LastKey, 13) << c.what;
     const TextMask echo = MaskOf({{786, 100, c.want}}, pc::GothicFont, 3);
     EXPECT_EQ(TextMismatches(field.screen(), echo, kNameArea, 10, 0), 0) << c.what;
@@ -100,7 +99,7 @@ TEST(NameField, EscRestoresTheBoxToTheFileName) {
   for (const Case& c : cases) {
     NameField field(ScriptOf("new\x1b"), c.fileName);
     ASSERT_TRUE(field.returned) << c.what << ": " << field.result.error;
-    EXPECT_FALSE(field.entered) << c.what;
+    EXPECT_FALSE(field.entered.has_value()) << c.what;
     EXPECT_EQ(field.state->FileName, c.fileName) << c.what;
     const TextMask name = MaskOf({{786, 100, c.fileName}}, pc::GothicFont, 3);
     EXPECT_EQ(TextMismatches(field.screen(), name, kNameArea, 2, 0), 0) << c.what;
@@ -111,7 +110,8 @@ TEST(NameField, WaitsForEnterOrEsc) {
   NameField field(ScriptOf("abc\b"));
   EXPECT_FALSE(field.returned);
   EXPECT_TRUE(field.result.inputExhausted);
-  EXPECT_EQ(field.state->WorkText, "AB");
+  const TextMask echo = MaskOf({{786, 100, "AB"}}, pc::GothicFont, 3);
+  EXPECT_EQ(TextMismatches(field.screen(), echo, kNameArea, 10, 0), 0);
 }
 
 // Opens the size field in the width box showing `current` in colour 2, as the size box does.
@@ -169,7 +169,6 @@ TEST(SizeField, OpensWithTheCurrentValueAndTakesOnlyDigitsUpToThree) {
       EXPECT_EQ(field.value, c.want) << c.what;
       EXPECT_EQ(field.state->LastKey, 13) << c.what;
     }
-    EXPECT_EQ(field.state->WorkText, c.echo) << c.what;
     // The echo in colour 10, over a box that a Backspace cleared or that held the same number.
     const TextMask echo = MaskOf({{786, 130, c.echo}}, pc::GothicFont, 3);
     EXPECT_EQ(TextMismatches(field.screen(), echo, kWidthArea, 10, 0), 0) << c.what;
@@ -245,7 +244,8 @@ TEST(Format, WaitsForAValidWidthBeforeTheHeightField) {
   const pc::RunResult r = run.Run(editor_test::RunEnd::ScriptUsedUp);
   EXPECT_TRUE(r.inputExhausted);
   EXPECT_EQ(run.state->PicWidth, 40);  // nothing stored yet
-  EXPECT_EQ(run.state->WorkText, "241");
+  const TextMask typed = MaskOf({{786, 130, "241"}}, pc::GothicFont, 3);
+  EXPECT_EQ(TextMismatches(run.screen(), typed, kWidthArea, 10, 0), 0);
 }
 
 // A window closed while a field waits for keys ends the program like the exit key.

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/picture_file_bytes.h"
@@ -42,14 +42,6 @@ constexpr pc::PixelRect kHeightArea{904, 131, 1022, 156};
 
 using testing_support::PatternCells;
 using testing_support::PictureFile;
-
-// The cells of the picture in memory, in file order.
-std::string CellsOf(const zed::editor::EditorState& s) {
-  std::string cells;
-  for (int y = 1; y <= s.PicHeight; ++y)
-    for (int x = 1; x <= s.PicWidth; ++x) cells += static_cast<char>(s.PictureGrid[x][y]);
-  return cells;
-}
 
 class FileCommands : public testing_support::ScratchDirTest {
  protected:
@@ -499,6 +491,25 @@ TEST_F(FileCommands, SymbolicLinksAreWrittenThroughAndStay) {
   EXPECT_EQ(Get("REAL/other.zed"), PictureFile(1, 1, "\x01"));
   EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "OTHER.ZED", "REAL"}));
   EXPECT_EQ(List("REAL"), (std::set<std::string>{"pic.zed", "pic.bak", "other.zed"}));
+}
+
+// A picture opened through a link named as its own file's backup: the backup Save would make is
+// the very name the picture was opened by. Save refuses, and the link and the file stay.
+TEST_F(FileCommands, SaveOfAPictureOpenedThroughItsBackupsNameRefuses) {
+  namespace fs = std::filesystem;
+  const std::string old = PictureFile(1, 1, "\x07");
+  Put("PIC.ZED", old);
+  fs::create_symlink("PIC.ZED", dir / "PIC.BAK");
+  pc::InputScript script;
+  script.MoveTo(CellCenter(1), CellCenter(1)).Click(1);  // colour 1 now
+  script.Key('R');
+  EditorRun& run = Editor(script, {"PIC.BAK"});
+  EXPECT_EQ(run.state->FileName, "PIC.BAK");
+  EXPECT_EQ(run.host.tones(), (Tones{kFailure}));
+  std::error_code notALink;
+  EXPECT_EQ(fs::read_symlink(dir / "PIC.BAK", notALink), "PIC.ZED") << notALink.message();
+  EXPECT_EQ(Get("PIC.ZED"), old);
+  EXPECT_EQ(Files(), (std::set<std::string>{"PIC.ZED", "PIC.BAK"}));
 }
 
 TEST_F(FileCommands, SaveOfAnUntitledPictureDoesNothing) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/hostile_files.h"

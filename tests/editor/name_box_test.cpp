@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage/codepage.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/picture_file_bytes.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace editor_test {
 

@@ -26,8 +26,8 @@
 #include "editor/editor_state.h"
 #include "editor/key_bindings.h"
 #include "editor/startup.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 #include "tests/editor/editor_invariants.h"
 #include "tests/editor/poll_hook_host.h"
 
@@ -140,6 +140,8 @@ class SessionBuilder {
     if (kind <= 92) return SizeEntry();
     if (kind <= 94) return Save();
     if (kind <= 97) return UndoRedo();
+    if (kind == 98) return DesktopClipboard();
+    if (kind == 99) return HandedFile();
     KeyOf("NewPicture");
     End(Reach::Anything, "new picture");
   }
@@ -273,6 +275,20 @@ class SessionBuilder {
     End(Reach::NoCell, "save");
   }
 
+  // Ctrl+V: the block the last confirmed cut offered (the scripted desktop keeps it), or the
+  // clipboard's tone before any.
+  void DesktopClipboard() {
+    KeyOf("TakeDesktopClipboard");
+    End(Reach::NoCell, "ctrl+v");
+  }
+
+  // A file handed from outside, by a name a save may have written (in small letters), or by none.
+  void HandedFile() {
+    static constexpr const char* names[] = {"a.zed", "b.zed", "pic1.zed", "long_nam.zed", "none.zed"};
+    script_.HandFile(Pick(names));
+    End(Reach::Anything, "handed file");
+  }
+
   std::mt19937_64 rng_;
   pc::InputScript script_;
   std::vector<Boundary> boundaries_;
@@ -357,7 +373,7 @@ TEST_F(RandomSession, EveryActionLeavesTheEditorConsistent) {
   std::string firstFault;
 
   host.OnPoll([&](std::size_t delivered) {
-    if (!firstFault.empty() || state->LoopStarted != 1) return;
+    if (!firstFault.empty() || state->Startup.kind != zed::editor::StartupPicture::Kind::None) return;
     if (next == 0 && delivered == 0 && beforeWidth == 0) {
       *before = state->PictureGrid;  // the first picture, before any action
       beforeWidth = state->PicWidth;

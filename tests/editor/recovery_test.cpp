@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <optional>
@@ -25,8 +26,11 @@
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/editor_banner.h"
+#include "tests/support/other_user.h"
+#include "tests/support/path_shapes.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/state_home.h"
 
 namespace {
 
@@ -42,23 +46,7 @@ using namespace editor_test;
 using testing_support::PatternCells;
 using testing_support::PictureFile;
 
-// XDG_STATE_HOME set for the test, and put back afterwards.
-class StateHome {
- public:
-  explicit StateHome(const fs::path& dir) {
-    if (const char* old = std::getenv("XDG_STATE_HOME")) saved_ = old;
-    ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
-  }
-  ~StateHome() {
-    if (saved_) ::setenv("XDG_STATE_HOME", saved_->c_str(), 1);
-    else ::unsetenv("XDG_STATE_HOME");
-  }
-  StateHome(const StateHome&) = delete;
-  StateHome& operator=(const StateHome&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
+using testing_support::StateHome;
 
 // A picture of 40 x 40 with cell (x, y) painted `color`, the rest 0, as a file.
 std::string PaintedPicture(int x, int y, char color) {
@@ -140,6 +128,14 @@ TEST_F(Recovery, EveryExitAfterAnUnsavedChangeKeepsThePictureByteForByte) {
     EXPECT_EQ(run.host.errors(), "ZEDcells: the unsaved picture is kept in " + kept[0].string() +
                                      "; open it again with: ZEDcells --recover\n")
         << c.what;
+    // The same news for a user who never sees standard error: where, and how to reopen it.
+    ASSERT_EQ(run.host.notifications().size(), 1u) << c.what;
+    EXPECT_EQ(run.host.notifications()[0].from, "ZEDcells");
+    EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture is kept");
+    EXPECT_EQ(run.host.notifications()[0].body,
+              "It is in " + kept[0].string() +
+                  ". Open it again with \"Open the last recovered picture\" in the menu, or: "
+                  "ZEDcells --recover");
     EXPECT_EQ(fs::status(RecoveryDir()).permissions() & fs::perms::all, fs::perms::owner_all);
   }
 }
@@ -180,6 +176,7 @@ TEST_F(Recovery, NothingIsKeptWhenNothingWouldBeLost) {
     EditorRun& run = Editor(script, c.args);
     EXPECT_EQ(Kept().size(), c.kept ? 1u : 0u) << c.what;
     EXPECT_EQ(run.host.errors().empty(), !c.kept) << c.what << ": " << run.host.errors();
+    EXPECT_EQ(run.host.notifications().size(), c.kept ? 1u : 0u) << c.what;
   }
 }
 
@@ -381,6 +378,15 @@ TEST_F(Recovery, RecoverOpensTheNewestOrTheOneNamedAsAnUntitledPicture) {
     at = found + 1;
   }
   EXPECT_TRUE(all[2].path == older);
+
+  // A list that does not reach standard output (a full disk) ends with exit code 1, and says so.
+  EditorRun full{pc::InputScript()};
+  full.host.SetConsoleWrites(false);
+  full.machine.workingDirectory() = dir;
+  full.machine.args() = {"--recover", "--list"};
+  EXPECT_EQ(full.Run(RunEnd::Either).exitCode, 1);
+  EXPECT_EQ(full.host.console(), out);
+  EXPECT_EQ(full.host.errors(), "ZEDcells: the list of recovered pictures could not be written\n");
 }
 
 // After "--recover --" the next argument names the recovery file, even one named like an option.
@@ -402,6 +408,9 @@ TEST_F(Recovery, RecoverWithNothingKeptSaysSoAndStartsNothing) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(run.host.graphicsEntered(), 0);
   EXPECT_EQ(run.host.errors(), "ZEDcells: no recovered picture in " + RecoveryDir().string() + "\n");
+  ASSERT_EQ(run.host.notifications().size(), 1u);
+  EXPECT_EQ(run.host.notifications()[0].summary, "No recovered picture");
+  EXPECT_NE(run.host.notifications()[0].body.find(RecoveryDir().string()), std::string::npos);
   EditorRun& missing = Editor(pc::InputScript().Key('e'), {"--recover", "NOPE.ZED"});
   EXPECT_EQ(missing.host.errors().rfind("ZEDcells: ", 0), 0u);
   EXPECT_NE(missing.host.errors().find("NOPE.ZED: no such file\n"), std::string::npos)
@@ -422,6 +431,186 @@ TEST_F(Recovery, AStateDirectoryThatCannotBeWrittenChangesNothingElse) {
   EXPECT_EQ(run.host.errors().rfind("ZEDcells: the unsaved picture could not be kept: ", 0), 0u)
       << run.host.errors();
   EXPECT_EQ(List(), (std::set<std::string>{"state"}));
+  ASSERT_EQ(run.host.notifications().size(), 1u);
+  EXPECT_EQ(run.host.notifications()[0].summary, "The unsaved picture could not be kept");
+  EXPECT_TRUE(run.host.errors().ends_with(run.host.notifications()[0].body + "\n")) << run.host.errors();
+}
+
+// The kept picture is the user's alone: mode 0600 whatever the umask, in a directory of mode
+// 0700; a store others may open is made private before anything goes into it.
+TEST_F(Recovery, TheKeptPictureIsTheUsersAloneWhateverTheUmaskAndTheStoresMode) {
+  const mode_t umask = ::umask(0);
+  struct Case {
+    const char* what;
+    int storeMode;  // -1: no store yet
+  } const cases[] = {{"a store made now", -1}, {"a store of mode 0755", 0755}, {"a store of mode 0777", 0777}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(RecoveryDir());
+    if (c.storeMode >= 0) {
+      fs::create_directories(RecoveryDir());
+      fs::permissions(RecoveryDir(), fs::perms(c.storeMode));
+    }
+    pc::InputScript script;
+    Paint(script).Key('e');
+    EditorRun& run = Editor(script);
+    const std::vector<fs::path> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u) << run.host.errors();
+    EXPECT_EQ(fs::status(kept[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(RecoveryDir()).permissions(), fs::perms::owner_all);
+  }
+  ::umask(umask);
+}
+
+// A store that is a link (even the user's own, to the user's own folder) or that belongs to
+// another user takes nothing: one line says why, the exit is as ever, and --recover and
+// --recover --list say the same and end with code 1, opening nothing.
+TEST_F(Recovery, AStoreThatIsALinkOrAnotherUsersIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string why;
+  } const cases[] = {
+      {"a link to a folder of the user's",
+       [&] {
+         fs::create_directories(dir / "folder");
+         fs::create_symlink(dir / "folder", RecoveryDir());
+       },
+       ": is a symbolic link; not followed"},
+      {"a dangling link",
+       [&] { fs::create_symlink(dir / "nowhere", RecoveryDir()); },
+       ": is a symbolic link; not followed"},
+      {"another user's directory",
+       [&] {
+         fs::create_directories(RecoveryDir());
+         fs::permissions(RecoveryDir(), fs::perms(0700));
+         ASSERT_EQ(::chown(RecoveryDir().c_str(), testing_support::kPlanterUid, testing_support::kPlanterUid), 0);
+       },
+       ": the directory belongs to another user"},
+      {"a file", [&] { Put("state/zedcells", "a file"); }, ": not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "state");
+    fs::remove_all(dir / "folder");
+    fs::create_directories(dir / "state");
+    c.make();
+    // A picture of the recovery form where a followed link would have led.
+    if (fs::is_directory(dir / "folder")) Put("folder/OLD-20200101-000000-1.ZED", PictureFile(2, 2, "\x01\x02\x03\x04"));
+    const auto before = fs::is_directory(dir / "folder") ? List("folder") : std::set<std::string>{};
+    const std::string line = "ZEDcells: " + RecoveryDir().string() + c.why + "\n";
+
+    pc::InputScript script;
+    Paint(script).Key('e');
+    EditorRun& exit = Editor(script);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(exit.host.console(), TwoBannersText());
+    EXPECT_EQ(exit.host.errors(), "ZEDcells: the unsaved picture could not be kept: " + line.substr(10));
+    if (fs::is_directory(dir / "folder")) {
+      EXPECT_EQ(List("folder"), before) << "nothing kept through the link";
+    }
+
+    EditorRun& recover = Editor(pc::InputScript(), {"--recover"}, RunEnd::Either);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(recover.host.graphicsEntered(), 0);
+    EXPECT_EQ(recover.host.errors(), line);
+    EditorRun& list = Editor(pc::InputScript(), {"--recover", "--list"}, RunEnd::Either);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(list.host.console().find("OLD-"), std::string::npos) << list.host.console();
+    EXPECT_EQ(list.host.errors(), line);
+  }
+}
+
+// --recover reads the newest picture through the store it opened and listed: a directory put
+// under the store's name afterwards is not read, whatever it holds.
+TEST_F(Recovery, RecoverReadsThroughTheStoreItOpened) {
+  Put("state/zedcells/A-20261220-100000-1.ZED", PictureFile(4, 2, PatternCells(4, 2)));
+  const zed::editor::RecoveryStore store = zed::editor::OpenRecoveryStore(RecoveryDir(), false);
+  ASSERT_TRUE(store.dir.IsOpen()) << store.why;
+  const std::vector<zed::editor::RecoveredPicture> listed = zed::editor::ListRecovered(store.dir, RecoveryDir());
+  ASSERT_EQ(listed.size(), 1u);
+  fs::rename(RecoveryDir(), dir / "state/moved");
+  Put("state/zedcells/A-20261220-100000-1.ZED", PictureFile(7, 7, PatternCells(7, 7)));
+  Put("state/zedcells/B-20261220-100000-1.ZED", PictureFile(8, 8, PatternCells(8, 8)));
+  EXPECT_EQ(zed::editor::ListRecovered(store.dir, RecoveryDir()).size(), 1u);
+
+  EditorRun run(pc::InputScript().Key('e'));
+  run.machine.workingDirectory() = dir;
+  run.state->Startup.kind = zed::editor::StartupPicture::Kind::Recovered;
+  run.state->Startup.recovered = listed.front().path;
+  run.state->Startup.store = store.dir;
+  run.Run();
+  EXPECT_EQ(run.state->PicWidth, 4);
+  EXPECT_EQ(run.state->PicHeight, 2);
+  EXPECT_EQ(run.host.errors(), "");
+}
+
+// As two ordinary users, XDG_STATE_HOME in a shared directory: a link another user planted
+// under the store's name (to a folder of the victim's) takes nothing, a directory of theirs
+// neither; the store the victim's editor makes there is out of the other user's reach.
+TEST(RecoveryInASharedDirectory, AnotherUserNeitherRedirectsNorReadsTheKeptPicture) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can act as the two users";
+  using testing_support::kPlanterUid;
+  using testing_support::kVictimUid;
+  testing_support::SharedLayout layout;
+  StateHome state(layout.dir / "shared");
+  const fs::path store = layout.dir / "shared/zedcells";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    bool kept;
+  } const cases[] = {
+      {"another user's link to the victim's folder",
+       [&] {
+         fs::create_symlink("../home/docs", store);
+         ASSERT_EQ(::lchown(store.c_str(), kPlanterUid, kPlanterUid), 0);
+       },
+       false},
+      {"another user's directory anyone may write",
+       [&] {
+         fs::create_directory(store);
+         fs::permissions(store, fs::perms(0777));
+         ASSERT_EQ(::chown(store.c_str(), kPlanterUid, kPlanterUid), 0);
+       },
+       false},
+      {"nothing there yet", [] {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!layout.Make({{"profile", "the victim's own file"}})) GTEST_SKIP() << "the victim cannot reach " << layout.dir;
+    c.plant();
+    const auto exited = testing_support::RunAsUser(kVictimUid, [&] {
+      pc::InputScript script;
+      Paint(script).Key('e');
+      EditorRun run(script);
+      run.machine.workingDirectory() = layout.dir / "home/docs";
+      run.Run();
+      return run.host.errors();
+    });
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(layout.List("home/docs"), std::set<std::string>{"profile"});
+    if (!c.kept) {
+      EXPECT_TRUE(exited->starts_with("ZEDcells: the unsaved picture could not be kept: " + store.string() + ": "))
+          << *exited;
+      continue;
+    }
+    ASSERT_TRUE(exited->starts_with("ZEDcells: the unsaved picture is kept in " + store.string() + "/"))
+        << *exited;
+    const std::set<std::string> files = layout.List("shared/zedcells");
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path kept = store / *files.begin();
+    const auto peek = testing_support::RunAsUser(kPlanterUid, [&] {
+      std::ifstream in(kept, std::ios::binary);
+      return std::string(in ? "read" : "refused");
+    });
+    ASSERT_TRUE(peek);
+    EXPECT_EQ(*peek, "refused") << "the other user reads nothing of it";
+    const auto own = testing_support::RunAsUser(kVictimUid, [&] {
+      std::ifstream in(kept, std::ios::binary);
+      return std::string(in ? "read" : "refused");
+    });
+    EXPECT_EQ(own, std::optional<std::string>("read"));
+  }
 }
 
 }  // namespace

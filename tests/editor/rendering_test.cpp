@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/screen_layout.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "tests/editor/editor_test_support.h"
 
 namespace {
@@ -33,15 +33,13 @@ TEST(DrawEditArea, FullRedrawClearsTheMarginsAndDrawsGridAndCells) {
     Rig rig;
     InGraphics(rig, [&] {
       Paint(0, 0, 1023, 767, 77);  // whatever stood there before
-      DrawEditArea(*s, 1);
+      DrawEditArea(*s, EditAreaMode::Whole);
     });
     const pc::Screen& screen = rig.machine.screen();
     EXPECT_EQ(EditAreaMismatches(screen, *s), 0) << c.w << " x " << c.h;
     EXPECT_EQ(screen.Pixel(c.lastLineX, c.lastLineY), 22) << c.w << " x " << c.h;
     // Nothing right of the edit area is touched, also when there is no margin to clear.
     EXPECT_EQ(CountNot(screen, 768, 0, 1023, 767, 77), 0) << c.w << " x " << c.h;
-    EXPECT_EQ(s->LoopX, c.w - 1);
-    EXPECT_EQ(s->LoopY, c.h - 1);
   }
 }
 
@@ -51,11 +49,11 @@ TEST(DrawEditArea, InteriorsOnlyKeepTheGridTheCursorAndTheMargins) {
   s->CursorY = 7;
   Rig rig;
   InGraphics(rig, [&] {
-    DrawEditArea(*s, 1);
+    DrawEditArea(*s, EditAreaMode::Whole);
     DrawCursor(*s);
     Paint(761, 761, 767, 767, 77);  // a mark in the margin: interiors-only must leave it
     FillPattern(*s);
-    DrawEditArea(*s, 0);
+    DrawEditArea(*s, EditAreaMode::Interiors);
   });
   const pc::Screen& screen = rig.machine.screen();
   EXPECT_EQ(EditAreaMismatches(screen, *s, /*withCursor=*/true), 7 * 7);  // the margin mark
@@ -91,13 +89,13 @@ TEST(DrawEditArea, InteriorsOnlyGiveThePixelsOfOneBarPerCellWhateverStandsOnTheG
     auto expected = StateOfSize(c.w, c.h);
     Rig composed, reference;
     InGraphics(composed, [&] {
-      DrawEditArea(*drawn, 1);
+      DrawEditArea(*drawn, EditAreaMode::Whole);
       marks(*drawn);
       FillPattern(*drawn);
-      DrawEditArea(*drawn, 0);
+      DrawEditArea(*drawn, EditAreaMode::Interiors);
     });
     InGraphics(reference, [&] {
-      DrawEditArea(*expected, 1);
+      DrawEditArea(*expected, EditAreaMode::Whole);
       marks(*expected);
       FillPattern(*expected);
       barPerCell(*expected);
@@ -147,7 +145,7 @@ TEST(CursorAndSelectionFrame, LieOnTheGridAndEraseToItExactly) {
   };
   Rig rig;
   InGraphics(rig, [&] {
-    DrawEditArea(*s, 1);
+    DrawEditArea(*s, EditAreaMode::Whole);
     copy(grid);
     s->CursorX = 3;
     s->CursorY = 2;

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "pc/keyboard.h"
 #include "picture/picture_file.h"
-#include "platform/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/support/scratch_directory.h"
 

@@ -5,15 +5,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "editor/save_picture.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/other_user.h"
+#include "tests/support/path_shapes.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_directory.h"
 
@@ -26,6 +29,7 @@ using testing_support::kVictimUid;
 
 constexpr const char* kPicture = "500/300 ";
 constexpr const char* kClipboard = "2000/200 ";
+constexpr const char* kClipboardTitle = "ZEDcells 256 colors picture, ver 2.1";
 const std::string kProfile = "the victim's own file\n";
 const std::string kTheirs = "the planter's picture";
 
@@ -41,6 +45,43 @@ struct Outcome {
   std::string tones;
   std::string fileName;
 };
+
+Outcome AsUser(uid_t uid, const std::function<Outcome()>& body) {
+  const auto r = testing_support::RunAsUser(uid, [&] {
+    const Outcome o = body();
+    return o.tones + "|" + o.fileName;
+  });
+  if (!r) {
+    ADD_FAILURE() << "the run as user " << uid << " did not come back";
+    return {"(none)", ""};
+  }
+  const std::size_t bar = r->find('|');
+  return {r->substr(0, bar), r->substr(bar + 1)};
+}
+
+// The whole editor as `uid`, started in `where` with `args`, until its script is used up.
+Outcome Editor(uid_t uid, const fs::path& where, const pc::InputScript& script,
+               std::vector<std::string> args = {}) {
+  return AsUser(uid, [&] {
+    editor_test::EditorRun run(script);
+    run.machine.workingDirectory() = where;
+    run.machine.args() = args;
+    run.Run(editor_test::RunEnd::Either);
+    return Outcome{Tones(run.host), run.state->FileName};
+  });
+}
+
+// Save (R) of a picture named `fileName`, as `uid`, in `where`.
+Outcome Save(uid_t uid, const fs::path& where, const std::string& fileName) {
+  return AsUser(uid, [&] {
+    testing_support::Rig rig;
+    rig.machine.workingDirectory() = where;
+    auto s = editor_test::StateOfSize(2, 2);
+    s->FileName = fileName;
+    editor_test::InGraphics(rig, [&] { zed::editor::SaveWithBackup(*s); });
+    return Outcome{Tones(rig.host), s->FileName};
+  });
+}
 
 // The layout below the scratch directory, as root made it:
 //   home/    the victim's own directory: profile, secret.zed (a picture), clip (a clipboard)
@@ -81,41 +122,12 @@ class SharedDirectory : public ::testing::Test, public testing_support::ScratchD
     return st.st_uid;
   }
 
-  // The whole editor as `uid`, started in `where` with `args`, until its script is used up.
   Outcome Editor(uid_t uid, const std::string& where, const pc::InputScript& script,
                  std::vector<std::string> args = {}) const {
-    return AsUser(uid, [&] {
-      editor_test::EditorRun run(script);
-      run.machine.workingDirectory() = dir / where;
-      run.machine.args() = args;
-      run.Run(editor_test::RunEnd::Either);
-      return Outcome{Tones(run.host), run.state->FileName};
-    });
+    return ::Editor(uid, dir / where, script, std::move(args));
   }
-
-  // Save (R) of a picture named `fileName`, as `uid`, in `where`.
   Outcome Save(uid_t uid, const std::string& where, const std::string& fileName) const {
-    return AsUser(uid, [&] {
-      testing_support::Rig rig;
-      rig.machine.workingDirectory() = dir / where;
-      auto s = editor_test::StateOfSize(2, 2);
-      s->FileName = fileName;
-      editor_test::InGraphics(rig, [&] { zed::editor::SaveWithBackup(*s); });
-      return Outcome{Tones(rig.host), s->FileName};
-    });
-  }
-
-  static Outcome AsUser(uid_t uid, const std::function<Outcome()>& body) {
-    const auto r = testing_support::RunAsUser(uid, [&] {
-      const Outcome o = body();
-      return o.tones + "|" + o.fileName;
-    });
-    if (!r) {
-      ADD_FAILURE() << "the run as user " << uid << " did not come back";
-      return {"(none)", ""};
-    }
-    const std::size_t bar = r->find('|');
-    return {r->substr(0, bar), r->substr(bar + 1)};
+    return ::Save(uid, dir / where, fileName);
   }
 };
 
@@ -277,6 +289,95 @@ TEST_F(SharedDirectory, TheUsersOwnFileOfAnotherGroupIsSaved) {
   EXPECT_EQ(fs::status(dir / "home/PIC.ZED").permissions(), fs::perms(0664));
 }
 
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::map<std::string, std::string> Contents(const testing_support::SharedLayout& layout) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : layout.List("home/docs")) files[name] = layout.Get("home/docs/" + name);
+  return files;
+}
+
+// Every read and write of the editor, through every shape of path (path_shapes.h), as the user
+// in the shared directory: another user's link refuses the command with its own tone wherever
+// it stands on the way, and nothing changes in the user's folder or beside the links; the links
+// the rule allows are taken. Names typed in the name field, and the clipboard's, cannot hold a
+// directory: there the working directory is reached through the links.
+TEST(SharedDirectoryShapes, EveryReadAndWriteOfTheEditorJudgesEveryLinkOnTheWay) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can act as the two users";
+  struct Op {
+    const char* what;
+    const char* file;  // in home/docs
+    bool byName;       // the name holds the shape's directory part; else the working directory
+    std::function<Outcome(uid_t, const fs::path&, const std::string&)> run;
+    const char* failTones;
+    bool needsTheFile, writes;
+    std::function<std::string(const std::string&)> nameAfter;  // given the name; empty: not looked at
+  };
+  const auto none = [](const std::string&) { return std::string(); };
+  const auto pic = [](const std::string&) { return std::string("PIC.ZED"); };
+  const Op ops[] = {
+      {"the start-up file", "PIC.ZED", true,
+       [](uid_t u, const fs::path& w, const std::string& n) { return Editor(u, w, Keys(""), {n}); },
+       kPicture, true, false, UpperCase},
+      {"Load As", "PIC.ZED", false,
+       [](uid_t u, const fs::path& w, const std::string&) { return Editor(u, w, Keys("lpic\r")); },
+       kPicture, true, false, pic},
+      {"Save As", "PIC.ZED", false,
+       [](uid_t u, const fs::path& w, const std::string&) { return Editor(u, w, Keys("spic\r")); },
+       kPicture, false, true, pic},
+      {"Save, with its backup", "PIC.ZED", true,
+       [](uid_t u, const fs::path& w, const std::string& n) { return Save(u, w, UpperCase(n)); },
+       kPicture, true, true, none},
+      {"a cut", "ZEDCELLS.TMP", false,
+       [](uid_t u, const fs::path& w, const std::string&) { return Editor(u, w, Cut()); }, kClipboard,
+       false, true, none},
+      {"a paste", "ZEDCELLS.TMP", false,
+       [](uid_t u, const fs::path& w, const std::string&) { return Editor(u, w, Paste()); },
+       kClipboard, true, false, none},
+  };
+  testing_support::SharedLayout layout;
+  for (const Op& op : ops) {
+    for (const testing_support::PathShape& shape : testing_support::PathShapes()) {
+      for (const testing_support::LinkOwnerCase& owner : testing_support::LinkOwners()) {
+        SCOPED_TRACE(std::string(op.what) + " through " + shape.what + ", " + owner.what);
+        if (!layout.Make({{"PIC.ZED", testing_support::PictureFile(1, 1, "\x05")},
+                          {"ZEDCELLS.TMP", testing_support::PictureFile(1, 1, "\x06", kClipboardTitle)}}))
+          GTEST_SKIP() << "the victim cannot reach " << layout.dir;
+        layout.Plant(shape, op.file, owner.uid);
+        const auto before = Contents(layout);
+        const auto shared = layout.SharedEntries();
+        const testing_support::Reach reach = op.byName ? testing_support::SharedLayout::ByName(shape, op.file)
+                                                       : testing_support::SharedLayout::ByWorkingDirectory(shape, op.file);
+        const Outcome o = op.run(kVictimUid, layout.dir / reach.workingDirectory, reach.name);
+
+        const bool done = owner.followed && !(op.needsTheFile && shape.dangling);
+        EXPECT_EQ(o.tones, done ? "" : op.failTones);
+        if (!op.nameAfter(reach.name).empty()) {
+          EXPECT_EQ(o.fileName, done ? op.nameAfter(reach.name) : "");
+        }
+        EXPECT_EQ(layout.SharedEntries(), shared) << "nothing made or taken away beside the links";
+        const auto after = Contents(layout);
+        if (!done || !op.writes) {
+          EXPECT_EQ(after, before);
+          continue;
+        }
+        ASSERT_TRUE(after.contains(op.file));
+        EXPECT_NE(after.at(op.file), before.contains(op.file) ? before.at(op.file) : "");
+        EXPECT_TRUE(IsPicture(after.at(op.file)));
+        if (std::string(op.what).starts_with("Save,")) {
+          EXPECT_EQ(after.size(), 3u) << "the backup beside the file, nothing more";
+          EXPECT_EQ(after.at("PIC.BAK"), before.at("PIC.ZED"));
+        } else {
+          EXPECT_EQ(after.size(), 2u);
+        }
+      }
+    }
+  }
+}
+
 #ifdef ZEDCONV_PATH
 // zedconv as the victim: the same rules, each refusal one line and exit code 1.
 TEST_F(SharedDirectory, ZedconvKeepsTheSameRules) {
@@ -335,6 +436,86 @@ TEST_F(SharedDirectory, ZedconvKeepsTheSameRules) {
     }
     if (Has("open/THEIRS.ZED")) {
       EXPECT_EQ(Get("open/THEIRS.ZED"), kTheirs);
+    }
+  }
+}
+
+// zedconv both ways through every shape of path, as the user in the shared directory: the
+// input read through the links, the output written through them; another user's link anywhere
+// on the way is one line and exit code 1, and nothing is written anywhere.
+TEST(SharedDirectoryShapes, ZedconvJudgesEveryLinkOnTheWayBothWays) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can act as the two users";
+  const std::string kIsALink =
+      "is a symbolic link another user made in a shared directory; not followed\n";
+  const std::string kGoesThrough =
+      "goes through a symbolic link another user made in a shared directory; not followed\n";
+  struct Op {
+    const char* what;
+    const char* file;     // in home/docs, named through the shape
+    const char* other;    // the other file of the conversion, in shared/
+    bool fileIsTheInput;
+  } const ops[] = {
+      {"a picture read", "PIC.ZED", "RESULT.PNG", true},
+      {"a PNG read", "PIC.PNG", "RESULT.ZED", true},
+      {"a PNG written", "OUT.PNG", "IN.ZED", false},
+      {"a picture written", "OUT.ZED", "IN.PNG", false},
+  };
+  testing_support::SharedLayout layout;
+  fs::create_directory(layout.dir / "bin");
+  const std::string zedconv = testing_support::CopyForUser(ZEDCONV_PATH, layout.dir / "bin").string();
+  const std::string picture = testing_support::PictureFile(2, 1, "\x05\x06");
+  for (const Op& op : ops) {
+    for (const testing_support::PathShape& shape : testing_support::PathShapes()) {
+      for (const testing_support::LinkOwnerCase& owner : testing_support::LinkOwners()) {
+        SCOPED_TRACE(std::string(op.what) + " through " + shape.what + ", " + owner.what);
+        if (!layout.Make({{"PIC.ZED", picture}, {"OUT.PNG", "old"}, {"OUT.ZED", "old"}}))
+          GTEST_SKIP() << "the victim cannot reach " << layout.dir;
+        ASSERT_EQ(testing_support::RunProgramAsUser(0, zedconv, {"PIC.ZED", "PIC.PNG"}, layout.dir / "home/docs").code, 0);
+        if (!op.fileIsTheInput) {
+          layout.Put("shared/IN.ZED", picture);
+          ASSERT_EQ(testing_support::RunProgramAsUser(0, zedconv, {"IN.ZED", "IN.PNG"}, layout.dir / "shared").code, 0);
+          for (const char* f : {"shared/IN.ZED", "shared/IN.PNG"})
+            ASSERT_EQ(::chown((layout.dir / f).c_str(), kVictimUid, kVictimUid), 0);
+        }
+        layout.Plant(shape, op.file, owner.uid);
+        const auto before = Contents(layout);
+        const auto shared = layout.SharedEntries();
+        const testing_support::Reach reach = testing_support::SharedLayout::ByName(shape, op.file);
+        const std::vector<std::string> args = op.fileIsTheInput
+                                                  ? std::vector<std::string>{reach.name, op.other}
+                                                  : std::vector<std::string>{op.other, reach.name};
+        const testing_support::ProgramRun r =
+            testing_support::RunProgramAsUser(kVictimUid, zedconv, args, layout.dir / "shared");
+
+        const bool missing = op.fileIsTheInput && shape.dangling;
+        const bool done = owner.followed && !missing;
+        EXPECT_EQ(r.code, done ? 0 : 1);
+        if (!owner.followed) {
+          EXPECT_EQ(r.err, "zedconv: " + reach.name + ": " + (shape.refusedAsTheName ? kIsALink : kGoesThrough));
+        } else if (missing) {
+          EXPECT_EQ(r.err, "zedconv: " + reach.name + ": no such file\n");
+        } else {
+          EXPECT_EQ(r.err, "");
+        }
+        const auto after = Contents(layout);
+        auto sharedAfter = layout.SharedEntries();
+        if (op.fileIsTheInput) {
+          EXPECT_EQ(after, before) << "the input as it was";
+          EXPECT_EQ(sharedAfter.erase(op.other), done ? 1u : 0u) << "the output only when the input was read";
+          if (done) {
+            const std::string out = layout.Get(std::string("shared/") + op.other);
+            EXPECT_EQ(out, op.other == std::string("RESULT.ZED") ? picture : before.at("PIC.PNG"))
+                << "the conversion of the user's file";
+          }
+        } else if (done) {
+          EXPECT_EQ(after.size(), before.size() + (shape.dangling ? 1 : 0)) << "no temporary left behind";
+          EXPECT_EQ(after.at(op.file), layout.Get(std::string("home/docs/") +
+                                                  (op.file == std::string("OUT.PNG") ? "PIC.PNG" : "PIC.ZED")));
+        } else {
+          EXPECT_EQ(after, before) << "nothing written through the link";
+        }
+        EXPECT_EQ(sharedAfter, shared) << "nothing else made or taken away beside the links";
+      }
     }
   }
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/headless/png_dump.h"
+#include "hosts/headless/png_dump.h"
+#include "pc/graph.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -163,7 +163,6 @@ TEST(Startup, TheInitialStateIsSetAndTheMouseHasTheRangeOfTheFirstPicture) {
   EXPECT_EQ(s.CursorX, 1);
   EXPECT_EQ(s.CursorY, 1);
   EXPECT_EQ(s.PreviewScale, 6);
-  EXPECT_EQ(s.LoopStarted, 1);
   EXPECT_TRUE(s.FileName.empty());
   EXPECT_EQ(run.machine.mouse().minX(), 1);
   EXPECT_EQ(run.machine.mouse().maxX(), 399);

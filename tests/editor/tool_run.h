@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "editor/rendering.h"
-#include "picture/view_geometry.h"
-#include "platform/mouse_driver.h"
+#include "editor/view_geometry.h"
+#include "pc/mouse_driver.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -28,10 +28,10 @@ inline pc::RunResult RunCommand(testing_support::Rig& rig, zed::editor::EditorSt
     pc::StartSvgaGraphics();
     s.MouseRegs.AX = 0;
     pc::Int33(s.MouseRegs);
-    zed::picture::SetMouseRange(s, s.MouseRegs);
+    zed::editor::SetMouseRange(s, s.MouseRegs);
     s.MouseRegs.AX = 3;
     pc::Int33(s.MouseRegs);  // takes the script's first step: the mouse onto the cursor cell
-    zed::editor::DrawEditArea(s, 1);
+    zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole);
     zed::editor::DrawPreview(s);
     zed::editor::DrawCursor(s);
     zed::editor::ShowCellStatus(s);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/view_geometry.h"
-#include "platform/keyboard.h"
+#include "editor/view_geometry.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "editor/clipboard_file.h"
 #include "editor/picture_history.h"
 #include "editor/undo_redo.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 #include "tests/editor/editor_run.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/picture_file_bytes.h"
@@ -101,7 +101,7 @@ TEST(PictureHistory, AWholePictureStepPutsBackSizeNameAndZoom) {
   s->PicWidth = 100;
   s->PicHeight = 5;
   s->FileName.clear();
-  zed::picture::RecomputeGeometry(*s);
+  zed::editor::RecomputeGeometry(*s);
   s->History.Close(*s, {4, 5});
 
   const auto undone = s->History.Undo(*s);

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/image_format/checksum.h"
-#include "platform/image_format/font_image_format.h"
-#include "platform/image_format/little_endian.h"
-#include "platform/linked_images.h"
+#include "image_format/checksum.h"
+#include "image_format/font_image_format.h"
+#include "image_format/little_endian.h"
+#include "pc/graph.h"
+#include "pc/linked_images.h"
 #include "tests/fonts/ink.h"
 #include "tests/support/run_helpers.h"
 

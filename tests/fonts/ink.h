@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/linked_images.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "pc/graph.h"
+#include "pc/linked_images.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 #include "tests/support/run_helpers.h"
 
 namespace pc {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/fonts/fontgen/jhf_reader.h"
+#include "pc/fonts/fontgen/jhf_reader.h"
 
 namespace {
 

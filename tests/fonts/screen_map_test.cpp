@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "tests/fonts/ink.h"
 #include "tests/support/run_helpers.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/fonts/fontgen/font_builder.h"
-#include "platform/graph.h"
-#include "platform/private/raster.h"
+#include "codepage/codepage.h"
+#include "pc/fonts/fontgen/font_builder.h"
+#include "pc/graph.h"
+#include "pc/private/raster.h"
 #include "tests/fonts/ink.h"
 #include "tests/support/run_helpers.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
 #include "tests/host_contract/host_contract.h"
 #include "tests/host_contract/probe_layout.h"
 #include "tests/host_contract/probe_program.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pixel_rect.h"
+#include "pc/pixel_rect.h"
 
 namespace probe {
 

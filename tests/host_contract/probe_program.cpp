@@ -18,14 +18,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/speaker.h"
+#include "pc/command_line.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
+#include "pc/speaker.h"
 #include "tests/host_contract/probe_layout.h"
 
 namespace probe {

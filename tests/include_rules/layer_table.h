@@ -23,61 +23,68 @@ inline Patterns operator+(Patterns a, const Patterns& b) {
   return a;
 }
 
-// What a program sees of the emulated PC: its public headers but the host interface, and the
-// DOS files.
-inline const Patterns kProgramSeesPc = {"platform/*.h", "!platform/host.h", "!platform/input_queue.h",
-                                        "platform/dos/"};
+// What a program may include below it: the emulated PC's public headers but the host interface,
+// the DOS files and the code page.
+inline const Patterns kProgramSeesPc = {"pc/*.h", "!pc/host.h", "!pc/input_queue.h", "dos/", "codepage/"};
 inline const Patterns kEditorSees = Patterns{"editor/", "picture/", "textutil/"} + kProgramSeesPc;
 inline const Patterns kViewerSees = Patterns{"viewer/", "picture/", "textutil/"} + kProgramSeesPc;
 // The emulated PC itself: its public headers and its internals, never a host, a program or the
 // build machine's font generator.
-inline const Patterns kPcSees = {"platform/*.h", "platform/private/", "platform/fonts/",
-                                 "!platform/fonts/fontgen/", "platform/image_format/",
-                                 "platform/dos/", "textutil/"};
+inline const Patterns kPcSees = {"pc/*.h", "pc/private/", "pc/fonts/", "!pc/fonts/fontgen/",
+                                 "image_format/", "dos/", "codepage/"};
+// A host: the PC's public headers (the host interface among them) and the palette it shows.
+inline const Patterns kHostSees = {"pc/*.h", "palette/"};
 // The picture format over byte streams needs no machine (zedconv and the fuzz targets use it).
-inline const Patterns kPictureFileSees = {"picture/byte_stream.h", "picture/picture_file.h",
-                                          "picture/picture_model.h", "textutil/"};
+inline const Patterns kPictureFileSees = {"picture/", "!picture/dos_byte_stream.h", "textutil/"};
 
 inline const std::vector<Row>& LayerTable() {
   static const std::vector<Row> rows = {
-      // level 0
+      // level 0: libraries that include no other
       {"textutil/", {"textutil/"}},
-      {"platform/palette.", {"platform/palette.h"}},
-      {"platform/codepage.", {"platform/codepage.h"}},
-      {"platform/image_format/", {"platform/image_format/"}},
+      {"palette/", {"palette/"}},
+      {"codepage/", {"codepage/"}},
+      {"image_format/", {"image_format/"}},
       // level 1: no machine, graphics, fonts or host
-      {"platform/dos/", {"platform/dos/", "platform/codepage.h", "platform/source_location.h", "textutil/"}},
-      {"platform/png/", {"platform/png/", "platform/palette.h"}},
-      {"picture/byte_stream.", kPictureFileSees},
-      {"picture/picture_file.", kPictureFileSees},
-      {"picture/picture_model.h", kPictureFileSees},
-      // level 2
-      {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"platform/dos/"}},
-      {"platform/", kPcSees},
-      {"platform/private/", kPcSees},
-      {"platform/fonts/", kPcSees},
-      // level 3: a host sees the PC's public headers, the window parts and itself only
-      {"platform/window/", {"platform/window/", "platform/*.h"}},
-      {"platform/headless/", {"platform/headless/", "platform/png/", "platform/*.h"}},
-      {"platform/sdl/", {"platform/sdl/", "platform/window/", "platform/*.h"}},
-      {"platform/web/", {"platform/web/", "platform/window/", "platform/*.h"}},
+      {"dos/", {"dos/", "codepage/", "textutil/"}},
+      {"png/", {"png/", "palette/"}},
+      {"picture/", kPictureFileSees},
+      // level 2: the emulated PC, and the picture format's streams over the DOS files
+      {"picture/dos_byte_stream.h", kPictureFileSees + Patterns{"dos/"}},
+      {"pc/", kPcSees},
+      {"pc/private/", kPcSees},
+      {"pc/fonts/", kPcSees},
+      // level 3: the window parts see the PC's public headers only; a host sees those, the window
+      // parts and itself, never another host
+      {"hosts/window/", {"hosts/window/", "pc/*.h"}},
+      {"hosts/headless/", Patterns{"hosts/headless/", "png/"} + kHostSees},
+      // (the host takes the program's arguments as UTF-8 from the file layer: Windows gives main
+      // them in its ANSI code page)
+      {"hosts/sdl/", Patterns{"hosts/sdl/", "hosts/window/", "codepage/", "dos/command_arguments.h"} +
+                         kHostSees},
+      {"hosts/web/", Patterns{"hosts/web/", "hosts/window/", "codepage/"} + kHostSees},
       // level 4
-      {"picture/", Patterns{"picture/", "textutil/"} + kProgramSeesPc},
       {"editor/", kEditorSees},
       {"viewer/", kViewerSees},
-      {"zedconv/", Patterns{"zedconv/", "platform/dos/", "platform/png/", "platform/palette.h",
-                            "platform/codepage.h", "generated/"} +
-                       kPictureFileSees},
+      // zedconv opens and reads a picture file as the editor does: the format and its streams
+      // over a DosFile.
+      {"zedconv/", {"zedconv/", "dos/", "png/", "palette/", "codepage/", "picture/", "textutil/",
+                    "thumbnail/", "generated/"}},
+      // what other programs take in to show a picture: the file format and the palette (the
+      // thumbnails also the PNG writer), never the machine, a host or the DOS files
+      {"thumbnail/", kPictureFileSees + Patterns{"thumbnail/", "palette/", "png/"}},
+      {"loaders/", kPictureFileSees + Patterns{"loaders/", "palette/"}},
       // level 5: the programs on their hosts, through the host's one public header
-      {"editor/main.cpp", kEditorSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
-      {"viewer/main.cpp", kViewerSees + Patterns{"platform/sdl/sdl_main.h", "generated/"}},
-      {"editor/screen_dump.cpp", kEditorSees + Patterns{"platform/headless/"}},
-      {"viewer/screen_dump.cpp", kViewerSees + Patterns{"platform/headless/"}},
-      {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "platform/web/web_main.h"} +
+      {"editor/main.cpp", kEditorSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
+      {"viewer/main.cpp", kViewerSees + Patterns{"hosts/sdl/sdl_main.h", "generated/"}},
+      {"editor/screen_dump.cpp", kEditorSees + Patterns{"hosts/headless/"}},
+      {"viewer/screen_dump.cpp", kViewerSees + Patterns{"hosts/headless/"}},
+      {"web/", Patterns{"web/", "editor/", "viewer/", "picture/", "textutil/", "hosts/web/web_main.h"} +
                    kProgramSeesPc},
-      {"tools/", Patterns{"tools/", "picture/", "textutil/", "platform/headless/"} + kProgramSeesPc},
+      // the page's converter: zedconv's conversions, no machine
+      {"web/converter.cpp", {"zedconv/", "picture/"}},
+      {"tools/", Patterns{"tools/", "picture/", "textutil/", "hosts/headless/"} + kProgramSeesPc},
       // the build machine's font generator
-      {"platform/fonts/fontgen/", {"platform/fonts/fontgen/", "platform/image_format/"}},
+      {"pc/fonts/fontgen/", {"pc/fonts/fontgen/", "image_format/"}},
       // tests look inside everything; nothing else includes them
       {"tests/", {"*"}},
       {"bench/", {"*"}},

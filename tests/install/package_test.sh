@@ -3,8 +3,9 @@
 # The Debian package as a user gets it: CPack builds it from BUILD_DIR, lintian finds no error
 # and no warning, its fields and AppStream data are sound; then (as root) it is installed into
 # this machine with dpkg, the installed programs run (the editor and the viewer in real windows
-# on a private Xvfb, zedconv converting), the installed entries validate, and the package is
-# purged again with nothing of it left.
+# on a private Xvfb, zedconv converting), the installed entries validate, the thumbnailer and
+# the image loaders work as installed (gdk-pixbuf's registered by its trigger), and the package
+# is purged again with nothing of it left.
 #
 # The machine is left as it was found. A package the test installed is marked in STATE_DIR until
 # it is removed, so that a run killed halfway is cleaned up by the next one; a zedcells package
@@ -78,6 +79,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for lib in libsdl2 libpng16 libc6; do
   grep -q "$lib" <<<"$(field Depends)" || fail "Depends lacks $lib: $(field Depends)"
 done
+# The image loaders go into programs that have their toolkits: the package needs none of them.
+grep -qE 'qt|gdk-pixbuf' <<<"$(field Depends)" && fail "Depends names a toolkit: $(field Depends)"
 [[ $(field Description | wc -l) -gt 3 ]] || fail "the description has no long text"
 
 # The data as unpacked: the licence in Debian's format, the AppStream data and desktop entries
@@ -159,9 +162,33 @@ report=$(appstreamcli validate --pedantic --no-net /usr/share/metainfo/io.github
 grep -qF ':image/x-zedcells-picture:*.ZED' /usr/share/mime/globs2 ||
   fail "the MIME database does not know *.ZED after the install"
 
-# zedconv converts there and back in a directory of its own.
 mkdir "$work/run"
 cp "$source/doc/HOUSE.ZED" "$work/run/HOUSE.ZED"
+
+# The desktop's parts: the viewer the default opener, the editor offered; the thumbnailer entry as
+# a file manager runs it; the image loaders registered (gdk-pixbuf's by its trigger) and found by
+# programs that know nothing of them.
+[[ $(xdg-mime query default image/x-zedcells-picture 2>&1) == zedshow.desktop ]] ||
+  fail "the default opener of pictures is not the viewer: $(xdg-mime query default image/x-zedcells-picture 2>&1)"
+grep -qx 'MimeType=image/x-zedcells-picture;' /usr/share/applications/zedcells.desktop ||
+  fail "the editor is not offered for pictures"
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/thumbnailers/zedcells.thumbnailer 2>/dev/null)
+[[ $exec_line == '/usr/bin/zedconv --thumbnail %s -- %i %o' ]] || fail "the thumbnailer's Exec is: $exec_line"
+mkdir -p "$work/thumb"
+/usr/bin/zedconv --thumbnail 128 -- "$source/doc/HOUSE.ZED" "$work/thumb/out.png" &&
+  [[ $(identify -format '%wx%h' "$work/thumb/out.png") == 96x80 ]] || fail "the installed thumbnailer made no 96 x 80 thumbnail"
+pixbuf_loaders=$(find /usr/lib -path '*/gdk-pixbuf-2.0/*/loaders/libpixbufloader-zed.so' | head -n 1)
+if [[ -n $pixbuf_loaders ]]; then
+  grep -qF "$pixbuf_loaders" "$(dirname "$pixbuf_loaders")/../loaders.cache" ||
+    fail "the trigger did not register the gdk-pixbuf loader"
+fi
+for probe in "$build/tests/loaders/pixbuf_probe" "$build/tests/loaders/qt5_probe" "$build/tests/loaders/qt6_probe"; do
+  [[ -x $probe ]] || continue
+  [[ $(env -u GDK_PIXBUF_MODULE_FILE -u QT_PLUGIN_PATH "$probe" "$work/run/HOUSE.ZED" 2>&1 | head -c 9 | tr '\n' ' ') == 'P6 48 40 ' ]] ||
+    fail "$(basename "$probe") does not open a picture through the installed loader"
+done
+
+# zedconv converts there and back in a directory of its own.
 (cd "$work/run" && zedconv HOUSE.ZED house.png && zedconv house.png BACK.ZED) ||
   fail "the installed zedconv does not convert"
 cmp -s "$work/run/HOUSE.ZED" "$work/run/BACK.ZED" || fail "the installed zedconv changed the picture"
@@ -181,6 +208,10 @@ while read -r path; do
 done < <(cat "$work/files" "$work/new_dirs")
 grep -qF 'image/x-zedcells-picture' /usr/share/mime/globs2 &&
   fail "the MIME database still knows the picture type after the purge"
+if [[ -n ${pixbuf_loaders:-} ]]; then
+  grep -qF libpixbufloader-zed "$(dirname "$pixbuf_loaders")/../loaders.cache" &&
+    fail "gdk-pixbuf's loaders cache still lists the loader after the purge"
+fi
 rm -f "$marker"
 
 ((failures == 0)) && echo "package $deb: built, lintian clean, installed, run and removed"

@@ -28,6 +28,16 @@ std::string Written(const CellGrid& grid, int width, int height) {
   return AsText(sink.bytes());
 }
 
+TEST(PictureGrid, IsColumnAfterColumnWith242RowsEach) {
+  PictureModel p;
+  p.PictureGrid[3][7] = 99;
+  p.PictureGrid[240][240] = 5;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&p.PictureGrid);
+  EXPECT_EQ(bytes[242 * 3 + 7], 99);
+  EXPECT_EQ(bytes[242 * 240 + 240], 5);
+  EXPECT_EQ(sizeof(p.PictureGrid), 242u * 242u);
+}
+
 TEST(PictureFileTest, IdentificationTextsAreThirtySixCharactersApart) {
   EXPECT_EQ(PictureFileHeader.size(), 36u);
   EXPECT_EQ(ClipboardFileHeader.size(), 36u);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 
 namespace testing_support {
 

@@ -2,18 +2,39 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/png/png_reader.h"
-#include "platform/png/png_writer.h"
+#include "palette/palette.h"
+#include "png/png_reader.h"
+#include "png/png_writer.h"
+#include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
 
 namespace {
 
 using testing_support::MakePng;
+using testing_support::PngChunk;
 using testing_support::PngLayout;
+using testing_support::PngStart;
+using testing_support::PngWithChunks;
+
+// A source over memory that counts what the reader asked of it.
+class CountingSource final : public pc::PngSource {
+ public:
+  explicit CountingSource(std::span<const std::uint8_t> bytes) : memory_(bytes), size_(bytes.size()) {}
+  std::uint64_t Size() const override { return size_; }
+  bool Read(std::span<std::uint8_t> out) override {
+    asked += out.size();
+    return memory_.Read(out);
+  }
+  std::uint64_t asked = 0;
+
+ private:
+  pc::MemoryPngSource memory_;
+  std::uint64_t size_;
+};
 
 std::vector<std::uint8_t> Pattern(int width, int height) {
   std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
@@ -105,7 +126,9 @@ TEST(IndexedPngWriter, RefusesAnEmptyImageAndReportsUnwritableFiles) {
   auto row = [&](int) { return px.data(); };
   const auto missing = std::filesystem::temp_directory_path() / "zed-no-such-dir" / "x.png";
   EXPECT_FALSE(pc::WriteIndexedPng(missing.string(), 4, 1, pc::DefaultPalette(), row));
+#ifndef _WIN32  // a full disk of a device: Windows has none
   EXPECT_FALSE(pc::WriteIndexedPng("/dev/full", 4, 1, pc::DefaultPalette(), row));
+#endif
 }
 
 struct RgbaCase {
@@ -178,6 +201,87 @@ TEST(PngReader, RefusesImagesBeyondTheLimitsFromTheirHeader) {
   }
   const auto edge = MakePng({240, 240, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {}});
   EXPECT_EQ(pc::DecodePng(edge, 240, 240).error, pc::PngError::None);
+
+  // 15360 x 15360 pixels of 16-bit RGBA in 65 bytes: nothing past its header is read.
+  const auto huge = testing_support::PngClaimingAHugeImage();
+  ASSERT_EQ(huge.size(), 65u);
+  CountingSource source(huge);
+  pc::PngRowReader reader(source);
+  EXPECT_FALSE(reader.ReadHeader(240, 240));
+  EXPECT_EQ(reader.error(), pc::PngError::TooLarge);
+  EXPECT_EQ(reader.image().width, 15360);
+  EXPECT_EQ(reader.image().height, 15360);
+  EXPECT_EQ(source.asked, 33u) << "the signature and IHDR";
+}
+
+// Each pass of an interlaced image comes as rows of its own; together they give every pixel
+// once, the same pixels as the plain image's rows, whatever sizes leave some passes empty.
+TEST(PngReader, AnInterlacedImageGivesEveryPixelOnceThroughItsPasses) {
+  const struct { int w, h; } sizes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 9}, {9, 5}, {8, 8}, {1, 20}, {20, 1}, {17, 13}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    PngLayout layout{w, h, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, Pattern(3 * w, h)};
+    const auto plain = MakePng(layout);
+    layout.interlaced = true;
+    const auto interlaced = MakePng(layout);
+    pc::MemoryPngSource source(interlaced);
+    pc::PngRowReader reader(source);
+    ASSERT_TRUE(reader.ReadHeader(240, 240));
+    std::vector<int> seen(static_cast<std::size_t>(w) * h);
+    pc::PngRow row;
+    while (reader.NextRow(row)) {
+      for (int i = 0; i < row.count; ++i) {
+        const int x = row.firstX + i * row.step;
+        ASSERT_TRUE(x < w && row.y < h) << x << "," << row.y;
+        ++seen[static_cast<std::size_t>(row.y) * w + x];
+      }
+    }
+    EXPECT_EQ(reader.error(), pc::PngError::None) << reader.detail();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), w * h);
+    const pc::PngReadResult a = pc::DecodePng(plain, 240, 240), b = pc::DecodePng(interlaced, 240, 240);
+    ASSERT_EQ(a.error, pc::PngError::None);
+    EXPECT_EQ(b.image.rgba, a.image.rgba);
+  }
+}
+
+// The chunks are followed as the bytes pass: one that claims more than the file has left is
+// refused as soon as its length is read, so that no claim costs memory or a long read; other
+// chunks than the pixels' and their colours' (text here) are passed.
+TEST(PngReader, AChunkLongerThanTheRestOfTheFileIsRefusedBeforeItIsRead) {
+  const auto start = PngStart(2, 1, 8, PNG_COLOR_TYPE_GRAY);
+  const std::vector<std::uint8_t> text = {'K', 'e', 'y', 0, 'v', 'a', 'l', 'u', 'e'};
+  const std::uint8_t pixels[] = {0, 7, 9};
+  const std::vector<std::uint8_t> chunks[] = {PngChunk("tEXt", text),
+                                              PngChunk("IDAT", testing_support::Deflated(pixels, 1))};
+  const auto good = PngWithChunks(start, chunks);
+  const pc::PngReadResult r = pc::DecodePng(good, 240, 240);
+  ASSERT_EQ(r.error, pc::PngError::None) << r.detail;
+  EXPECT_EQ(r.image.rgba, (std::vector<std::uint8_t>{7, 7, 7, 255, 9, 9, 9, 255}));
+
+  // The text chunk last and cut: claiming exactly what is left is followed (and the file then
+  // ends early), one byte more is refused from the length alone.
+  auto cut = start;
+  const auto whole = PngChunk("tEXt", text);
+  cut.insert(cut.end(), whole.begin(), whole.end());
+  cut[start.size() + 3] += 1;
+  const pc::PngReadResult past = pc::DecodePng(cut, 240, 240);
+  EXPECT_EQ(past.error, pc::PngError::Damaged);
+  EXPECT_EQ(past.detail, "a chunk is longer than the rest of the file");
+  cut.push_back(0);
+  const pc::PngReadResult exact = pc::DecodePng(cut, 240, 240);
+  EXPECT_EQ(exact.error, pc::PngError::Damaged);
+  EXPECT_NE(exact.detail, "a chunk is longer than the rest of the file");
+
+  for (const char* type : {"tEXt", "iTXt"}) {
+    SCOPED_TRACE(type);
+    const auto claims = testing_support::PngClaimingALongChunk(type);
+    CountingSource source(claims);
+    pc::PngRowReader reader(source);
+    EXPECT_FALSE(reader.ReadHeader(240, 240));
+    EXPECT_EQ(reader.error(), pc::PngError::Damaged);
+    EXPECT_EQ(reader.detail(), "a chunk is longer than the rest of the file");
+    EXPECT_LE(source.asked, 33u + 8u) << "nothing past the chunk's length and type";
+  }
 }
 
 TEST(PngReader, TellsNonPngFromDamagedPng) {

@@ -1,7 +1,7 @@
 // The folder the host names for Xlib's parsed compose table: made below the user's cache, and
 // never where Xlib keeps a cache by itself, for root, or through a folder that is not the
 // user's alone.
-#include "platform/sdl/compose_cache.h"
+#include "hosts/sdl/compose_cache.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/sdl/frame_convert.h"
-#include "platform/window/changed_area.h"
-#include "platform/window/frame_layout.h"
+#include "hosts/sdl/frame_convert.h"
+#include "hosts/window/changed_area.h"
+#include "hosts/window/frame_layout.h"
+#include "palette/palette.h"
 #include "tests/support/box_filter_reference.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/key_mapping.h"
+#include "hosts/sdl/key_mapping.h"
 
 namespace {
 

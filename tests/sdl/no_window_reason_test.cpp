@@ -1,7 +1,7 @@
 // Why no window opened, as the line says it: no display at all, the display that was named and
 // what its library said, or the driver SDL was asked for; and the Wayland library's complaints
 // held back while SDL looks for a window system, and let through again afterwards.
-#include "platform/sdl/no_window_reason.h"
+#include "hosts/sdl/no_window_reason.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/wayland_messages.h"
-#include "platform/sdl/window_system.h"
+#include "hosts/sdl/wayland_messages.h"
+#include "hosts/sdl/window_system.h"
 
 namespace {
 

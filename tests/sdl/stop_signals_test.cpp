@@ -1,7 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP become one request each, taken at the next input call, and wake a
 // wait on the window system's connection; after the first SIGTERM or SIGINT its handler is gone,
 // so a second one ends a program that no longer asks for input, while hangups stay requests.
-#include "platform/sdl/stop_signals.h"
+#include "hosts/sdl/stop_signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -2,12 +2,12 @@
 // Running a piece of program code on an emulated PC with a scripted host.
 #include <functional>
 
-#include "platform/graph.h"
-#include "platform/graphics_start.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/private/graph_state.h"  // tests look into the devices' state through the machine
-#include "platform/private/mouse_state.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/graph.h"
+#include "pc/graphics_start.h"
+#include "pc/machine.h"
+#include "pc/private/graph_state.h"  // tests look into the devices' state through the machine
+#include "pc/private/mouse_state.h"
 
 namespace testing_support {
 

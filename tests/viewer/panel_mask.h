@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/screen.h"
+#include "pc/graph.h"
+#include "pc/screen.h"
 #include "tests/support/run_helpers.h"
 
 namespace viewer_test {

@@ -2,13 +2,13 @@
 // picture at one pixel per cell, and the file's date and time in the panel.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <fcntl.h>
-
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
-#include "platform/headless/png_dump.h"
+#include "hosts/headless/png_dump.h"
 #include "tests/viewer/panel_mask.h"
 #include "tests/viewer/viewer_run.h"
 #include "viewer/info_panel.h"
@@ -155,8 +155,10 @@ void Touch(const std::filesystem::path& path, int year, int month, int day, int 
   t.tm_min = minute;
   t.tm_sec = second;
   t.tm_isdst = -1;
-  const timespec times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  const auto moment = std::chrono::system_clock::from_time_t(std::mktime(&t));
+  std::error_code ec;
+  std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(moment), ec);
+  ASSERT_FALSE(ec) << ec.message();
 }
 
 TEST(ViewerStamp, ShowsTheLastWriteDateAndTimeInTwoDigitForm) {

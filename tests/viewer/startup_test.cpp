@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 #include "tests/support/other_user.h"
+#include "tests/support/path_shapes.h"
 #include "tests/support/run_helpers.h"
 #include "tests/viewer/viewer_run.h"
 
@@ -150,6 +151,39 @@ TEST(ViewerSharedDirectory, OnlyTheUsersOrTheDirectoryOwnersLinksAreFollowed) {
               c.shown ? "" : "ZEDshow: PIC.ZED: is a symbolic link another user made in a shared "
                              "directory; not followed\n")
         << c.what;
+  }
+}
+
+// The viewer through every shape of path (path_shapes.h), as the user in the shared directory:
+// another user's link anywhere on the way is refused like a missing file, with the tone and a
+// line that says it was a link; the links the rule allows lead to the user's picture.
+TEST(ViewerSharedDirectory, EveryLinkOnTheWayIsJudged) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can act as the two users";
+  testing_support::SharedLayout layout;
+  for (const testing_support::PathShape& shape : testing_support::PathShapes()) {
+    for (const testing_support::LinkOwnerCase& owner : testing_support::LinkOwners()) {
+      SCOPED_TRACE(std::string(shape.what) + ", " + owner.what);
+      if (!layout.Make({{"PIC.ZED", kSmallPicture}})) GTEST_SKIP() << "the victim cannot reach " << layout.dir;
+      layout.Plant(shape, "PIC.ZED", owner.uid);
+      const testing_support::Reach reach = testing_support::SharedLayout::ByName(shape, "PIC.ZED");
+      const auto seen = testing_support::RunAsUser(testing_support::kVictimUid, [&] {
+        ViewerRun run;
+        run.machine.workingDirectory() = layout.dir / reach.workingDirectory;
+        const pc::RunResult r = run.Run({reach.name});
+        return std::to_string(r.exitCode) + "|" + std::to_string(run.host.tones().size()) + "|" +
+               (run.screen().Pixel(0, 0) == 23 ? "shown" : "not shown") + "|" + run.host.errors();
+      });
+      ASSERT_TRUE(seen);
+      std::string expected = "0|0|shown|";
+      if (!owner.followed) {
+        expected = "0|1|not shown|ZEDshow: " + reach.name + ": " +
+                   (shape.refusedAsTheName ? "is" : "goes through") +
+                   " a symbolic link another user made in a shared directory; not followed\n";
+      } else if (shape.dangling) {
+        expected = "0|1|not shown|ZEDshow: " + reach.name + ": no such file\n";
+      }
+      EXPECT_EQ(*seen, expected);
+    }
   }
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "hosts/headless/headless_host.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 #include "tests/support/picture_file_bytes.h"
 #include "tests/support/scratch_directory.h"
 #include "viewer/startup.h"

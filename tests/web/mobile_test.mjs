@@ -195,7 +195,7 @@ describe('ZEDcells on a phone and a tablet', () => {
       }, true);
     });
     const keys = await phone.page.evaluate(() => ZedKeyBar.keys.map((k) => [k[2], k[4] ? 1 : 0]));
-    assert.equal(keys.length, 28, 'the legend\'s 23 commands and Undo, Redo, Enter, Backspace, Esc');
+    assert.equal(keys.length, 29, 'the legend\'s 23 commands and Undo, Redo, Ctrl+V, Enter, Backspace, Esc');
     for (const [key, ctrl] of keys) {
       await phone.page.focus('#screen');
       const keyboardName = key.length === 1 ? (ctrl ? 'Control+' + key : key) : key;

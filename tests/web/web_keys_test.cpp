@@ -1,10 +1,10 @@
-#include "platform/web/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace pc {
 namespace {

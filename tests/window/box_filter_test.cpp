@@ -7,9 +7,9 @@
 
 #include "editor/screen_layout.h"
 #include "editor/startup.h"
-#include "platform/palette.h"
-#include "platform/window/box_filter.h"
-#include "platform/window/frame_layout.h"
+#include "hosts/window/box_filter.h"
+#include "hosts/window/frame_layout.h"
+#include "palette/palette.h"
 #include "tests/support/box_filter_reference.h"
 #include "tests/support/run_helpers.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/screen.h"
-#include "platform/window/frame_layout.h"
+#include "hosts/window/frame_layout.h"
+#include "pc/screen.h"
 
 namespace {
 

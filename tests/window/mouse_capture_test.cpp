@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/mouse_capture.h"
+#include "hosts/window/mouse_capture.h"
 
 namespace {
 

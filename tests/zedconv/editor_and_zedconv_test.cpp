@@ -1,14 +1,26 @@
 // What zedconv writes, the editor loads; what the editor saves, zedconv turns into a PNG of its
-// cells.
+// cells; and the picture files the editor loads are the ones zedconv converts, whatever their
+// length.
 #include <gtest/gtest.h>
 
-#include "platform/png/png_reader.h"
+#include <filesystem>
+#include <string>
+
+#include "png/png_reader.h"
 #include "tests/editor/editor_run.h"
 #include "tests/zedconv/with_the_programs.h"
 
 namespace {
 
+using testing_support::PictureBytes;
 using testing_support::ZedconvWithTheProgramsTest;
+
+// The cells of the PNG zedconv made, as the editor's grid would hold them.
+std::vector<std::uint8_t> PngCells(const std::string& file) {
+  const pc::PngReadResult png = pc::DecodePng({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()}, 240, 240);
+  EXPECT_EQ(png.error, pc::PngError::None) << png.detail;
+  return png.image.indices;
+}
 
 TEST_F(ZedconvWithTheProgramsTest, TheEditorLoadsAPngConvertedByZedconv) {
   ConvertTestPicture();
@@ -47,6 +59,52 @@ TEST_F(ZedconvWithTheProgramsTest, APictureTheEditorSavedBecomesAPngOfItsCells) 
       ASSERT_EQ(png.image.indices[(y - 1) * png.image.width + (x - 1)], edit.state->PictureGrid[x][y])
           << "cell " << x << "," << y;
   EXPECT_NE(edit.state->PictureGrid[2][1], 0) << "the painting reached the file";
+}
+
+// One reading for both: a file of any length loads in the editor and converts in zedconv, the
+// same cells, with only the lines and the cells a picture keeps read; a line past the 64 KiB
+// bound is refused by both. The sparse files cost no disk.
+TEST_F(ZedconvWithTheProgramsTest, ZedconvConvertsThePictureFilesTheEditorLoadsAndNoOthers) {
+  const std::string cells = testing_support::PatternCells(2, 1);
+  const struct {
+    const char* name;
+    std::string start;
+    std::uintmax_t size;  // the file's length: its start, then a hole
+    bool loads;
+  } cases[] = {
+      {"3 GiB, a 40 x 40 header", PictureBytes(40, 40, {}), std::uintmax_t{3} << 30, true},
+      {"a 2 x 1 picture and 1 GiB after it", testing_support::PictureFile(2, 1, cells), std::uintmax_t{1} << 30, true},
+      {"line 1 of 64 KiB", testing_support::PictureFile(2, 1, cells, std::string(65536, 'T')), 0, true},
+      {"line 1 of 64 KiB and a byte", testing_support::PictureFile(2, 1, cells, std::string(65537, 'T')), 0, false},
+      {"line 3 past 64 KiB", "t\r\n2\r\n1" + std::string(70000, ' ') + "\r\nab", 0, false},
+      {"100 GiB, no CR", "x", std::uintmax_t{100} << 30, false},
+      {"a width of 300", "t\r\n300\r\n1\r\n" + std::string(300, '\x07'), 0, true},
+      {"a width of 0", "t\r\n0\r\n1\r\n", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("PIC.ZED", c.start);
+#ifdef _WIN32
+    // A file there is not sparse unless asked to be: the long ones would be written out whole.
+    if (c.size > (std::uintmax_t{1} << 20)) continue;
+#endif
+    if (c.size) std::filesystem::resize_file(dir / "PIC.ZED", c.size);
+    editor_test::EditorRun edit(pc::InputScript().Key('e'));
+    edit.machine.workingDirectory() = dir;
+    edit.machine.args() = {"PIC.ZED"};
+    edit.Run();
+    EXPECT_EQ(!edit.state->FileName.empty(), c.loads) << edit.host.errors();
+    const testing_support::ConvRun run = ConvDirTest::Conv({"PIC.ZED", "pic.png"});
+    EXPECT_EQ(run.code, c.loads ? 0 : 1) << run.err;
+    if (!c.loads || run.code != 0) continue;
+    const std::vector<std::uint8_t> png = PngCells(Get("pic.png"));
+    ASSERT_EQ(png.size(), static_cast<std::size_t>(edit.state->PicWidth) * edit.state->PicHeight);
+    for (int y = 1; y <= edit.state->PicHeight; ++y)
+      for (int x = 1; x <= edit.state->PicWidth; ++x)
+        ASSERT_EQ(png[(y - 1) * edit.state->PicWidth + (x - 1)], edit.state->PictureGrid[x][y])
+            << "cell " << x << "," << y;
+    std::filesystem::remove(dir / "pic.png");
+  }
 }
 
 }  // namespace

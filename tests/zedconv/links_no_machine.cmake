@@ -1,5 +1,6 @@
 # Checks that a tool links no part of the emulated PC (machine, graphics, fonts, devices) and no
-# host: neither the libraries on its link line nor, in the binary itself, any function that one of
+# host: neither the libraries on its link line nor, in the binary itself, any function (exported
+# or kept local, as a loader module keeps them) that one of
 # those libraries defines.
 #
 #   cmake -D BINARY=... -D NM=... -D FORBIDDEN="lib.a|lib.a..."
@@ -35,10 +36,10 @@ function(defined_functions file out)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${NM} cannot read ${file}")
   endif()
-  string(REGEX MATCHALL "[^\n]* T pc::[^\n]*" lines "${text}")
+  string(REGEX MATCHALL "[^\n]* [Tt] pc::[^\n]*" lines "${text}")
   set(names "")
   foreach(l IN LISTS lines)
-    string(REGEX REPLACE "^.* T " "" name "${l}")
+    string(REGEX REPLACE "^.* [Tt] " "" name "${l}")
     list(APPEND names "${name}")
   endforeach()
   set(${out} "${names}" PARENT_SCOPE)

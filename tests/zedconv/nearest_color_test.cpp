@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/palette.h"
+#include "palette/palette.h"
 #include "zedconv/nearest_color.h"
 
 namespace {

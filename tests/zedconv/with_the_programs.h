@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
+#include "palette/palette.h"
+#include "png/png_writer.h"
 #include "tests/zedconv/conv_dir.h"
 
 namespace testing_support {

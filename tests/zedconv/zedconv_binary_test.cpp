@@ -1,11 +1,16 @@
 // The zedconv program itself, as a shell runs it: exit codes, the streams it writes, the
-// working directory it looks names up in.
+// working directory it looks names up in, and the memory it takes.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
+#include "palette/palette.h"
+#include "png/png_reader.h"
+#include "tests/png/crafted_png.h"
 #include "tests/zedconv/conv_dir.h"
 
 namespace {
@@ -14,17 +19,64 @@ using testing_support::ConvDirTest;
 using testing_support::ConvRun;
 using testing_support::PictureBytes;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The bound the manual gives: 64 MB of address space, in ulimit's KiB.
+constexpr int kBoundKiB = 64'000'000 / 1024;
+
+// 240 x 240 cells of random colours: the largest PNG zedconv writes at a scale.
+std::string NoisePicture() {
+  std::mt19937 rng(5);
+  std::vector<std::uint8_t> cells(240 * 240);
+  for (auto& c : cells) c = static_cast<std::uint8_t>(rng());
+  return PictureBytes(240, 240, cells);
+}
+
+// The widest rows any PNG may have: 15360 pixels of 16-bit RGBA, one block of 64 x 64 pixels
+// high, each block a palette colour (from 32 on, where the palette repeats none).
+std::uint8_t WidestBlockIndex(int block) { return static_cast<std::uint8_t>(32 + block % 200); }
+
+std::vector<std::uint8_t> WidestPng() {
+  std::vector<std::uint8_t> row = {0};  // no filter
+  for (int x = 0; x < 15360; ++x) {
+    const pc::Rgb c = pc::DefaultPalette()[WidestBlockIndex(x / 64)];
+    for (const std::uint8_t v : {c.r, c.g, c.b, std::uint8_t{255}}) row.insert(row.end(), {v, v});
+  }
+  const std::vector<std::uint8_t> chunks[] = {
+      testing_support::PngChunk("IDAT", testing_support::Deflated(row, 64, 1))};
+  return testing_support::PngWithChunks(
+      testing_support::PngStart(15360, 64, 16, PNG_COLOR_TYPE_RGB_ALPHA), chunks);
+}
+
+std::vector<std::uint8_t> WidestCells() {
+  std::vector<std::uint8_t> cells;
+  for (int block = 0; block < 240; ++block) cells.push_back(WidestBlockIndex(block));
+  return cells;
+}
+
 class ZedconvProgramTest : public ConvDirTest {
  protected:
-  // Runs the program in the scratch directory with standard input closed, as CI runs it.
-  ConvRun Shell(const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" ZEDCONV_PATH "' " + args +
+  // Runs the program in the scratch directory with standard input closed, as CI runs it; with
+  // `boundKiB`, in that much address space at most.
+  ConvRun Shell(const std::string& args, int boundKiB = 0) {
+    const std::string bound = boundKiB ? "ulimit -v " + std::to_string(boundKiB) + " && " : "";
+    const std::string cmd = "cd '" + dir.string() + "' && " + bound + "'" ZEDCONV_PATH "' " + args +
                             " >.stdout 2>.stderr </dev/null";
     const int status = std::system(cmd.c_str());
     ConvRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Get(".stdout"), Get(".stderr")};
     std::filesystem::remove(dir / ".stdout");
     std::filesystem::remove(dir / ".stderr");
     return r;
+  }
+
+  // `start`, then a hole up to `size` bytes.
+  void Sparse(const std::string& name, const std::string& start, std::uintmax_t size) {
+    Put(name, start);
+    std::filesystem::resize_file(dir / name, size);
   }
 };
 
@@ -51,6 +103,102 @@ TEST_F(ZedconvProgramTest, ExitCodesAndOneLineErrors) {
   EXPECT_NE(r.out.find("usage: zedconv"), std::string::npos);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(List(), (std::set<std::string>{}));
+}
+
+// The converter's memory is bounded by the bytes a file holds and the picture it can give, never
+// by what the file claims: every conversion runs in an address space of 64 MB (ulimit -v, a
+// bound no allocation can pass, so the test needs no timing), PNGs crafted to claim gigabytes
+// among them, and both directions at their largest. Files of any length are read as the editor
+// reads them.
+TEST_F(ZedconvProgramTest, EveryInputIsConvertedOrRefusedWithin64MB) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve far more address space than any bound";
+  Put("text.png", testing_support::PngClaimingALongChunk("tEXt"));
+  Put("itext.png", testing_support::PngClaimingALongChunk("iTXt"));
+  Put("huge.png", testing_support::PngClaimingAHugeImage());
+  const auto bomb = testing_support::DeflateBombPng();
+  ASSERT_LT(bomb.size(), 240'000u);
+  Put("bomb.png", bomb);
+  Put("wide.png", WidestPng());
+  Put("NOISE.ZED", NoisePicture());
+  Sparse("SPARSE.ZED", PictureBytes(40, 40, {}), std::uintmax_t{3} << 30);
+  Sparse("LINE.ZED", "x", std::uintmax_t{100} << 30);
+  Sparse("padded.png", Get("wide.png"), std::uintmax_t{5} << 30);
+
+  const struct {
+    std::string args;
+    int code;
+    std::string err;  // the whole of standard error; "(" ends a prefix for libpng's own words
+  } cases[] = {
+      {"text.png OUT.ZED", 1, "zedconv: text.png: not a readable PNG (a chunk is longer than the rest of the file)\n"},
+      {"itext.png OUT.ZED --scale 64", 1, "zedconv: itext.png: not a readable PNG (a chunk is longer than the rest of the file)\n"},
+      {"huge.png OUT.ZED", 1, "zedconv: huge.png: the image is 15360 x 15360 pixels; a picture has at most 240 x 240 cells\n"},
+      {"huge.png OUT.ZED --scale 64", 1, "zedconv: huge.png: not a readable PNG ("},
+      {"bomb.png BOMB.ZED --scale 64", 0, ""},
+      {"wide.png WIDE.ZED --scale 64", 0, ""},
+      {"padded.png PADDED.ZED --scale 64", 0, ""},
+      {"NOISE.ZED noise.png --scale 64", 0, ""},
+      {"noise.png BACK.ZED --scale 64", 0, ""},
+      {"SPARSE.ZED sparse.png", 0, ""},
+      {"LINE.ZED line.png", 1, "zedconv: LINE.ZED: neither a PNG nor a picture the editor can load (a line runs past 64 KiB)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ConvRun r = Shell(c.args, kBoundKiB);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.err.ends_with("(")) {
+      EXPECT_TRUE(r.err.starts_with(c.err) && r.err.ends_with(")\n") && r.err.find('\n') + 1 == r.err.size()) << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+  }
+  EXPECT_EQ(Get("BOMB.ZED"), PictureBytes(240, 240, std::vector<std::uint8_t>(240 * 240)));
+  EXPECT_EQ(Get("WIDE.ZED"), PictureBytes(240, 1, WidestCells()));
+  EXPECT_EQ(Get("PADDED.ZED"), Get("WIDE.ZED"));
+  EXPECT_EQ(Get("BACK.ZED"), Get("NOISE.ZED"));
+  const pc::PngReadResult sparse = pc::DecodePng(GetBytes("sparse.png"), 240, 240);
+  EXPECT_EQ(sparse.image.width, 40);
+  EXPECT_EQ(sparse.image.indices, std::vector<std::uint8_t>(40 * 40));
+  EXPECT_FALSE(Has("OUT.ZED") || Has("line.png"));
+}
+
+// Memory the system refuses ends a conversion with one line and exit status 1, the output
+// unmade, however little there is: from the least the program starts in to well beyond what
+// the conversions need, each bound either converts in full or says so.
+TEST_F(ZedconvProgramTest, RunningOutOfMemoryIsOneLineAndExitStatus1) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers reserve far more address space than any bound";
+  Put("NOISE.ZED", NoisePicture());
+  Put("wide.png", WidestPng());
+  const std::set<std::string> before = List();
+  int least = 0;
+  for (int kib = 2000; kib <= 32000 && least == 0; kib += 250)
+    if (Shell("--version", kib).code == 0) least = kib;
+  ASSERT_GT(least, 0) << "zedconv did not start in 32 MB";
+  const struct {
+    std::string args, output, input;
+  } conversions[] = {{"NOISE.ZED noise.png --scale 16", "noise.png", "NOISE.ZED"},
+                     {"wide.png WIDE.ZED --scale 64", "WIDE.ZED", "wide.png"}};
+  for (const auto& c : conversions) {
+    SCOPED_TRACE(c.args);
+    ASSERT_EQ(Shell(c.args).code, 0);
+    const std::string whole = Get(c.output);
+    std::filesystem::remove(dir / c.output);
+    bool refused = false, converted = false;
+    for (int kib = least; kib <= least + 8000; kib += 500) {
+      SCOPED_TRACE(testing::Message() << "ulimit -v " << kib);
+      const ConvRun r = Shell(c.args, kib);
+      if (r.code == 0) {
+        converted = true;
+        EXPECT_EQ(Get(c.output), whole);
+        std::filesystem::remove(dir / c.output);
+      } else {
+        refused = true;
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "zedconv: " + c.input + ": not enough memory to convert it\n");
+      }
+      EXPECT_EQ(List(), before) << "no output and no temporary may be left";
+    }
+    EXPECT_TRUE(refused && converted) << "the bounds should reach from too little to enough";
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/palette.h"
-#include "platform/png/png_reader.h"
+#include "palette/palette.h"
+#include "png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
 #include "zedconv/conv_options.h"
@@ -336,7 +336,11 @@ const Refusal kRefusals[] = {
     {"OutputIsADirectory", {"GOOD.ZED", "DIR"}, 1, "zedconv: DIR: is a directory"},
     {"OutputDirectoryMissing", {"good.png", "NODIR/OUT.ZED"}, 1,
      "zedconv: NODIR/OUT.ZED: no such directory"},
+#ifdef _WIN32
+    {"OutputIsADevice", {"GOOD.ZED", "NUL"}, 1, "zedconv: NUL: not a regular file"},
+#else
     {"OutputIsADevice", {"GOOD.ZED", "/dev/full"}, 1, "zedconv: /dev/full: not a regular file"},
+#endif
     {"OutputIsReadOnly", {"GOOD.ZED", "ro.zed"}, 1,
      "zedconv: ro.zed: is read-only; it stays as it was"},
     {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
