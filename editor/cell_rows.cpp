@@ -146,9 +146,9 @@ CellRowExpander::CellRowExpander(int size, std::optional<std::uint8_t> grid)
 }
 
 void CellRowExpander::Expand(const std::uint8_t* cells, int count, std::uint8_t* out) const {
-  const int pixels = size_ * count + (grid_ ? 1 : 0);
 #ifdef ZED_CELL_ROWS_X86
   if (shuffled_) {
+    const int pixels = size_ * count + (grid_ ? 1 : 0);
     kShuffledExpansions[static_cast<std::size_t>(size_ - 1)](cells, (pixels + 15) / 16, pick_, gridPixels_, out);
     return;
   }
