@@ -25,7 +25,8 @@
 #include "hosts/sdl/window_system.h"
 #include "palette/palette.h"
 #ifndef _WIN32
-#include "hosts/sdl/compose_cache.h"  // Xlib's compose table: no such thing on Windows
+#include "hosts/sdl/atom_prefetch.h"  // Xlib's: no such thing on Windows
+#include "hosts/sdl/compose_cache.h"
 #endif
 
 namespace pc {
@@ -137,6 +138,9 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
 // named it is only noise, where one was it goes into the reason.
 bool SdlHost::StartVideo() {
   const HeldWaylandMessages held;
+#ifndef _WIN32
+  const AtomPrefetch atoms;
+#endif
   const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (up && ShowsOnADisplay()) {
     videoUp_ = true;
