@@ -202,6 +202,12 @@ def check_png_sizes(build, report):
     for name, bench in [("png_write_16_ms", "BM_PictureToPng/16"), ("png_write_256_ms", "BM_PictureToPng/256"),
                         ("thumbnail_256_ms", "BM_Thumbnail/size:256")]:
         report.figure(name, [nanoseconds(e) / 1e6 for e in runs[bench]])
+    # Each image format both ways, 240 x 240 cells of 256 colours.
+    runs = google_benchmark(os.path.join(build, "bench", "bench_zedconv"), "BM_PictureToImage|BM_ImageToPicture")
+    for number, kind in enumerate(("png", "gif", "bmp", "pcx")):
+        if kind != "png":
+            report.figure(f"{kind}_write_ms", [nanoseconds(e) / 1e6 for e in runs[f"BM_PictureToImage/format:{number}"]])
+        report.figure(f"{kind}_read_ms", [nanoseconds(e) / 1e6 for e in runs[f"BM_ImageToPicture/format:{number}"]])
 
 
 def check_notification(build, report):
@@ -256,6 +262,7 @@ def in_turn(results, program, floor):
 
 def check_desktop_start(build, report, runs):
     names = [f"{p}_start_vs_{f}" for p in ("editor", "viewer") for f in ("bare_sdl", "bare_xlib")] + \
+            [f"{p}_start_over_bare_ms" for p in ("editor", "viewer")] + \
             ["editor_peak_memory_mb", "viewer_peak_memory_mb"]
     if not shutil.which("Xvfb"):
         for name in names:
@@ -269,6 +276,11 @@ def check_desktop_start(build, report, runs):
                 report.figure(f"{program}_start_vs_{floor}", ratios)
             else:
                 report.missing(f"{program}_start_vs_{floor}", "no runs")
+        over = [p[0] - f[0] for p, f in zip(results.get(program, []), results.get("bare_sdl", []))]
+        if over:
+            report.figure(f"{program}_start_over_bare_ms", over)
+        else:
+            report.missing(f"{program}_start_over_bare_ms", "no runs")
         if results.get(program):
             report.figure(f"{program}_peak_memory_mb", [r[2] / 1024 for r in results[program]])
     describe_starts(results, failed)

@@ -1,5 +1,6 @@
-// zedconv's two conversions on the largest picture, 240 x 240 cells, bytes in and bytes out;
-// and the whole program run with its file reads and the safe replacement of the output.
+// zedconv's conversions on the largest picture, 240 x 240 cells, bytes in and bytes out: to and
+// from each image format; and the whole program run with its file reads and the safe
+// replacement of the output.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -78,6 +79,31 @@ void BM_RgbPngToPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RgbPngToPicture)->Arg(16)->Arg(kSide * kSide)->Unit(benchmark::kMillisecond);
+
+// A picture of 256 colours to each image format and back (the image at a pixel a cell, in the
+// programs' palette, as zedconv writes it).
+constexpr zed::conv::FileFormat kImageFormats[] = {zed::conv::FileFormat::Png, zed::conv::FileFormat::Gif,
+                                                   zed::conv::FileFormat::Bmp, zed::conv::FileFormat::Pcx};
+
+void BM_PictureToImage(benchmark::State& state) {
+  const auto picture = PictureFile(256);
+  const zed::conv::FileFormat to = kImageFormats[state.range(0)];
+  for (auto _ : state) {
+    auto c = zed::conv::ConvertBytes(picture, zed::conv::FileFormat::Picture, to, 1);
+    benchmark::DoNotOptimize(c.bytes.data());
+  }
+}
+BENCHMARK(BM_PictureToImage)->ArgName("format")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_ImageToPicture(benchmark::State& state) {
+  const zed::conv::FileFormat from = kImageFormats[state.range(0)];
+  const auto image = zed::conv::ConvertBytes(PictureFile(256), zed::conv::FileFormat::Picture, from, 1).bytes;
+  for (auto _ : state) {
+    auto c = zed::conv::ConvertBytes(image, from, zed::conv::FileFormat::Picture, 0);
+    benchmark::DoNotOptimize(c.bytes.data());
+  }
+}
+BENCHMARK(BM_ImageToPicture)->ArgName("format")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The program as a user runs it, both ways: the input read, the conversion, the output written
 // to a temporary, flushed to the disk and renamed into place.

@@ -1,5 +1,5 @@
 # The Windows build (cmake/mingw-w64-x86_64.cmake, make windows): every program one executable
-# that needs nothing beside it, the C and C++ runtimes, SDL2, libpng and zlib linked in.
+# that needs nothing beside it, the C and C++ runtimes, SDL2, libpng, giflib and zlib linked in.
 # Unicode everywhere: file names pass the Windows API as wide characters.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
                         _POSIX_THREAD_SAFE_FUNCTIONS)  # localtime_r

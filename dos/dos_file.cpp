@@ -93,7 +93,7 @@ bool DosFile::FillBuffer() {
   do {
     n = ::read(fd_, buffer_.get(), kBufferSize);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) failed_ = true;
+  if (n < 0) Fail(errno);
   if (n <= 0) return false;
   pos_ = 0;
   fill_ = static_cast<std::size_t>(n);
@@ -115,7 +115,7 @@ std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
   }
   const std::uint64_t skipped = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(data - here));
   if (::lseek(fd_, here + static_cast<off_t>(skipped), SEEK_SET) < 0) {
-    failed_ = true;
+    Fail(errno);
     return 0;
   }
   return skipped;
@@ -129,13 +129,13 @@ std::uint64_t DosFile::SeekAhead(std::uint64_t count) {
   struct stat st {};
   const off_t here = ::lseek(fd_, 0, SEEK_CUR);
   if (here < 0 || ::fstat(fd_, &st) != 0) {
-    failed_ = true;
+    Fail(errno);
     return 0;
   }
   const std::uint64_t rest = st.st_size > here ? static_cast<std::uint64_t>(st.st_size - here) : 0;
   const std::uint64_t passed = std::min(count, rest);
   if (::lseek(fd_, here + static_cast<off_t>(passed), SEEK_SET) < 0) {
-    failed_ = true;
+    Fail(errno);
     return 0;
   }
   return passed;
@@ -143,14 +143,14 @@ std::uint64_t DosFile::SeekAhead(std::uint64_t count) {
 
 void DosFile::SkipToEnd() {
   if (mode_ != Mode::Reading || failed_) return;
-  if (::lseek(fd_, 0, SEEK_END) < 0) failed_ = true;
+  if (::lseek(fd_, 0, SEEK_END) < 0) Fail(errno);
   pos_ = fill_ = 0;
 }
 
 bool DosFile::Rewind() {
   if (mode_ != Mode::Reading || failed_) return false;
   pos_ = fill_ = 0;
-  if (::lseek(fd_, 0, SEEK_SET) < 0) failed_ = true;
+  if (::lseek(fd_, 0, SEEK_SET) < 0) Fail(errno);
   return !failed_;
 }
 
@@ -160,7 +160,7 @@ void DosFile::FlushBuffer() {
     const ssize_t n = ::write(fd_, buffer_.get() + done, fill_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      failed_ = true;
+      Fail(n < 0 ? errno : EIO);
     } else {
       done += static_cast<std::size_t>(n);
     }
@@ -169,9 +169,9 @@ void DosFile::FlushBuffer() {
   fill_ = 0;
 }
 
-bool DosFile::SyncDescriptor() { return ::fsync(fd_) == 0; }
+int DosFile::SyncDescriptor() { return ::fsync(fd_) == 0 ? 0 : errno; }
 
-bool DosFile::CloseDescriptor() { return ::close(fd_) == 0; }
+int DosFile::CloseDescriptor() { return ::close(fd_) == 0 ? 0 : errno; }
 
 bool DosFile::SetOwner(uid_t owner, gid_t group) {
   return IsOpen() && ::fchown(fd_, owner, group) == 0;

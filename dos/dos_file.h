@@ -101,6 +101,9 @@ class DosFile {
 
   // A read or write has failed since the file was opened.
   bool HasFailed() const { return failed_; }
+  // The system's error number of the first failure since the file was opened (EBADF for a
+  // write to a file not open for writing, EIO for a write that took nothing); 0 when none.
+  int failureError() const { return failureError_; }
 
 #ifndef _WIN32
   // The open file's owner and permission bits, set on the file itself (never through a name
@@ -128,6 +131,8 @@ class DosFile {
   bool Attach(int fd, Mode mode);
   bool AttachForReading(int fd);
   bool RefuseOpen(OpenFailure why, int error = 0);
+  // Remembers a failed read, write, seek or close; the first error number is kept.
+  void Fail(int error);
   bool FillBuffer();
   // SkipZeros with nothing read ahead: asks the file system.
   std::uint64_t SkipHole(std::uint64_t limit);
@@ -135,9 +140,10 @@ class DosFile {
   // passed (0, and the failure remembered, when the system cannot tell or move).
   std::uint64_t SeekAhead(std::uint64_t count);
   void FlushBuffer();
-  // The system's own last steps on the open file: putting it on the disk, closing it.
-  bool SyncDescriptor();
-  bool CloseDescriptor();
+  // The system's own last steps on the open file: putting it on the disk, closing it; the
+  // system's error number when it refuses, else 0.
+  int SyncDescriptor();
+  int CloseDescriptor();
 
   int fd_ = -1;
   Mode mode_ = Mode::Closed;
@@ -145,6 +151,7 @@ class DosFile {
   std::size_t pos_ = 0;   // next byte to read
   std::size_t fill_ = 0;  // bytes held: read ahead, or waiting to be written
   bool failed_ = false;
+  int failureError_ = 0;
   OpenFailure openFailure_ = OpenFailure::None;
   int openError_ = 0;
 };

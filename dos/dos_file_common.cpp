@@ -5,6 +5,7 @@
 #include "dos/dos_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "dos/working_directory.h"
@@ -37,9 +38,15 @@ bool DosFile::RefuseOpen(OpenFailure why, int error) {
   return false;
 }
 
+void DosFile::Fail(int error) {
+  if (!failed_) failureError_ = error;
+  failed_ = true;
+}
+
 void DosFile::Reset() {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   openFailure_ = OpenFailure::None;
   openError_ = 0;
 }
@@ -93,7 +100,7 @@ std::size_t DosFile::ReadBytes(std::span<std::uint8_t> out) {
 
 void DosFile::WriteByte(std::uint8_t b) {
   if (mode_ != Mode::Writing) {
-    failed_ = true;
+    Fail(EBADF);
     return;
   }
   if (fill_ == kBufferSize) FlushBuffer();
@@ -106,7 +113,7 @@ void DosFile::WriteText(std::string_view bytes) {
 
 void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
   if (mode_ != Mode::Writing) {
-    failed_ = true;
+    Fail(EBADF);
     return;
   }
   while (!bytes.empty()) {
@@ -121,14 +128,15 @@ void DosFile::WriteBytes(std::span<const std::uint8_t> bytes) {
 bool DosFile::Sync() {
   if (mode_ != Mode::Writing) return false;
   FlushBuffer();
-  if (!failed_ && !SyncDescriptor()) failed_ = true;
+  if (failed_) return false;
+  if (const int error = SyncDescriptor()) Fail(error);
   return !failed_;
 }
 
 bool DosFile::Close() {
   if (!IsOpen()) return false;
   if (mode_ == Mode::Writing) FlushBuffer();
-  if (!CloseDescriptor()) failed_ = true;
+  if (const int error = CloseDescriptor()) Fail(error);
   fd_ = -1;
   mode_ = Mode::Closed;
   pos_ = fill_ = 0;

@@ -63,6 +63,7 @@ bool DosFile::OpenForReading(const std::filesystem::path& base, std::string_view
 bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   const std::optional<std::filesystem::path> path = FollowLinksByRule(ResolveDosPath(base, name));
   if (!path || windows::IsDeviceName(*path)) return false;
   // The read-only attribute holds for every user, an administrator too.
@@ -79,6 +80,7 @@ bool DosFile::Create(const std::filesystem::path& base, std::string_view name) {
 bool DosFile::CreateNew(const std::filesystem::path& path) {
   if (IsOpen()) Close();
   failed_ = false;
+  failureError_ = 0;
   Handle h = OpenForWriting(path, CREATE_NEW);
   if (!h.Valid()) {
     errno = windows::ErrnoOf(::GetLastError());
@@ -115,7 +117,7 @@ bool DosFile::FillBuffer() {
   if (mode_ != Mode::Reading || failed_) return false;
   DWORD n = 0;
   if (!::ReadFile(HandleOf(fd_), buffer_.get(), static_cast<DWORD>(kBufferSize), &n, nullptr)) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return false;
   }
   if (n == 0) return false;
@@ -146,7 +148,7 @@ std::uint64_t DosFile::SkipHole(std::uint64_t limit) {
   const std::int64_t data = got >= sizeof first ? std::max(here, first.FileOffset.QuadPart) : size;
   const std::uint64_t skipped = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(data - here));
   if (!MoveTo(h, here + static_cast<std::int64_t>(skipped))) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return 0;
   }
   return skipped;
@@ -157,13 +159,13 @@ std::uint64_t DosFile::SeekAhead(std::uint64_t count) {
   const std::int64_t here = Position(h);
   const std::int64_t size = SizeOf(h);
   if (here < 0 || size < 0) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return 0;
   }
   const std::uint64_t rest = size > here ? static_cast<std::uint64_t>(size - here) : 0;
   const std::uint64_t passed = std::min(count, rest);
   if (!MoveTo(h, here + static_cast<std::int64_t>(passed))) {
-    failed_ = true;
+    Fail(windows::ErrnoOf(::GetLastError()));
     return 0;
   }
   return passed;
@@ -171,14 +173,16 @@ std::uint64_t DosFile::SeekAhead(std::uint64_t count) {
 
 void DosFile::SkipToEnd() {
   if (mode_ != Mode::Reading || failed_) return;
-  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_END)) failed_ = true;
+  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_END))
+    Fail(windows::ErrnoOf(::GetLastError()));
   pos_ = fill_ = 0;
 }
 
 bool DosFile::Rewind() {
   if (mode_ != Mode::Reading || failed_) return false;
   pos_ = fill_ = 0;
-  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_BEGIN)) failed_ = true;
+  if (!::SetFilePointerEx(HandleOf(fd_), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+    Fail(windows::ErrnoOf(::GetLastError()));
   return !failed_;
 }
 
@@ -186,9 +190,10 @@ void DosFile::FlushBuffer() {
   std::size_t done = 0;
   while (done < fill_ && !failed_) {
     DWORD n = 0;
-    if (!::WriteFile(HandleOf(fd_), buffer_.get() + done, static_cast<DWORD>(fill_ - done), &n, nullptr) ||
-        n == 0) {
-      failed_ = true;
+    const bool wrote =
+        ::WriteFile(HandleOf(fd_), buffer_.get() + done, static_cast<DWORD>(fill_ - done), &n, nullptr);
+    if (!wrote || n == 0) {
+      Fail(wrote ? EIO : windows::ErrnoOf(::GetLastError()));
     } else {
       done += n;
     }
@@ -197,9 +202,11 @@ void DosFile::FlushBuffer() {
   fill_ = 0;
 }
 
-bool DosFile::SyncDescriptor() { return ::FlushFileBuffers(HandleOf(fd_)) != 0; }
+int DosFile::SyncDescriptor() {
+  return ::FlushFileBuffers(HandleOf(fd_)) ? 0 : windows::ErrnoOf(::GetLastError());
+}
 
-bool DosFile::CloseDescriptor() { return ::_close(fd_) == 0; }
+int DosFile::CloseDescriptor() { return ::_close(fd_) == 0 ? 0 : errno; }
 
 std::int64_t DosFile::Length() const {
   if (!IsOpen()) return -1;

@@ -98,9 +98,10 @@ bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write,
                             NewFileAccess access) {
   Discard();
   refusal_ = WriteRefusal::None;
+  error_ = 0;
   if (!where.ok())
-    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink
-                                                            : WriteRefusal::Failed);
+    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed,
+                  where.error);
   dir_ = where.dir;
   leaf_ = where.leaf;
   target_ = where.path;
@@ -114,20 +115,23 @@ bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write,
   RemoveStaleTemporaries(dir_, leaf_);
   DosFile file;
   temporary_ = CreateTemporary(dir_, leaf_, file);
-  if (temporary_.empty()) return Refuse(WriteRefusal::Failed);
+  if (temporary_.empty()) return Refuse(WriteRefusal::Failed, errno);
 
   write(file);
   bool ok = file.Sync();
-  ok = KeepOwnerAndMode(file, exists ? &existing : nullptr, access) && ok;
+  const bool kept = KeepOwnerAndMode(file, exists ? &existing : nullptr, access);
+  const int keepError = kept ? 0 : errno;
   ok = file.Close() && ok;
-  if (!ok) return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_);
+  if (!ok) return Refuse(WriteRefusal::Failed, file.failureError());
+  if (!kept)
+    return Refuse(refusal_ == WriteRefusal::None ? WriteRefusal::Failed : refusal_, keepError);
   return true;
 }
 
 bool FileReplacement::PutInPlace() {
   if (!IsPending()) return false;
   if (::renameat(dir_.fd(), temporary_.c_str(), dir_.fd(), leaf_.c_str()) != 0)
-    return Refuse(WriteRefusal::Failed);
+    return Refuse(WriteRefusal::Failed, errno);
   temporary_.clear();
   dir_.Sync();
   return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);

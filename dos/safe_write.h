@@ -74,6 +74,9 @@ class FileReplacement {
   bool IsPending() const { return !temporary_.empty(); }
   // Why the last Write or PutInPlace failed; None after a success.
   WriteRefusal refusal() const { return refusal_; }
+  // The system's error number behind a refusal, where the system refused (a directory the user
+  // may not write to, a full disk); 0 otherwise.
+  int error() const { return error_; }
   // The file the replacement lands on, as found, and the temporary while one is pending.
   const std::filesystem::path& target() const { return target_; }
   std::filesystem::path temporary() const;
@@ -87,8 +90,9 @@ class FileReplacement {
   std::filesystem::path target_;
   std::string temporary_;  // its name in dir_
   WriteRefusal refusal_ = WriteRefusal::None;
+  int error_ = 0;
 
-  bool Refuse(WriteRefusal why);
+  bool Refuse(WriteRefusal why, int error = 0);
   bool KeepOwnerAndMode(DosFile& file, const struct stat* existing, NewFileAccess access);
 };
 

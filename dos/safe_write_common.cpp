@@ -18,9 +18,10 @@ bool FileReplacement::Write(const std::filesystem::path& base, std::string_view 
   return Write(PlaceDosName(base, name), write);
 }
 
-bool FileReplacement::Refuse(WriteRefusal why) {
+bool FileReplacement::Refuse(WriteRefusal why, int error) {
   Discard();
   refusal_ = why;
+  error_ = error;
   return false;
 }
 

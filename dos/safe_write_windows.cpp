@@ -100,8 +100,10 @@ std::filesystem::path FileReplacement::temporary() const { return dir_.EntryPath
 bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write, NewFileAccess) {
   Discard();
   refusal_ = WriteRefusal::None;
+  error_ = 0;
   if (!where.ok())
-    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed);
+    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed,
+                  where.error);
   dir_ = where.dir;
   leaf_ = where.leaf;
   target_ = dir_.EntryPath(leaf_);
@@ -111,17 +113,20 @@ bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write, N
   RemoveStaleTemporaries(target_);
   DosFile file;
   const std::filesystem::path temporary = CreateTemporary(target_, file);
-  if (temporary.empty()) return Refuse(WriteRefusal::Failed);
+  if (temporary.empty()) return Refuse(WriteRefusal::Failed, errno);
   temporary_ = windows::Utf8OfPath(temporary.filename());
 
   write(file);
   bool ok = file.Sync();
   ok = file.Close() && ok;
+  int error = file.failureError();
   // The replacement keeps the attributes a user gave the file, as Linux keeps its mode.
   const DWORD attributes = exists ? ::GetFileAttributesW(ApiPath(target_).c_str()) : INVALID_FILE_ATTRIBUTES;
-  if (ok && attributes != INVALID_FILE_ATTRIBUTES)
+  if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
     ok = ::SetFileAttributesW(ApiPath(temporary).c_str(), attributes & kKeptAttributes) != 0;
-  if (!ok) return Refuse(WriteRefusal::Failed);
+    if (!ok) error = windows::ErrnoOf(::GetLastError());
+  }
+  if (!ok) return Refuse(WriteRefusal::Failed, error);
   return true;
 }
 
@@ -139,12 +144,12 @@ bool FileReplacement::PutInPlace() {
     // ReplaceFileW failing with the target gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 and the
     // like) leaves the temporary: it then takes the name as for a new file.
     if (!done && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-      return Refuse(WriteRefusal::Failed);
+      return Refuse(WriteRefusal::Failed, windows::ErrnoOf(error));
   }
   if (!done) {
     done = ::MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!done) return Refuse(WriteRefusal::Failed);
+    if (!done) return Refuse(WriteRefusal::Failed, windows::ErrnoOf(::GetLastError()));
   }
   temporary_.clear();
   return StorageKeepsFiles() || Refuse(WriteRefusal::Failed);

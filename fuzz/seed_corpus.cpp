@@ -22,6 +22,8 @@
 #include "png/png_writer.h"
 #include "tests/png/crafted_png.h"
 #include "tests/png/make_png.h"
+#include "tests/zedconv/image_files.h"
+#include "zedconv/conversions.h"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +119,77 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Pngs() {
   };
 }
 
+using Seeds = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
+// `width` x `height` cells of colours 0..highest as zedconv writes them in `format`, each
+// `scale` x `scale` pixels.
+std::vector<std::uint8_t> Written(zed::conv::FileFormat format, int width, int height, int highest, int scale) {
+  zed::conv::Cells cells{std::make_unique<zed::picture::CellGrid>(), width, height};
+  for (int y = 1; y <= height; ++y)
+    for (int x = 1; x <= width; ++x) (*cells.grid)[x][y] = static_cast<std::uint8_t>((x * 5 + y * 3) % (highest + 1));
+  zed::picture::MemorySink sink;
+  zed::conv::WriteCells(format, sink, cells, scale);
+  return sink.bytes();
+}
+
+Seeds WrittenImages(zed::conv::FileFormat format) {
+  return {
+      {"written-2.", Written(format, 9, 5, 1, 1)},      {"written-16.", Written(format, 16, 16, 15, 1)},
+      {"written-256.", Written(format, 40, 30, 255, 1)}, {"written-scale3.", Written(format, 20, 10, 200, 3)},
+      {"written-scale16.", Written(format, 20, 15, 30, 16)},
+  };
+}
+
+Seeds Bitmaps() {
+  using testing_support::MakeBmp;
+  using testing_support::ProgramPalette;
+  const std::vector<pc::Rgb> foreign = {{250, 80, 90}, {255, 255, 0}, {0, 0, 0}};
+  std::vector<std::uint8_t> rgb(12 * 5 * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 37);
+  return {
+      {"1bit.bmp", MakeBmp({40, 9, 2, 1, 1, 0, 0, ProgramPalette(2), {}, {0xB0, 0x80, 0, 0, 0x55, 0, 0, 0}, 0})},
+      {"4bit-foreign.bmp", MakeBmp({40, 4, 1, 1, 4, 0, 3, foreign, {}, {0x01, 0x2F, 0, 0}, 0})},
+      {"8bit-topdown.bmp", MakeBmp({40, 2, -2, 1, 8, 0, 0, ProgramPalette(), {}, {1, 2, 0, 0, 3, 4, 0, 0}, 0})},
+      {"os2.bmp", MakeBmp({12, 2, 1, 1, 8, 0, 0, ProgramPalette(), {}, {200, 201, 0, 0}, 0})},
+      {"rle8.bmp", MakeBmp({40, 4, 3, 1, 8, 1, 0, ProgramPalette(), {},
+                            {3, 5, 0, 0, 0, 3, 7, 8, 9, 0, 0, 0, 0, 2, 2, 0, 1, 6, 0, 2, 0, 1, 0, 1}, 0})},
+      {"rle4.bmp", MakeBmp({40, 8, 2, 1, 4, 2, 0, ProgramPalette(16), {}, {5, 0x12, 0, 3, 0x34, 0x50, 0, 0, 8, 0x77, 0, 1}, 0})},
+      {"24bit.bmp", MakeBmp({40, 12, 5, 1, 24, 0, 0, {}, {}, testing_support::PaddedRows(rgb, 36), 0})},
+      {"32bit-v5-alpha.bmp", MakeBmp({124, 2, 1, 1, 32, 3, 0, {}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                                      {1, 2, 3, 255, 4, 5, 6, 0}, 0})},
+      {"16bit-565.bmp", MakeBmp({40, 2, 1, 1, 16, 3, 0, {}, {0xF800, 0x07E0, 0x001F, 0}, {0xFF, 0xFF, 0x12, 0x34}, 0})},
+      {"16bit-555.bmp", MakeBmp({40, 3, 1, 1, 16, 0, 0, {}, {}, {0xFF, 0x7F, 0x10, 0x42, 0, 0, 0, 0}, 0})},
+  };
+}
+
+Seeds Pcxs() {
+  using testing_support::MakePcx;
+  using testing_support::ProgramPalette;
+  std::vector<std::uint8_t> planes(10 * 4 * 3);
+  for (std::size_t i = 0; i < planes.size(); ++i) planes[i] = static_cast<std::uint8_t>(i * 29 + 200);
+  return {
+      {"8bit-odd.pcx", MakePcx({3, 2, 1, 8, 0, true, {1, 2, 3, 0, 200, 200, 200, 0}, false, ProgramPalette()})},
+      {"8bit-plain.pcx", MakePcx({3, 1, 1, 8, 4, false, {250, 251, 252, 0}, false, ProgramPalette()})},
+      {"runs-across.pcx", MakePcx({2, 2, 1, 8, 2, true, {7, 7, 7, 7}, true, ProgramPalette()})},
+      {"foreign.pcx", MakePcx({2, 1, 1, 8, 2, true, {0, 1}, false, {{250, 80, 90}, {255, 255, 0}}})},
+      {"24bit.pcx", MakePcx({10, 4, 3, 8, 10, true, planes, false, {}})},
+  };
+}
+
+Seeds Gifs() {
+  using testing_support::MakeGif;
+  const auto ours = testing_support::ProgramPalette();
+  return {
+      {"interlaced.gif", MakeGif(1, 9, ours, 0, {{0, 0, 1, 9, true, {}, -1, {10, 11, 12, 13, 14, 15, 16, 17, 18}}})},
+      {"transparent.gif", MakeGif(3, 1, ours, 0, {{0, 0, 3, 1, false, {}, 6, {5, 6, 7}}})},
+      {"offset.gif", MakeGif(4, 3, ours, 9, {{1, 1, 2, 1, false, {}, -1, {3, 4}}})},
+      {"off-screen.gif", MakeGif(2, 2, ours, 9, {{1, 1, 3, 2, false, {}, -1, {1, 2, 3, 4, 5, 6}}})},
+      {"local-table.gif", MakeGif(2, 1, ours, 0, {{0, 0, 2, 1, false, {{250, 80, 90}, {255, 255, 0}}, -1, {0, 1}}})},
+      {"two-frames.gif", MakeGif(2, 1, ours, 0, {{0, 0, 2, 1, false, {}, -1, {1, 2}}, {0, 0, 2, 1, false, {}, -1, {3, 4}}})},
+      {"no-screen.gif", MakeGif(0, 0, ours, 0, {{0, 0, 2, 1, false, {}, -1, {30, 31}}})},
+  };
+}
+
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -184,6 +257,19 @@ int main(int argc, char** argv) {
   int n = 0;
   for (const char* text : numbers) Write(root / "fuzz_text_to_number", std::to_string(n++), Bytes(text));
   for (const auto& [name, bytes] : Pngs()) Write(root / "fuzz_png_reader", name, bytes);
+  const struct {
+    const char* target;
+    zed::conv::FileFormat format;
+    const char* extension;
+    Seeds crafted;
+  } images[] = {{"fuzz_bmp_reader", zed::conv::FileFormat::Bmp, "bmp", Bitmaps()},
+                {"fuzz_pcx_reader", zed::conv::FileFormat::Pcx, "pcx", Pcxs()},
+                {"fuzz_gif_reader", zed::conv::FileFormat::Gif, "gif", Gifs()}};
+  for (const auto& i : images) {
+    for (const auto& [name, bytes] : WrittenImages(i.format))
+      Write(root / i.target, name + i.extension, bytes);
+    for (const auto& [name, bytes] : i.crafted) Write(root / i.target, name, bytes);
+  }
   for (int i = 2; i < argc; ++i)
     Write(root / "fuzz_png_reader", "project-" + fs::path(argv[i]).filename().string(), ReadFile(argv[i]));
   return 0;

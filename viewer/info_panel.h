@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "picture/statistics_text.h"
 #include "viewer/viewer_state.h"
 
 namespace zed::viewer {
@@ -14,13 +15,11 @@ inline constexpr int kPanelX = 500;
 // The last column left of the screen's raised border.
 inline constexpr int kPanelRight = 1015;
 
-// A day, month, hour, minute or second: its decimal text, with a "0" in front of one digit.
-std::string TwoDigits(int n);
-// "DD/MM/YYYY" and "HH:MM:SS" of a DOS date and time stamp.
-std::string StampDate(std::uint32_t stamp);
-std::string StampTime(std::uint32_t stamp);
-// Width times height as DOS kept it: the low 32 bits of the exact product, as a signed number.
-std::int32_t DataSize(std::int32_t width, std::int32_t height);
+// The panel's numbers, written as the picture's statistics are everywhere.
+using picture::DataSize;
+using picture::StampDate;
+using picture::StampTime;
+using picture::TwoDigits;
 
 // The ten lines of the panel, top to bottom, as drawn at x = 500 from y = 15 every 35 pixels.
 // The file name line names the file's own name (no directory part): a desktop hands the viewer

@@ -2,12 +2,12 @@
 // it first makes or reads a PNG (web/converter.js), on bytes the page hands over.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <span>
 #include <string>
 
-#include "picture/picture_file.h"
 #include "zedconv/conv_options.h"
 #include "zedconv/conversions.h"
 
@@ -30,15 +30,19 @@ EMSCRIPTEN_KEEPALIVE int zed_conv_run(int direction, const std::uint8_t* input, 
     last.error = "the scale is a whole number from 1 to " + std::to_string(zed::conv::kMaxScale);
     return 0;
   }
-  last = direction == 0 ? zed::conv::PictureFileToPng(bytes, scale < 1 ? 1 : scale)
-                        : zed::conv::PngToPictureFile(bytes, scale);
-  if (!last.error.empty()) return 0;
-  if (direction == 2) {
-    // The same layout under the clipboard's own identification text, of the same length.
-    const std::string_view header = zed::picture::ClipboardFileHeader;
-    std::copy(header.begin(), header.end(), last.bytes.begin());
+  using zed::conv::FileFormat;
+  const FileFormat pngTo = direction == 2 ? FileFormat::Clipboard : FileFormat::Picture;
+  try {
+    last = direction == 0 ? zed::conv::PictureFileToPng(bytes, scale < 1 ? 1 : scale)
+                          : zed::conv::ConvertBytes(bytes, FileFormat::Png, pngTo, scale);
+  } catch (const std::bad_alloc&) {
+    last = {};
+    last.error = zed::conv::kOutOfMemoryText;
+  } catch (const std::exception& e) {
+    last = {};
+    last.error = e.what();
   }
-  return 1;
+  return last.error.empty() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zed_conv_bytes() { return last.bytes.data(); }

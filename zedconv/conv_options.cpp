@@ -80,41 +80,65 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         o.thumbnailSize = *number;
       }
     } else {
-      return Refuse("unknown option " + std::string(a));
+      std::string error;
+      switch (TakeModeOption(args, i, o, error)) {
+        case OptionTaken::Yes: break;
+        case OptionTaken::Refused: return Refuse(error);
+        case OptionTaken::No: return Refuse("unknown option " + std::string(a));
+      }
     }
   }
-  if (o.thumbnailSize != 0 && o.scaleGiven) return Refuse("--thumbnail takes no --scale");
-  if (names.size() != 2) return Refuse("give an input and an output file");
-  o.input = names[0];
-  o.output = names[1];
-  if (o.input.empty() || o.output.empty()) return Refuse("a file name is empty");
+  if (std::string error = SettleMode(names, o); !error.empty()) return Refuse(error);
   return {o, {}};
 }
 
 std::string_view UsageText() {
-  return "usage: zedconv PICTURE.ZED OUT.png [--scale N]\n"
-         "       zedconv IN.png PICTURE.ZED [--scale N]\n"
+  return "usage: zedconv IN OUT [--scale N] [--block] [--quiet]\n"
+         "       zedconv --to FORMAT [-o DIR] [--force] [--scale N] [--quiet] FILE...\n"
+         "       zedconv --info [--json] [--scale N] FILE...\n"
+         "       zedconv --palette FILE [--scale N]\n"
          "       zedconv --thumbnail SIZE [--] PICTURE OUT.png\n"
          "       zedconv --version\n"
          "\n"
-         "Converts a ZEDcells picture to an 8-bit indexed PNG in the programs' 256-colour\n"
-         "palette, each cell N x N pixels (--scale, 1 to 64, default 1), or a PNG to a picture\n"
-         "file: a PNG in the programs' palette keeps its colour indices, any other takes the\n"
-         "nearest palette colour of each pixel (fully transparent pixels become colour 0).\n"
-         "With --scale N each N x N block of the PNG becomes one cell and must be one colour.\n"
-         "Without it a PNG of at most 240 x 240 pixels is taken a pixel a cell, and a larger one\n"
-         "(up to 3840 x 3840) at the largest scale that divides both sides, gives at most\n"
-         "240 x 240 cells and finds every block one colour (a note says which).\n"
-         "The direction follows from the input: a PNG file is read as an image, anything else\n"
-         "as a picture file. File names are looked up like the programs do: letter case does\n"
-         "not matter unless a file has the exact name.\n"
-         "--thumbnail SIZE writes a file manager's thumbnail, no larger than SIZE x SIZE pixels\n"
-         "(1 to 4096): each cell as many whole pixels as fit, or for a picture larger than SIZE\n"
-         "every second (third, ...) cell a pixel; the names are taken as the file system spells\n"
-         "them.\n"
+         "Converts ZEDcells pictures and clipboard blocks to images and images to pictures.\n"
+         "What the input is follows from its content: a PNG, GIF, BMP or PCX image by its\n"
+         "signature, a clipboard file (the editor's ZEDCELLS.TMP) by its first line, anything\n"
+         "else a picture file. What the output is follows from its extension: .png, .gif, .bmp,\n"
+         ".pcx, .zed (a picture) or .tmp (a clipboard block, which the editor's F5 pastes);\n"
+         "--block makes a .zed output a clipboard block too.\n"
+         "\n"
+         "Images are written 8-bit indexed in the programs' 256-colour palette, each cell N x N\n"
+         "pixels (--scale, 1 to 64; by default 1, or the scale an input image was taken at).\n"
+         "An image is read a pixel a cell, or with --scale N each N x N block one cell (every\n"
+         "block one colour); without --scale one larger than 240 x 240 (up to 3840 x 3840) is\n"
+         "taken at the largest scale that divides both sides, gives at most 240 x 240 cells\n"
+         "and finds every block one colour (a note says which). An indexed image in the\n"
+         "programs' palette keeps its colour indices; any other takes the nearest palette\n"
+         "colour of each pixel (a note says how many colours were not the palette's), and\n"
+         "fully transparent pixels become colour 0. BMP is read at 1, 2, 4 and 8 bits a pixel\n"
+         "(also run-length coded) and at 16, 24 and 32; PCX at 8 bits with its palette and at\n"
+         "24; GIF's first frame.\n"
+         "\n"
+         "  --to FORMAT     convert each FILE to FORMAT (png, gif, bmp, pcx, zed or tmp),\n"
+         "                  written beside it under its name with that extension, or into\n"
+         "                  -o DIR; an output that exists is left alone unless --force\n"
+         "  --info          print each FILE's statistics as the viewer shows them; --json as\n"
+         "                  JSON\n"
+         "  --palette FILE  write the programs' palette: .gpl (GIMP), .pal (JASC), .hex\n"
+         "                  (Lospec), .act (Adobe) or .png (a 16 x 16 swatch)\n"
+         "  --thumbnail SIZE\n"
+         "                  write a file manager's thumbnail of PICTURE: a PNG no larger\n"
+         "                  than SIZE x SIZE pixels (1 to 4096), each cell as many whole\n"
+         "                  pixels as fit, or for a picture larger than SIZE every second\n"
+         "                  (third, ...) cell a pixel\n"
+         "  --quiet, -q     no notes and no progress line\n"
+         "\n"
+         "File names are looked up like the programs do: letter case does not matter unless a\n"
+         "file has the exact name. --thumbnail takes its names as the file system spells them.\n"
          "\n"
          "Exit status: 0 on success, 1 when a file cannot be read, converted or written (the\n"
-         "output is then left untouched), 2 when the arguments are not understood.\n";
+         "output is then left untouched; of many files, when any one of them fails), 2 when\n"
+         "the arguments are not understood.\n";
 }
 
 }  // namespace zed::conv

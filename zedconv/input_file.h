@@ -1,14 +1,14 @@
 #pragma once
 // The input, opened as the programs open a file and read as a stream, never whole: a picture
-// file as the editor reads it (its lines and the cells it keeps, whatever the file's length), a
-// PNG as its decoder asks for the bytes.
-#include <algorithm>
+// file as the editor reads it (its lines and the cells it keeps, whatever the file's length), an
+// image as its reader asks for the bytes (zedconv/image_source.h).
 #include <cstdint>
-#include <span>
+#include <optional>
+#include <string>
 
 #include "dos/dos_file.h"
 #include "dos/open_failure.h"
-#include "png/png_reader.h"
+#include "zedconv/file_format.h"
 
 namespace zed::conv {
 
@@ -16,18 +16,18 @@ namespace zed::conv {
 // and the viewer's words.
 inline constexpr const char* kForeignLinkText = pc::kForeignLinkText;
 
-// A PNG's bytes from an input file opened for reading and at its start; the file's length when
-// it was opened bounds what any chunk may claim.
-class InputPng final : public pc::PngSource {
- public:
-  explicit InputPng(pc::DosFile& file)
-      : file_(file), size_(static_cast<std::uint64_t>(std::max<std::int64_t>(file.Length(), 0))) {}
-  std::uint64_t Size() const override { return size_; }
-  bool Read(std::span<std::uint8_t> out) override { return file_.ReadBytes(out) == out.size(); }
+// An input whose reading failed after it was opened, with the system's reason when it gave one.
+inline std::string ReadFailureText(int error) {
+  return error != 0 ? "could not be read to its end: " + pc::ErrnoText(error) : "could not be read to its end";
+}
 
- private:
-  pc::DosFile& file_;
-  const std::uint64_t size_;
-};
+// What the file just opened is, by its first bytes, and the file back at its start; nothing
+// when it cannot be read (the file then says why).
+inline std::optional<FileFormat> FormatOfFile(pc::DosFile& file) {
+  std::uint8_t head[kFormatHeadBytes];
+  const FileFormat format = FormatOfContent({head, file.ReadBytes(head)});
+  if (!file.Rewind()) return std::nullopt;
+  return format;
+}
 
 }  // namespace zed::conv

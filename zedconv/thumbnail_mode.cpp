@@ -10,6 +10,8 @@
 #include "picture/picture_load.h"
 #include "thumbnail/thumbnail.h"
 #include "zedconv/conversions.h"
+#include "zedconv/input_file.h"
+#include "zedconv/output_file.h"
 #include "zedconv/thumbnail_mode.h"
 #include "zedconv/zedconv.h"
 
@@ -37,7 +39,7 @@ class Thumbnail {
     auto grid = std::make_unique<picture::CellGrid>();
     picture::DosFileSource source(file);
     const picture::LoadedPicture p = picture::LoadPictureFile(source, *grid);
-    if (file.HasFailed() || !file.Close()) return Fail(o_.input, "could not be read to its end");
+    if (file.HasFailed() || !file.Close()) return Fail(o_.input, ReadFailureText(file.failureError()));
     if (!p.loaded()) {
       return Fail(o_.input, "not a picture the editor can load (" + picture::WhyNotLoaded(p) + ")");
     }
@@ -60,23 +62,27 @@ class Thumbnail {
     if (std::filesystem::exists(status) && !inPlace && !std::filesystem::is_symlink(status)) {
       return Fail(o_.output, "not a regular file");
     }
-    const bool written = inPlace ? WriteInPlace(png) : Replace(png);
-    return written ? kConvOk : Fail(o_.output, "cannot be written");
+    const std::string why = inPlace ? WriteInPlace(png) : Replace(png);
+    return why.empty() ? kConvOk : Fail(o_.output, why);
   }
 
-  bool WriteInPlace(const std::vector<std::uint8_t>& png) {
+  // Empty when written, else why not.
+  std::string WriteInPlace(const std::vector<std::uint8_t>& png) {
     pc::DosFile file;
-    if (!file.Create(output_, kAsItStands)) return false;
+    if (!file.Create(output_, kAsItStands)) return CannotBeWrittenText(file.openError());
     file.WriteBytes(png);
-    if (file.Close()) return true;
+    if (file.Close()) return {};
+    const std::string why = CannotBeWrittenText(file.failureError());
     if (file.Create(output_, kAsItStands)) file.Close();
-    return false;
+    return why;
   }
 
-  bool Replace(const std::vector<std::uint8_t>& png) {
+  std::string Replace(const std::vector<std::uint8_t>& png) {
     pc::FileReplacement replacement;
-    return replacement.Write(output_, kAsItStands, [&png](pc::DosFile& f) { f.WriteBytes(png); }) &&
-           replacement.PutInPlace();
+    const bool written =
+        replacement.Write(output_, kAsItStands, [&png](pc::DosFile& f) { f.WriteBytes(png); }) &&
+        replacement.PutInPlace();
+    return written ? std::string() : WhyNotWritten(replacement);
   }
 
   int Fail(const std::string& name, const std::string& why) {

@@ -17,7 +17,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Notify(app_name s, replaces_id u, app_icon s, summary s, body s, actions as, hints a{sv},
-// expire_timeout i), as the notification specification has it.
+// expire_timeout i), as the freedesktop notification protocol has it.
 DBusMessage* NotifyCall(std::string_view appName, std::string_view summary, std::string_view body) {
   DBusMessage* m = dbus_message_new_method_call("org.freedesktop.Notifications",
                                                 "/org/freedesktop/Notifications",

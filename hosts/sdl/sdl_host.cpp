@@ -545,6 +545,12 @@ void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
     case SDL_WINDOWEVENT:
       HandleWindowEvent(e, input);
       break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      drops_.Take(e.drop, input);
+      break;
     default:
       break;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// The real window: the emulated screen in an SDL2 window, the keyboard and mouse from it, the
-// speaker through SDL audio and the console on stdout.
+// The real window: the emulated screen in an SDL2 window, the keyboard and mouse from it, files
+// dropped on it, the desktop's clipboard, the speaker through SDL audio and the console on stdout.
 #include <atomic>
 #include <bitset>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "hosts/sdl/frame_convert.h"
 #include "hosts/sdl/key_mapping.h"
+#include "hosts/sdl/sdl_drop.h"
 #include "hosts/sdl/wayland_frames.h"
 #include "hosts/window/changed_area.h"
 #include "hosts/window/frame_layout.h"
@@ -42,6 +43,10 @@ class SdlHost : public Host {
   void SetTitle(std::string_view utf8) override;
   void WriteError(std::string_view utf8) override;
   void Notify(std::string_view from, std::string_view summary, std::string_view body) override;
+  // The desktop's clipboard (sdl_clipboard.cpp). A screen reader's words have no way out of an
+  // SDL window: Announce stays the interface's no-op.
+  void OfferClipboard(std::string_view file, std::string_view text) override;
+  std::optional<ClipboardContent> RequestClipboard() override;
 
  private:
   bool StartVideo();
@@ -100,6 +105,7 @@ class SdlHost : public Host {
   std::bitset<512> keysHeld_;     // by scan code
 
   KeyTranslator keys_;
+  DropReceiver drops_;
   MouseCapture mouse_;
   bool relativeMode_ = false;
   bool fullscreen_ = false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -287,8 +288,11 @@ TEST_F(DosFileTest, CloseReportsBytesThatDidNotReachTheDisk) {
     ASSERT_TRUE(f.Create("\\dev\\full"));
     f.WriteText("a few bytes, held in the buffer");
     EXPECT_FALSE(f.HasFailed());
+    EXPECT_EQ(f.failureError(), 0);
     EXPECT_FALSE(f.Close());
     EXPECT_FALSE(f.IsOpen());
+    // The system's reason, for a program that says why.
+    EXPECT_EQ(f.failureError(), ENOSPC);
 
     // More than a buffer: the failure shows while writing, and Close still reports it.
     ASSERT_TRUE(f.Create("/DEV/FULL"));
@@ -305,6 +309,7 @@ TEST_F(DosFileTest, CloseReportsBytesThatDidNotReachTheDisk) {
     // The next file starts with a clean record.
     ASSERT_TRUE(f.Create("OK.BIN"));
     EXPECT_FALSE(f.HasFailed());
+    EXPECT_EQ(f.failureError(), 0);
     f.WriteByte(1);
     EXPECT_TRUE(f.Close());
   });
@@ -320,6 +325,7 @@ TEST_F(DosFileTest, UsingAFileTheWrongWayIsAFailure) {
     f.WriteByte('x');  // opened with read-only access
     EXPECT_TRUE(f.HasFailed());
     EXPECT_FALSE(f.Close());
+    EXPECT_EQ(f.failureError(), EBADF);
 
     ASSERT_TRUE(f.Create("OUT"));
     EXPECT_EQ(f.ReadByte(), std::nullopt);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "tests/support/scratch_dir.h"
@@ -86,12 +87,13 @@ TEST_F(SafeWriteTest, EveryFailureReportsAndLeavesTheTargetAndNoTemporary) {
     FileWriter write;
     WriteRefusal why;
     mode_t mode = 0644;  // OLD.ZED's
+    int error = 0;       // the system's reason, where the system refused
   } cases[] = {
       {"a directory where the file should be", "SUB", Text("new"), WriteRefusal::NotAFile},
-      {"a missing directory", "NODIR\\PIC.ZED", Text("new"), WriteRefusal::Failed},
+      {"a missing directory", "NODIR\\PIC.ZED", Text("new"), WriteRefusal::Failed, 0644, ENOENT},
       {"a file standing where a directory should be", "OLD.ZED\\PIC.ZED", Text("new"),
-       WriteRefusal::Failed},
-      {"a write error", "OLD.ZED", WriteBeyondTheSizeLimit, WriteRefusal::Failed},
+       WriteRefusal::Failed, 0644, ENOTDIR},
+      {"a write error", "OLD.ZED", WriteBeyondTheSizeLimit, WriteRefusal::Failed, 0644, EFBIG},
       {"a device", "/dev/full", Text("new"), WriteRefusal::NotAFile},
       {"a read-only file", "OLD.ZED", Text("new"), WriteRefusal::ReadOnly, 0444},
       {"a file without any write permission", "OLD.ZED", Text("new"), WriteRefusal::ReadOnly, 0550},
@@ -104,6 +106,7 @@ TEST_F(SafeWriteTest, EveryFailureReportsAndLeavesTheTargetAndNoTemporary) {
     FileReplacement replacement;
     EXPECT_FALSE(replacement.Write(dir, c.name, c.write));
     EXPECT_EQ(replacement.refusal(), c.why);
+    EXPECT_EQ(replacement.error(), c.error);
     EXPECT_FALSE(replacement.IsPending());
     EXPECT_FALSE(replacement.PutInPlace());
     EXPECT_FALSE(ReplaceFile(dir, c.name, c.write));

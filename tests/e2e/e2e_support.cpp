@@ -471,12 +471,26 @@ bool WindowedProgram::WaitForWindow(Duration timeout) {
         timeout) &&
            Running();
   }
-  const CommandResult r = RunCommand(
-      // The program's name alone, or followed by the picture it works on.
-      {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + options_.title + "( - .*)?$"},
+  // The program's name alone, or followed by the picture it works on; of several programs'
+  // windows of that title (two editors) the one this process made. A window that does not say
+  // whose it is counts as this one's.
+  const std::vector<std::string> search = {"xdotool", "search", "--onlyvisible", "--name",
+                                           "^" + options_.title + "( - .*)?$"};
+  window_ = 0;
+  WaitUntil(
+      [&] {
+        const CommandResult r = RunCommand(search);
+        std::istringstream ids(r.out);
+        for (unsigned long id = 0; r.status == 0 && ids >> id;) {
+          const CommandResult owner = RunCommand({"xdotool", "getwindowpid", std::to_string(id)});
+          if (owner.status != 0 || std::atol(owner.out.c_str()) == pid_) {
+            window_ = id;
+            return true;
+          }
+        }
+        return !Running();
+      },
       timeout);
-  if (r.status != 0) return false;
-  window_ = std::strtoul(r.out.c_str(), nullptr, 10);
   return window_ != 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/x11_desktop.h"
 #include "tests/host_contract/host_contract.h"
 #include "tests/host_contract/probe_layout.h"
 
@@ -32,6 +33,15 @@ TEST(HostContract, TheSdlHostKeepsIt) {
           std::this_thread::sleep_for(std::chrono::milliseconds(400));
           ASSERT_TRUE(probe.CloseWindow());
           break;
+        case contract::UserStep::Kind::Drop: {
+          // A file manager drops where the pointer is: amid the window.
+          const auto g = probe.Geometry();
+          ASSERT_TRUE(g);
+          const e2e::DropOutcome dropped =
+              e2e::DropFiles(g->x + g->width / 2, g->y + g->height / 2, {step.file});
+          ASSERT_EQ(dropped, e2e::DropOutcome::Taken) << e2e::Describe(dropped);
+          break;
+        }
       }
       // The late block must show while the probe still runs.
       if (c.lateBlockShown && step.kind == contract::UserStep::Kind::Key && step.character == 'D') {

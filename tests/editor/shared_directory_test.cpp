@@ -430,7 +430,7 @@ TEST_F(SharedDirectory, ZedconvKeepsTheSameRules) {
     EXPECT_EQ(List(c.where), before) << "nothing new and nothing gone";
     EXPECT_FALSE(Has("home/OUT.ZED"));
     if (c.code == 0) {
-      EXPECT_TRUE(Get("home/profile").starts_with("\x89PNG")) << "the PNG written through";
+      EXPECT_TRUE(Get("home/profile").starts_with(testing_support::kPictureTitle)) << "the picture written through";
     } else {
       EXPECT_EQ(Get("home/profile"), kProfile);
     }

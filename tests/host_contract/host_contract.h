@@ -7,25 +7,29 @@
 // ("beep" lines compared by their first word only: the tone's length is the host's clock).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace contract {
 
 struct UserStep {
-  enum class Kind { Key, Click, Close } kind;
+  enum class Kind { Key, Click, Close, Drop } kind;
   std::string xKey;           // the key's name for xdotool
   std::uint8_t character = 0; // the key as the program reads it: a character, or 0 and
   std::uint8_t scan = 0;      // its scan code
+  std::string file;           // Drop: the file dropped on the window (UTF-8, absolute)
 };
 
 inline UserStep Char(char c) {
-  return {UserStep::Kind::Key, std::string(1, c), static_cast<std::uint8_t>(c), 0};
+  return {UserStep::Kind::Key, std::string(1, c), static_cast<std::uint8_t>(c), 0, {}};
 }
 inline UserStep Function(const char* xKey, std::uint8_t scan) {
-  return {UserStep::Kind::Key, xKey, 0, scan};
+  return {UserStep::Kind::Key, xKey, 0, scan, {}};
 }
-inline UserStep Click() { return {UserStep::Kind::Click, "", 0, 0}; }
-inline UserStep Close() { return {UserStep::Kind::Close, "", 0, 0}; }
+inline UserStep Click() { return {UserStep::Kind::Click, "", 0, 0, {}}; }
+inline UserStep Close() { return {UserStep::Kind::Close, "", 0, 0, {}}; }
+// A file dropped on the window (the probe only reports its name: it need not exist).
+inline UserStep Drop(std::string file) { return {UserStep::Kind::Drop, "", 0, 0, std::move(file)}; }
 
 struct Case {
   const char* name;
@@ -58,6 +62,12 @@ inline std::vector<Case> Cases() {
       {"the screen shows what was drawn after a change",
        {Char('D'), Char('Q')},
        {"key 68", "drawn", "key 81", "bye"}, 3, true},
+      {"a dropped file arrives in its place among the keys, its name as the file system spells it",
+       {Char('a'), Drop("/tmp/zed contract/Дом 1.zed"), Char('b'), Drop("/tmp/a.zed"), Char('Q')},
+       {"key 97", "file /tmp/zed contract/Дом 1.zed", "key 98", "file /tmp/a.zed", "key 81", "bye"}, 3},
+      {"a file dropped while the program waits for a key is kept for later, the key still comes",
+       {Char('W'), Drop("/tmp/b.zed"), Char('c'), Char('Q')},
+       {"key 87", "waiting", "key 99", "file /tmp/b.zed", "key 81", "bye"}, 3},
   };
 }
 

@@ -38,6 +38,7 @@ TEST(HostContract, TheScriptedHostKeepsIt) {
           break;
         case contract::UserStep::Kind::Click: script.Click(1); break;
         case contract::UserStep::Kind::Close: script.CloseWindow(); break;
+        case contract::UserStep::Kind::Drop: script.HandFile(step.file); break;
       }
     }
     pc::HeadlessHost host(script);

@@ -6,6 +6,8 @@
 //   ready                        the blocks are on the screen
 //   key C / key 0 S              a key: its character, or 0 and its scan code
 //   mouse B X Y                  a new state of the mouse driver (buttons, position)
+//   file NAME                    a file handed to the program (dropped on its window), looked
+//                                for at every turn before the mouse and the keys
 //   drawn                        after "D": another block was drawn
 //   waiting                      after "W": another block was drawn and the probe waits for a
 //                                key without polling (the key is then reported as usual)
@@ -16,12 +18,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "pc/command_line.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/graphics_start.h"
+#include "pc/handed_file.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
@@ -83,6 +87,10 @@ void RunInputProbe() {
 
   int buttons = -1, x = -1, y = -1;
   for (;;) {
+    if (const std::optional<std::string> name = TakeHandedFile()) {
+      Report("file " + *name);
+      continue;
+    }
     regs.AX = 3;
     Int33(regs);
     if (regs.BX != buttons || regs.CX != x || regs.DX != y) {

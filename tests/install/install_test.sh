@@ -135,6 +135,25 @@ else
   fail "MIME package missing"
 fi
 
+# zedconv's completions: bash completes its options and the formats of --to; zsh's file is
+# one zsh reads.
+bash_completion="$prefix/share/bash-completion/completions/zedconv"
+if [[ -f "$bash_completion" ]]; then
+  formats=$(bash -c 'source "$1"; COMP_WORDS=(zedconv --to ""); COMP_CWORD=2; _zedconv; echo "${COMPREPLY[*]}"' _ "$bash_completion")
+  [[ $formats == 'png gif bmp pcx zed tmp' ]] || fail "bash completes --to with: $formats"
+  options=$(bash -c 'source "$1"; COMP_WORDS=(zedconv --in); COMP_CWORD=1; _zedconv; echo "${COMPREPLY[*]}"' _ "$bash_completion")
+  [[ $options == '--info' ]] || fail "bash completes --in with: $options"
+else
+  fail "bash completion missing"
+fi
+zsh_completion="$prefix/share/zsh/vendor-completions/_zedconv"
+if [[ -f "$zsh_completion" ]]; then
+  [[ $(head -n 1 "$zsh_completion") == '#compdef zedconv' ]] || fail "_zedconv is no zsh completion"
+  if command -v zsh >/dev/null; then zsh -n "$zsh_completion" || fail "_zedconv is no zsh script"; fi
+else
+  fail "zsh completion missing"
+fi
+
 # The installed programs run from the prefix: zedconv converts there and back.
 if [[ -x "$prefix/bin/zedconv" ]]; then
   printf 'ZEDcells 256 colors picture, ver 2.3\r\n2\r\n1\r\n\005\015' >"$prefix/PIC.ZED"

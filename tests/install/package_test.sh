@@ -76,7 +76,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == zedcells ]] || fail "the package is not called zedcells"
 [[ $(field Version) == "$version" ]] || fail "package version $(field Version), zedconv says $version"
 [[ -z $(field Homepage) ]] || fail "the package names a homepage the project does not have"
-for lib in libsdl2 libpng16 libc6; do
+for lib in libsdl2 libpng16 libgif7 libc6; do
   grep -q "$lib" <<<"$(field Depends)" || fail "Depends lacks $lib: $(field Depends)"
 done
 # The image loaders go into programs that have their toolkits: the package needs none of them.
@@ -104,6 +104,9 @@ tree_report=$(appstreamcli validate-tree --pedantic --no-net "$work/root" 2>&1) 
 for page in ZEDcells ZEDshow zedconv; do
   zcat "$work/root/usr/share/man/man1/$page.1.gz" | head -n 1 | grep -q "\"ZEDcells $version\"" ||
     fail "$page.1 does not name release $version"
+done
+for completion in bash-completion/completions/zedconv zsh/vendor-completions/_zedconv; do
+  [[ -f "$work/root/usr/share/$completion" ]] || fail "the package holds no $completion"
 done
 
 # With a screenshot address given, the AppStream data lists the screenshots and still passes.

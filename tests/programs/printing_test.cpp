@@ -71,7 +71,7 @@ TEST_F(Printing, EveryPrintingOptionFailsWhenItsTextCannotBeWritten) {
             std::string::npos);
   // Where something is said of it, it goes to standard error.
   EXPECT_EQ(Run(ZEDCONV_PATH " --version", "/dev/full").err,
-            "zedconv: standard output cannot be written\n");
+            "zedconv: standard output cannot be written: no space left on device\n");
   EXPECT_EQ(Run(ZEDCELLS_PATH " --recover --list", "/dev/full").err,
             "ZEDcells: the list of recovered pictures could not be written\n");
 }

@@ -1,6 +1,6 @@
-# zedconv.exe under Wine, as a user runs it: the sample picture to a PNG and back, at one pixel
-# a cell and at 6, gives the picture file byte for byte; a missing input is one line on standard
-# error with exit code 1 and no output.
+# zedconv.exe under Wine, as a user runs it: the sample picture to each image format and back,
+# at one pixel a cell and at 6, gives the picture file byte for byte; a missing input is one line
+# on standard error with exit code 1 and no output.
 #   cmake -D RUN=wine_run.sh -D PREFIX=... -D ZEDCONV=zedconv.exe -D SAMPLE=HOUSE.ZED -D WORK=dir -P this
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -14,14 +14,16 @@ function(zedconv expect_code)
   endif()
   set(err "${err}" PARENT_SCOPE)
 endfunction()
-foreach(scale 1 6)
-  zedconv(0 ${sample_name} house${scale}.png --scale ${scale})
-  zedconv(0 house${scale}.png BACK${scale}.ZED --scale ${scale})
-  file(SHA256 ${WORK}/${sample_name} want)
-  file(SHA256 ${WORK}/BACK${scale}.ZED got)
-  if(NOT want STREQUAL got)
-    message(FATAL_ERROR "at scale ${scale} the picture came back other than it went")
-  endif()
+foreach(format png gif bmp pcx)
+  foreach(scale 1 6)
+    zedconv(0 ${sample_name} house${scale}.${format} --scale ${scale})
+    zedconv(0 house${scale}.${format} BACK${scale}.ZED --scale ${scale})
+    file(SHA256 ${WORK}/${sample_name} want)
+    file(SHA256 ${WORK}/BACK${scale}.ZED got)
+    if(NOT want STREQUAL got)
+      message(FATAL_ERROR "${format} at scale ${scale}: the picture came back other than it went")
+    endif()
+  endforeach()
 endforeach()
 file(READ ${WORK}/house6.png png_head LIMIT 8 HEX)
 if(NOT png_head STREQUAL "89504e470d0a1a0a")
@@ -32,4 +34,4 @@ if(NOT err STREQUAL "zedconv: MISSING.ZED: no such file\n" OR EXISTS ${WORK}/out
   message(FATAL_ERROR "a missing input: '${err}'")
 endif()
 file(REMOVE_RECURSE ${WORK})
-message(STATUS "zedconv.exe: both round trips byte for byte")
+message(STATUS "zedconv.exe: every round trip byte for byte")

@@ -32,10 +32,14 @@ class ConvDirTest : public ::testing::Test, public ScratchDirectory {
   }
 };
 
-// A picture file as the editor writes it, spelt out byte by byte: cells row by row.
-inline std::string PictureBytes(int width, int height, const std::vector<std::uint8_t>& cells) {
-  return PictureFile(width, height, {reinterpret_cast<const char*>(cells.data()), cells.size()},
-                     zed::picture::PictureFileHeader);
+// The clipboard file's identification line, as a cut writes it.
+inline constexpr std::string_view kClipboardTitle = "ZEDcells 256 colors picture, ver 2.1";
+
+// A picture file as the editor writes it (or with `title` a clipboard file as a cut writes it),
+// spelt out byte by byte: cells row by row.
+inline std::string PictureBytes(int width, int height, const std::vector<std::uint8_t>& cells,
+                                std::string_view title = kPictureTitle) {
+  return PictureFile(width, height, {reinterpret_cast<const char*>(cells.data()), cells.size()}, title);
 }
 
 // Cells 0, 1, 2, ... 255, 0, 1, ...: every colour once a picture has 256 cells or more.

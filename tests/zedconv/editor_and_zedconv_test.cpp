@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "pc/keyboard.h"
 #include "png/png_reader.h"
 #include "tests/editor/editor_run.h"
 #include "tests/zedconv/with_the_programs.h"
@@ -105,6 +106,37 @@ TEST_F(ZedconvWithTheProgramsTest, ZedconvConvertsThePictureFilesTheEditorLoadsA
             << "cell " << x << "," << y;
     std::filesystem::remove(dir / "pic.png");
   }
+}
+
+// The clipboard file both ways: an image converted to ZEDCELLS.TMP is pasted by F5 (its colour
+// 0 transparent, as a cut's), and a block the editor cut converts to an image and a picture.
+TEST_F(ZedconvWithTheProgramsTest, AnImageIsPastedAndACutBlockConverts) {
+  const std::vector<std::uint8_t> logo = {3, 0, 5, 6, 7, 8};  // 3 x 2
+  Put("logo.png", pc::EncodeIndexedPng(3, 2, pc::DefaultPalette(), [&](int y) { return logo.data() + 3 * y; }));
+  ASSERT_EQ(Conv({"logo.png", "ZEDCELLS.TMP"}), 0);
+  EXPECT_EQ(Get("ZEDCELLS.TMP"), PictureBytes(3, 2, logo, testing_support::kClipboardTitle));
+
+  // Cell 5, 6 painted first: the logo's colour 0 lands there and leaves it as it was.
+  using editor_test::CellCenter;
+  pc::InputScript script;
+  script.MoveTo(CellCenter(5), CellCenter(6)).Click(1);
+  script.MoveTo(CellCenter(4), CellCenter(6)).Extended(pc::scan::F5);
+  // Then the 2 x 2 block whose top-left cell is the logo's, cut.
+  script.Extended(pc::scan::F9).MoveTo(CellCenter(5), CellCenter(7)).Extended(pc::scan::F9);
+  script.Key('e');
+  editor_test::EditorRun edit(std::move(script));
+  edit.machine.workingDirectory() = dir;
+  edit.Run();
+  const std::uint8_t painted = edit.state->PictureGrid[5][6];
+  EXPECT_NE(painted, 0);
+  for (int y = 1; y <= 2; ++y)
+    for (int x = 1; x <= 3; ++x) {
+      const std::uint8_t c = logo[(y - 1) * 3 + (x - 1)];
+      EXPECT_EQ(edit.state->PictureGrid[3 + x][5 + y], c == 0 ? painted : c) << "cell " << 3 + x << "," << 5 + y;
+    }
+  ASSERT_EQ(Conv({"ZEDCELLS.TMP", "block.bmp"}), 0);
+  ASSERT_EQ(Conv({"block.bmp", "BLOCK.ZED"}), 0);
+  EXPECT_EQ(Get("BLOCK.ZED"), PictureBytes(2, 2, {3, painted, 6, 7}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "png/png_reader.h"
 #include "tests/png/crafted_png.h"
 #include "tests/zedconv/conv_dir.h"
+#include "tests/zedconv/image_files.h"
 
 namespace {
 
@@ -50,6 +51,55 @@ std::vector<std::uint8_t> WidestPng() {
       testing_support::PngChunk("IDAT", testing_support::Deflated(row, 64, 1))};
   return testing_support::PngWithChunks(
       testing_support::PngStart(15360, 64, 16, PNG_COLOR_TYPE_RGB_ALPHA), chunks);
+}
+
+// The same widest image in the other formats, and each format's largest claims and smallest
+// bombs: a bitmap and a PCX claiming 100000 and 65535 pixels a side, a GIF screen of 65535, and
+// 3840 x 3840 pixels of one colour run-length and LZW coded into a few hundred KB.
+std::vector<std::uint8_t> WidestRgbRows(bool bgr) {
+  std::vector<std::uint8_t> rows;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 15360; ++x) {
+      const pc::Rgb c = pc::DefaultPalette()[WidestBlockIndex(x / 64)];
+      rows.insert(rows.end(), bgr ? std::initializer_list<std::uint8_t>{c.b, c.g, c.r} : std::initializer_list<std::uint8_t>{c.r, c.g, c.b});
+    }
+  return rows;
+}
+
+std::vector<std::uint8_t> WidestBmp() {
+  return testing_support::MakeBmp({40, 15360, 64, 1, 24, 0, 0, {}, {}, WidestRgbRows(true), 0});
+}
+
+std::vector<std::uint8_t> WidestPcx() {
+  const std::vector<std::uint8_t> rgb = WidestRgbRows(false);
+  std::vector<std::uint8_t> lines;
+  for (int y = 0; y < 64; ++y)
+    for (int plane = 0; plane < 3; ++plane)
+      for (int x = 0; x < 15360; ++x) lines.push_back(rgb[(static_cast<std::size_t>(y) * 15360 + x) * 3 + plane]);
+  return testing_support::MakePcx({15360, 64, 3, 8, 15360, true, lines, false, {}});
+}
+
+std::vector<std::uint8_t> WidestGif() {
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 15360; ++x) pixels.push_back(WidestBlockIndex(x / 64));
+  return testing_support::MakeGif(15360, 64, testing_support::ProgramPalette(), 0,
+                                  {{0, 0, 15360, 64, false, {}, -1, pixels}});
+}
+
+std::vector<std::uint8_t> BmpRleBomb() {
+  std::vector<std::uint8_t> coded;
+  for (int y = 0; y < 3840; ++y) {
+    for (int x = 0; x < 3840; x += 240) coded.insert(coded.end(), {240, 44});
+    coded.insert(coded.end(), {0, 0});
+  }
+  coded.insert(coded.end(), {0, 1});
+  return testing_support::MakeBmp({40, 3840, 3840, 1, 8, 1, 0, testing_support::ProgramPalette(), {}, coded, 0});
+}
+
+std::vector<std::uint8_t> GifBomb() {
+  return testing_support::MakeGif(3840, 3840, testing_support::ProgramPalette(), 0,
+                                  {{0, 0, 3840, 3840, false, {}, -1, std::vector<std::uint8_t>(3840 * 3840, 44)}});
 }
 
 std::vector<std::uint8_t> WidestCells() {
@@ -123,6 +173,16 @@ TEST_F(ZedconvProgramTest, EveryInputIsConvertedOrRefusedWithin64MB) {
   Sparse("SPARSE.ZED", PictureBytes(40, 40, {}), std::uintmax_t{3} << 30);
   Sparse("LINE.ZED", "x", std::uintmax_t{100} << 30);
   Sparse("padded.png", Get("wide.png"), std::uintmax_t{5} << 30);
+  Put("wide.bmp", WidestBmp());
+  Put("wide.pcx", WidestPcx());
+  Put("wide.gif", WidestGif());
+  Put("bomb.bmp", BmpRleBomb());
+  Put("bomb.gif", GifBomb());
+  ASSERT_LT(Get("bomb.bmp").size() + Get("bomb.gif").size(), 500'000u);
+  Put("huge.bmp", testing_support::MakeBmp({40, 100000, 100000, 1, 24, 0, 0, {}, {}, {1, 2, 3, 0}, 0}));
+  Put("huge.pcx", testing_support::MakePcx({65535, 65535, 3, 8, 65535, true, {1, 2, 3}, false, {}}));
+  Put("huge.gif", testing_support::MakeGif(65535, 65535, testing_support::ProgramPalette(), 0,
+                                           {{0, 0, 1, 1, false, {}, -1, {1}}}));
 
   const struct {
     std::string args;
@@ -139,7 +199,21 @@ TEST_F(ZedconvProgramTest, EveryInputIsConvertedOrRefusedWithin64MB) {
       {"NOISE.ZED noise.png --scale 64", 0, ""},
       {"noise.png BACK.ZED --scale 64", 0, ""},
       {"SPARSE.ZED sparse.png", 0, ""},
-      {"LINE.ZED line.png", 1, "zedconv: LINE.ZED: neither a PNG nor a picture the editor can load (a line runs past 64 KiB)\n"},
+      {"huge.bmp OUT.ZED --scale 64", 1, "zedconv: huge.bmp: the image is 100000 x 100000 pixels; a picture has at most 240 x 240 cells\n"},
+      {"huge.pcx OUT.ZED --scale 64", 1, "zedconv: huge.pcx: the image is 65535 x 65535 pixels; a picture has at most 240 x 240 cells\n"},
+      {"huge.gif OUT.ZED --scale 64", 1, "zedconv: huge.gif: the image is 65535 x 65535 pixels; a picture has at most 240 x 240 cells\n"},
+      {"wide.bmp WIDEBMP.ZED --scale 64", 0, ""},
+      {"wide.pcx WIDEPCX.ZED --scale 64", 0, ""},
+      {"wide.gif WIDEGIF.ZED --scale 64", 0, ""},
+      {"bomb.bmp BOMBBMP.ZED -q", 0, ""},
+      {"bomb.gif BOMBGIF.ZED -q", 0, ""},
+      {"NOISE.ZED noise.gif --scale 64", 0, ""},
+      {"noise.gif BACKGIF.ZED --scale 64", 0, ""},
+      {"NOISE.ZED noise.pcx --scale 64", 0, ""},
+      {"noise.pcx BACKPCX.ZED --scale 64", 0, ""},
+      {"NOISE.ZED noise.bmp --scale 40", 0, ""},
+      {"noise.bmp BACKBMP.ZED --scale 40", 0, ""},
+      {"LINE.ZED line.png", 1, "zedconv: LINE.ZED: neither an image nor a picture the editor can load (a line runs past 64 KiB)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -155,6 +229,14 @@ TEST_F(ZedconvProgramTest, EveryInputIsConvertedOrRefusedWithin64MB) {
   EXPECT_EQ(Get("WIDE.ZED"), PictureBytes(240, 1, WidestCells()));
   EXPECT_EQ(Get("PADDED.ZED"), Get("WIDE.ZED"));
   EXPECT_EQ(Get("BACK.ZED"), Get("NOISE.ZED"));
+  for (const std::string format : {"BMP", "PCX", "GIF"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Get("WIDE" + format + ".ZED"), Get("WIDE.ZED"));
+    EXPECT_EQ(Get("BACK" + format + ".ZED"), Get("NOISE.ZED"));
+  }
+  for (const std::string format : {"BMP", "GIF"})
+    EXPECT_EQ(Get("BOMB" + format + ".ZED"), PictureBytes(240, 240, std::vector<std::uint8_t>(240 * 240, 44)));
+  EXPECT_GT(std::filesystem::file_size(dir / "noise.bmp"), std::uintmax_t{64'000'000}) << "written as it was made";
   const pc::PngReadResult sparse = pc::DecodePng(GetBytes("sparse.png"), 240, 240);
   EXPECT_EQ(sparse.image.width, 40);
   EXPECT_EQ(sparse.image.indices, std::vector<std::uint8_t>(40 * 40));
@@ -168,6 +250,7 @@ TEST_F(ZedconvProgramTest, RunningOutOfMemoryIsOneLineAndExitStatus1) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers reserve far more address space than any bound";
   Put("NOISE.ZED", NoisePicture());
   Put("wide.png", WidestPng());
+  Put("wide.gif", WidestGif());
   const std::set<std::string> before = List();
   int least = 0;
   for (int kib = 2000; kib <= 32000 && least == 0; kib += 250)
@@ -176,7 +259,9 @@ TEST_F(ZedconvProgramTest, RunningOutOfMemoryIsOneLineAndExitStatus1) {
   const struct {
     std::string args, output, input;
   } conversions[] = {{"NOISE.ZED noise.png --scale 16", "noise.png", "NOISE.ZED"},
-                     {"wide.png WIDE.ZED --scale 64", "WIDE.ZED", "wide.png"}};
+                     {"wide.png WIDE.ZED --scale 64", "WIDE.ZED", "wide.png"},
+                     {"NOISE.ZED noise.gif --scale 16", "noise.gif", "NOISE.ZED"},
+                     {"wide.gif WIDE.ZED --scale 64", "WIDE.ZED", "wide.gif"}};
   for (const auto& c : conversions) {
     SCOPED_TRACE(c.args);
     ASSERT_EQ(Shell(c.args).code, 0);

@@ -8,6 +8,9 @@
 #include "png/png_reader.h"
 #include "tests/png/make_png.h"
 #include "tests/zedconv/conv_dir.h"
+#ifndef _WIN32
+#include "tests/support/other_user.h"
+#endif
 #include "zedconv/conv_options.h"
 
 namespace {
@@ -189,6 +192,47 @@ TEST_F(ZedconvTest, ForeignColoursTakeTheNearestIndexAndTransparencyBecomesZero)
   }
 }
 
+// How many of an image's colours were not the palette's is said in a note; --quiet keeps
+// notes back (warnings still come), and an image of palette colours alone gets none.
+TEST_F(ZedconvTest, ANoteSaysHowManyColoursTookTheNearestOne) {
+  const auto& pal = pc::DefaultPalette();
+  PngLayout rgb{5, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {},
+                {250, 80, 90, 250, 80, 90, 1, 2, 3, pal[7].r, pal[7].g, pal[7].b, 200, 100, 50}};
+  Put("photo.png", MakePng(rgb));
+  ConvRun r = Conv({"photo.png", "PHOTO.ZED"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "zedconv: photo.png: note: 3 colours are none of the palette's and took the nearest "
+                   "palette colours\n");
+  r = Conv({"photo.png", "PHOTO.ZED", "-q"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  PngLayout own{2, 1, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {pal[9].r, pal[9].g, pal[9].b, pal[250].r, pal[250].g, pal[250].b}};
+  Put("own.png", MakePng(own));
+  EXPECT_EQ(Conv({"own.png", "OWN.ZED"}).err, "");
+  Put("SHORT.ZED", PictureBytes(2, 1, {3}));
+  r = Conv({"SHORT.ZED", "short.gif", "--quiet"});
+  EXPECT_EQ(r.err, "zedconv: SHORT.ZED: warning: the file holds 1 of 2 cells; the others get colour 26, as in "
+                   "the programs\n");
+}
+
+#ifndef _WIN32
+// A write the system refuses says what the system said.
+TEST_F(ZedconvTest, AnOutputThatCannotBeWrittenSaysWhy) {
+  if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "only root can run zedconv as an ordinary user";
+  Put("GOOD.ZED", PictureBytes(2, 1, {5, 13}));
+  std::filesystem::create_directory(dir / "locked");
+  std::filesystem::permissions(dir / "locked", std::filesystem::perms(0555));
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  const std::optional<std::string> err = testing_support::RunAsUser(testing_support::kVictimUid, [&] {
+    const ConvRun r = Conv({"GOOD.ZED", "locked/out.png"});
+    return std::to_string(r.code) + " " + r.err;
+  });
+  ASSERT_TRUE(err) << "an ordinary user cannot reach " << dir;
+  EXPECT_EQ(*err, "1 zedconv: locked/out.png: cannot be written: permission denied\n");
+  EXPECT_FALSE(Has("locked/out.png"));
+}
+#endif
+
 TEST_F(ZedconvTest, AnIndexedPngInTheProgramsPaletteKeepsIndicesThatShareAColour) {
   // 248..255 are all black: read as colours they would all become 0.
   PngLayout s{8, 1, PNG_COLOR_TYPE_PALETTE, 8, false,
@@ -235,7 +279,7 @@ TEST_F(ZedconvTest, HelpPrintsTheUsage) {
   for (const char* flag : {"--help", "-h"}) {
     const ConvRun r = Conv({"x", flag});
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.out.starts_with("usage: zedconv PICTURE.ZED OUT.png [--scale N]\n")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("usage: zedconv IN OUT [--scale N]")) << r.out;
     EXPECT_EQ(r.err, "");
   }
 }
@@ -254,7 +298,7 @@ TEST_F(ZedconvTest, VersionPrintsTheReleaseAndConvertsNothing) {
       {{"GOOD.ZED", "out.png", "--version"}, 0, version},
       {{"--version", "--scale", "9"}, 0, version},
       {{"--version", "-h"}, 0, std::string(zed::conv::UsageText())},
-      {{"GOOD.ZED", "--", "--version"}, 0, ""},
+      {{"GOOD.ZED", "--", "--version.png"}, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -263,9 +307,9 @@ TEST_F(ZedconvTest, VersionPrintsTheReleaseAndConvertsNothing) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
   }
-  // Only the last case converts: GOOD.ZED into a PNG named "--version".
+  // Only the last case converts: GOOD.ZED into a PNG named "--version.png".
   EXPECT_FALSE(Has("out.png"));
-  EXPECT_TRUE(Has("--version"));
+  EXPECT_TRUE(Has("--version.png"));
 }
 
 struct Refusal {
@@ -277,8 +321,9 @@ struct Refusal {
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 // Each case starts from a directory holding GOOD.ZED (2 x 1), good.png (3 x 2), wide.png
-// (241 x 1), tall.png (1 x 241), huge.png (3842 x 2), a directory DIR, the read-only RO.ZED and
-// the files put below.
+// (241 x 1), tall.png (1 x 241), huge.png (3842 x 2), the directories DIR and DIR.PNG, the
+// read-only RO.ZED, a link full.png to the device /dev/full (not on Windows) and the files put
+// below.
 class ZedconvRefusalTest : public ConvDirTest, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
@@ -297,6 +342,10 @@ TEST_P(ZedconvRefusalTest, SaysWhyInOneLineAndWritesNothing) {
   damaged.erase(damaged.end() - 30, damaged.end());
   Put("damaged.png", damaged);
   std::filesystem::create_directory(dir / "DIR");
+  std::filesystem::create_directory(dir / "DIR.PNG");
+#ifndef _WIN32
+  std::filesystem::create_symlink("/dev/full", dir / "full.png");
+#endif
   Put("KEEP.ZED", "old");
   Put("RO.ZED", "read-only");
   std::filesystem::permissions(dir / "RO.ZED", std::filesystem::perms(0444));
@@ -316,15 +365,15 @@ const Refusal kRefusals[] = {
     {"MissingInput", {"NONE.ZED", "out.png"}, 1, "zedconv: NONE.ZED: no such file"},
     {"InputIsADirectory", {"DIR", "out.png"}, 1, "zedconv: DIR: is a directory"},
     {"WidthZero", {"ZERO.ZED", "out.png"}, 1,
-     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: ZERO.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"WidthAbove32767", {"HUGE.ZED", "out.png"}, 1,
-     "zedconv: HUGE.ZED: neither a PNG nor a picture the editor can load (its width is 32768, not 1 to 32767)"},
+     "zedconv: HUGE.ZED: neither an image nor a picture the editor can load (its width is 32768, not 1 to 32767)"},
     {"HeightNegative", {"NEG.ZED", "out.png"}, 1,
-     "zedconv: NEG.ZED: neither a PNG nor a picture the editor can load (its height is -2, not 1 to 32767)"},
+     "zedconv: NEG.ZED: neither an image nor a picture the editor can load (its height is -2, not 1 to 32767)"},
     {"WidthNotANumber", {"TEXT.ZED", "out.png"}, 1,
-     "zedconv: TEXT.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: TEXT.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"EmptyFile", {"EMPTY.ZED", "out.png"}, 1,
-     "zedconv: EMPTY.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: EMPTY.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"PngTooWide", {"wide.png", "OUT.ZED"}, 1,
      "zedconv: wide.png: the image is 241 x 1 pixels; a picture has at most 240 x 240 cells"},
     {"PngTooTall", {"tall.png", "OUT.ZED"}, 1,
@@ -333,26 +382,32 @@ const Refusal kRefusals[] = {
      "zedconv: huge.png: the image is 3842 x 2 pixels; a picture has at most 240 x 240 cells"},
     {"DamagedPng", {"damaged.png", "OUT.ZED"}, 1,
      "zedconv: damaged.png: not a readable PNG (the file ends early)"},
-    {"OutputIsADirectory", {"GOOD.ZED", "DIR"}, 1, "zedconv: DIR: is a directory"},
+    {"OutputIsADirectory", {"GOOD.ZED", "dir.png"}, 1, "zedconv: dir.png: is a directory"},
     {"OutputDirectoryMissing", {"good.png", "NODIR/OUT.ZED"}, 1,
      "zedconv: NODIR/OUT.ZED: no such directory"},
 #ifdef _WIN32
-    {"OutputIsADevice", {"GOOD.ZED", "NUL"}, 1, "zedconv: NUL: not a regular file"},
+    {"OutputIsADevice", {"GOOD.ZED", "NUL.png"}, 1, "zedconv: NUL.png: not a regular file"},
 #else
-    {"OutputIsADevice", {"GOOD.ZED", "/dev/full"}, 1, "zedconv: /dev/full: not a regular file"},
+    {"OutputIsADevice", {"GOOD.ZED", "full.png"}, 1, "zedconv: full.png: not a regular file"},
 #endif
     {"OutputIsReadOnly", {"GOOD.ZED", "ro.zed"}, 1,
      "zedconv: ro.zed: is read-only; it stays as it was"},
     {"OutputIsTheInput", {"GOOD.ZED", "good.zed"}, 1,
      "zedconv: good.zed: is the input file; give the output another name"},
     {"BadInputKeepsOutput", {"ZERO.ZED", "KEEP.ZED"}, 1,
-     "zedconv: ZERO.ZED: neither a PNG nor a picture the editor can load (its width is 0, not 1 to 32767)"},
+     "zedconv: ZERO.ZED: neither an image nor a picture the editor can load (its width is 0, not 1 to 32767)"},
     {"NoArguments", {}, 2,
      "zedconv: give an input and an output file (zedconv --help shows how)"},
     {"OneName", {"GOOD.ZED"}, 2,
      "zedconv: give an input and an output file (zedconv --help shows how)"},
     {"ThreeNames", {"GOOD.ZED", "a.png", "b.png"}, 2,
      "zedconv: give an input and an output file (zedconv --help shows how)"},
+    {"UnknownOutputExtension", {"GOOD.ZED", "out.txt"}, 2,
+     "zedconv: out.txt: an output's name ends in .png, .gif, .bmp, .pcx, .zed (a picture) or .tmp (a clipboard "
+     "block) (zedconv --help shows how)"},
+    {"OutputWithoutExtension", {"good.png", "OUT"}, 2,
+     "zedconv: OUT: an output's name ends in .png, .gif, .bmp, .pcx, .zed (a picture) or .tmp (a clipboard "
+     "block) (zedconv --help shows how)"},
     {"UnknownOption", {"-x", "GOOD.ZED", "a.png"}, 2,
      "zedconv: unknown option -x (zedconv --help shows how)"},
     {"ScaleMissing", {"GOOD.ZED", "a.png", "--scale"}, 2,

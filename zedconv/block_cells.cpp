@@ -1,5 +1,6 @@
-#include "zedconv/png_to_cells.h"
+#include "zedconv/block_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -8,9 +9,14 @@
 namespace zed::conv {
 namespace {
 
+bool SameColour(pc::Rgb a, pc::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// Whether a colour from elsewhere is one of the palette's own.
+bool InPalette(pc::Rgb c, std::uint8_t nearest) { return SameColour(pc::DefaultPalette()[nearest], c); }
+
 // What each index of an indexed image becomes. Indices the file's palette does not have (a
-// damaged file that libpng let through) become 0 like transparency.
-std::array<std::uint8_t, 256> IndexMap(const pc::PngImage& image) {
+// damaged file that let them through) become 0 like transparency.
+std::array<std::uint8_t, 256> IndexMap(const ImageHeader& image) {
   std::array<std::uint8_t, 256> map{};
   const bool keep = IsProgramPalette(image.palette);
   for (std::size_t i = 0; i < image.palette.size() && i < 256; ++i) {
@@ -41,7 +47,7 @@ BlockCells::BlockCells(int scale, int columns, int rows, int pixelBytes)
       value_(new std::uint32_t[static_cast<std::size_t>(columns) * rows]),
       state_(scale == 1 ? 0 : static_cast<std::size_t>(columns) * rows, kUnseen) {}
 
-void BlockCells::Take(const pc::PngRow& row) {
+void BlockCells::Take(const ImageRow& row) {
   if (pixelBytes_ == 1) {
     TakeAs<1>(row);
   } else {
@@ -50,7 +56,7 @@ void BlockCells::Take(const pc::PngRow& row) {
 }
 
 template <int kBytes>
-void BlockCells::TakeAs(const pc::PngRow& row) {
+void BlockCells::TakeAs(const ImageRow& row) {
   const std::size_t first = static_cast<std::size_t>(row.y / scale_) * columns_;
   const std::uint8_t* p = row.pixels;
   if (scale_ == 1) {  // each pixel its own cell, one colour as it comes once
@@ -81,22 +87,40 @@ std::optional<BlockPosition> BlockCells::FirstMixedBlock() const {
   return std::nullopt;
 }
 
-void BlockCells::ToCells(const pc::PngImage& image, picture::CellGrid& grid) const {
+int BlockCells::ToCells(const ImageHeader& image, picture::CellGrid& grid) const {
   const std::uint32_t* v = value_.get();
   if (image.indexed) {
     const std::array<std::uint8_t, 256> map = IndexMap(image);
-    for (int y = 1; y <= rows_; ++y)
-      for (int x = 1; x <= columns_; ++x) grid[x][y] = map[*v++ & 0xFF];
-    return;
+    std::array<bool, 256> used{};
+    for (int y = 1; y <= rows_; ++y) {
+      for (int x = 1; x <= columns_; ++x, ++v) {
+        grid[x][y] = map[*v & 0xFF];
+        used[*v & 0xFF] = true;
+      }
+    }
+    if (IsProgramPalette(image.palette)) return 0;
+    std::vector<std::uint32_t> mapped;
+    for (std::size_t i = 0; i < image.palette.size() && i < 256; ++i) {
+      const pc::Rgb c = image.palette[i];
+      if (used[i] && image.paletteAlpha[i] != 0 && !InPalette(c, map[i]))
+        mapped.push_back(std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b);
+    }
+    std::sort(mapped.begin(), mapped.end());
+    return static_cast<int>(std::unique(mapped.begin(), mapped.end()) - mapped.begin());
   }
   NearestColorFinder nearest;
+  std::vector<std::uint32_t> mapped;
   for (int y = 1; y <= rows_; ++y) {
     for (int x = 1; x <= columns_; ++x, ++v) {
       const pc::Rgb rgb{static_cast<std::uint8_t>(*v), static_cast<std::uint8_t>(*v >> 8),
                         static_cast<std::uint8_t>(*v >> 16)};
-      grid[x][y] = (*v >> 24) == 0 ? 0 : nearest(rgb);
+      const bool opaque = (*v >> 24) != 0;
+      grid[x][y] = opaque ? nearest(rgb) : 0;
+      if (opaque && !InPalette(rgb, grid[x][y])) mapped.push_back(*v & 0xFFFFFF);
     }
   }
+  std::sort(mapped.begin(), mapped.end());
+  return static_cast<int>(std::unique(mapped.begin(), mapped.end()) - mapped.begin());
 }
 
 }  // namespace zed::conv

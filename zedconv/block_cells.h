@@ -1,13 +1,13 @@
 #pragma once
-// A PNG's pixels as picture cells, gathered row by row as they are decoded: only the cells are
-// kept, never the image.
+// An image's pixels as picture cells, gathered row by row as they are decoded: only the cells
+// are kept, never the image.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "picture/picture_model.h"
-#include "png/png_reader.h"
+#include "zedconv/image_reader.h"
 
 namespace zed::conv {
 
@@ -23,7 +23,7 @@ class BlockCells {
   BlockCells(int scale, int columns, int rows, int pixelBytes);
 
   // One decoded row; its pixels must lie inside the blocks.
-  void Take(const pc::PngRow& row);
+  void Take(const ImageRow& row);
 
   int scale() const { return scale_; }
   int columns() const { return columns_; }
@@ -35,13 +35,14 @@ class BlockCells {
 
   // Fills grid[1..columns][1..rows] with the blocks' colours (at most 240 x 240): an indexed
   // image in the programs' palette keeps its indices, every other image takes the nearest
-  // palette colour; a fully transparent pixel becomes 0.
-  void ToCells(const pc::PngImage& image, picture::CellGrid& grid) const;
+  // palette colour; a fully transparent pixel becomes 0. The count of the image's colours
+  // (among its opaque blocks) that are none of the palette's and took the nearest one.
+  int ToCells(const ImageHeader& image, picture::CellGrid& grid) const;
 
  private:
   enum : std::uint8_t { kUnseen, kOneColour, kMixed };
   template <int kBytes>
-  void TakeAs(const pc::PngRow& row);
+  void TakeAs(const ImageRow& row);
 
   int scale_, columns_, rows_, pixelBytes_;
   std::unique_ptr<std::uint32_t[]> value_;
