@@ -350,8 +350,9 @@ def check_web(site, report, runs):
                 report.missing(name, "no web build (make web, then --web build-web/site)")
         return
     for script, names in scripts.items():
-        # The phone's throttled rounds take four times as long: a third of the desktop's rounds.
-        rounds = runs if script == "web_page.mjs" else max(3, runs // 3)
+        # The phone's throttled rounds take four times as long: about half the desktop's rounds,
+        # still enough for its wider spread to leave a steady median.
+        rounds = runs if script == "web_page.mjs" else max(3, runs // 2 | 1)
         run = subprocess.run(["node", os.path.join(HERE, script), site], capture_output=True, text=True,
                              env={**os.environ, "ZED_BENCH_ROUNDS": str(rounds)})
         out = run.stdout
@@ -377,7 +378,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
     parser.add_argument("--web", help="the web build's site, for the page's figures")
-    parser.add_argument("--runs", type=int, default=9, help="alternating runs of each start")
+    parser.add_argument("--runs", type=int, default=15, help="alternating runs of each start")
     # A page's first frame comes with one of the display's frames, 16.7 ms apart, so each round
     # lands on one of two or three values: more rounds than the desktop's for a steady median.
     parser.add_argument("--web-runs", type=int, default=21,
