@@ -29,12 +29,8 @@ class ComposeCacheWindow : public ::testing::Test, public testing_support::Scrat
 
   void SetUp() override {
     if (!testing_support::CanSwitchUsers()) GTEST_SKIP() << "Xlib keeps no compose cache for root";
-    if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is needed to change users";
-    fs::permissions(dir, fs::perms(0755));
-    if (!testing_support::UserCanReach(kVictimUid, dir, X_OK))
-      GTEST_SKIP() << "an ordinary user cannot reach " << dir << " (a private TMPDIR?)";
-    fs::create_directory(dir / "bin");
-    program_ = testing_support::CopyForUser(ZEDCELLS_PATH, dir / "bin").string();
+    if (const auto why = testing_support::ProgramForUser(kVictimUid, dir, ZEDCELLS_PATH, kSetpriv, program_))
+      GTEST_SKIP() << *why;
     fs::create_directory(dir / "home");
     ASSERT_EQ(::chown((dir / "home").c_str(), kVictimUid, kVictimUid), 0);
   }
