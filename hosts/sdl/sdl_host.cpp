@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "codepage/codepage.h"
 #include "hosts/sdl/desktop_notification.h"
@@ -612,9 +613,32 @@ void SdlHost::ProgramUsesMouse() {
   SyncCapture();
 }
 
+namespace {
+
+// SDL forgets the mouse motions still queued whenever relative mode changes. They are the
+// user's (a drag begun while the program was busy, right after the click that took the mouse), so
+// they are taken out first and put back after, in their order.
+template <typename Change>
+void KeepingQueuedEvents(Change change) {
+  std::vector<SDL_Event> queued;
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) queued.push_back(e);
+  change();
+  if (!queued.empty()) {
+    SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_ADDEVENT, 0, 0);
+  }
+}
+
+}  // namespace
+
 void SdlHost::SyncCapture() {
   const bool want = window_ != nullptr && mouse_.captured();
   if (want == relativeMode_) return;
+  KeepingQueuedEvents([&] { SetRelativeMode(want); });
+  relativeMode_ = want;
+}
+
+void SdlHost::SetRelativeMode(bool want) {
   if (want) {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
       // No raw motion here: let SDL keep the pointer in the window by warping it instead.
@@ -624,7 +648,6 @@ void SdlHost::SyncCapture() {
   } else {
     SDL_SetRelativeMouseMode(SDL_FALSE);
   }
-  relativeMode_ = want;
 }
 
 // --- time and sound -------------------------------------------------------------------------

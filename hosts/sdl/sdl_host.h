@@ -58,6 +58,7 @@ class SdlHost : public Host {
   void HandleWindowEvent(const SDL_Event& e, InputQueue& input);
   void DoHostAction(HostAction action, InputQueue& input);
   void SyncCapture();
+  void SetRelativeMode(bool on);
   double MotionScale() const;
   void WaitForEvents(std::uint32_t timeoutMs, InputQueue& input);
   bool TakeEvents(InputQueue& input);

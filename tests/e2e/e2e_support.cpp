@@ -574,8 +574,24 @@ bool WindowedProgram::Capture() {
     return false;
   }
   if (!Click(1)) return false;
+  // The program takes the mouse as it reads the click: a move sent before then would reach it as
+  // a pointer still the desktop's, and be lost. Under load that can be well after the click.
+  if (!OnWeston() && !WaitForPointerGrab()) return false;
   std::this_thread::sleep_for(kSettle);
   return true;
+}
+
+bool WindowedProgram::WaitForPointerGrab() {
+  const auto deadline = Clock::now() + kDefaultTimeout;
+  for (;;) {
+    const std::optional<bool> grabbed = PointerGrabbedElsewhere();
+    if (!grabbed || *grabbed) return true;  // no display of our own to ask: nothing to wait for
+    if (Clock::now() >= deadline) {
+      std::fprintf(stderr, "the program never took the mouse after the click into its window\n");
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 bool WindowedProgram::Key(std::string_view keys) {

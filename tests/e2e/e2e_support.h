@@ -165,7 +165,7 @@ class WindowedProgram {
   bool Focus();
   // Focus, hand the mouse back to the desktop (Ctrl+F10), put the pointer over the window and
   // click into it: the click captures the mouse and the program does not see it. Returns once
-  // the program has had time to take the mouse.
+  // the program has taken the mouse (on X11: holds the pointer grab).
   bool Capture();
 
   // xdotool key names, e.g. "Return", "F10", "ctrl+F10", "a"; several separated by spaces.
@@ -203,6 +203,7 @@ class WindowedProgram {
  private:
   void Drain();
   bool Xdotool(std::vector<std::string> args);
+  bool WaitForPointerGrab();
   std::optional<WindowGeometry> ToplevelIn(const std::vector<CompositorView>& views) const;
 
   Options options_;

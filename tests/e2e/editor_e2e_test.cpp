@@ -1,6 +1,7 @@
 // The built ZEDcells in a real window: painted cells, the colour keys and the exit, as a user
 // makes them with the mouse and the keyboard.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -326,9 +327,15 @@ TEST_F(EditorWindow, CtrlZAndCtrlYTakeBackNewAndAStrokeAndBringThemAgain) {
   ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
   ASSERT_TRUE(program_->Capture());
   // One stroke from cell 5, 5 over to 7, 5 and down to 7, 7 (cell n's interior is 19n-18..19n-1).
+  // Each leg is seen painted before the next: moves the program has not yet polled add up, as a
+  // mouse driver's do, and would cut the corner.
   ASSERT_TRUE(program_->MoveBy(44, 44));
   ASSERT_TRUE(program_->Press(1));
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 85, 85, 1); }))
+      << "the press did not paint cell 5, 5";
   ASSERT_TRUE(program_->MoveBy(20, 0));
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 123, 85, 1); }))
+      << "the stroke did not reach cell 7, 5";
   ASSERT_TRUE(program_->MoveBy(0, 20));
   ASSERT_TRUE(program_->Release(1));
   const auto painted = [&](const Screenshot& s) {
@@ -352,6 +359,29 @@ TEST_F(EditorWindow, CtrlZAndCtrlYTakeBackNewAndAStrokeAndBringThemAgain) {
   ASSERT_TRUE(redone) << "Ctrl+Y did not bring the stroke again";
   EXPECT_TRUE(Shows(*redone, 811, 185, 1));  // cell 5, 5 in the preview at scale 6
 
+  ASSERT_TRUE(program_->Key("e"));
+  EXPECT_EQ(program_->WaitForExit(), 0);
+}
+
+// A program busy when the user clicks into its window (held here with SIGSTOP) reads that click
+// and the drag right behind it together: taking the mouse must not drop the motions already
+// waiting, or the stroke starts at the wrong cell.
+TEST_F(EditorWindow, ADragRightAfterTheCapturingClickOfABusyProgramStartsWhereTheUserMoved) {
+  Start();
+  ASSERT_TRUE(program_->WaitForScreen([&](const Screenshot& s) { return ShowsStartScreen(s); }));
+  ASSERT_TRUE(program_->Capture());
+  ASSERT_TRUE(program_->Key("ctrl+F10"));  // the desktop's again, then one click takes it back
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(program_->pid(), SIGSTOP), 0);
+  ASSERT_TRUE(program_->Click(1));
+  ASSERT_TRUE(program_->MoveBy(44, 44));
+  ASSERT_TRUE(program_->Click(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(program_->pid(), SIGCONT), 0);
+  const auto shot = program_->WaitForScreen([&](const Screenshot& s) { return Shows(s, 85, 85, 1); });
+  ASSERT_TRUE(shot) << "cell 5, 5 is " << Seen(*Screenshot::Take(), 85, 85) << ", cell 1, 1 is "
+                    << Seen(*Screenshot::Take(), 9, 9);
+  EXPECT_TRUE(Shows(*shot, 9, 9, 0)) << "the click also painted where the mouse was before";
   ASSERT_TRUE(program_->Key("e"));
   EXPECT_EQ(program_->WaitForExit(), 0);
 }
