@@ -274,21 +274,24 @@ describe('a start while the storage is slow', () => {
 });
 
 describe('the start', () => {
-  test('before its first frame the page asks the server for the program\'s script and WebAssembly alone, once each', async () => {
+  test('before its first frame the page asks the server for the program\'s script and WebAssembly alone, once each; its other scripts after it', async () => {
     const b = await openBrowser();
     try {
       const asked = [];
-      let drawn = false;
       b.page.on('request', (r) => {
         // The icons and the manifest are the browser's own, asked for beside the start.
         const where = new URL(r.url()).pathname;
-        if (drawn || r.resourceType() === 'manifest' || where.startsWith('/icons/')) return;
-        asked.push(where);
+        if (r.resourceType() === 'manifest' || where.startsWith('/icons/')) return;
+        // When the browser sent it (ms since 1970), as the page's clock has the frame.
+        asked.push({where, at: r.timing().startTime > 0 ? r.timing().startTime : Date.now()});
       });
       await b.page.goto(b.url);
-      await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
-      drawn = true;
-      assert.deepEqual(asked.sort(), ['/', '/zedcells.js', '/zedcells.wasm']);
+      await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+                                         ZedPage.filesReady());
+      const frameAt = await b.page.evaluate(() => performance.timeOrigin + Module.zedStats.firstFrameMs);
+      const before = asked.filter((r) => r.at < frameAt).map((r) => r.where).sort();
+      assert.deepEqual(before, ['/', '/zedcells.js', '/zedcells.wasm']);
+      assert.ok(asked.some((r) => r.where === '/zed_page_later.js' && r.at >= frameAt), JSON.stringify(asked));
       const diff = await compareCanvas(b.page, desktopScreen([]));
       assert.equal(diff.differing, 0, JSON.stringify(diff));
     } finally {
