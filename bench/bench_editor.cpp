@@ -19,31 +19,41 @@
 
 namespace {
 
-using bench_support::OnLargestPicture;
-
 constexpr std::size_t kEditAreaBytes = 768 * 768;
 
-// Times `draw` and a memset of the edit area alternately and reports both and their ratio.
+// Times `draw` on a picture of `width` x `height` cells and a memset of the edit area
+// alternately and reports both and their ratio.
 template <typename Draw>
-void AgainstMemset(benchmark::State& state, Draw draw) {
-  OnLargestPicture([&](pc::Machine& m, zed::editor::EditorState& s) {
+void AgainstMemset(benchmark::State& state, int width, int height, Draw draw) {
+  bench_support::OnPicture(width, height, [&](pc::Machine& m, zed::editor::EditorState& s) {
     bench_support::TimeAgainstMemset(state, m, kEditAreaBytes, "draw", [&](std::uint8_t) { draw(s); });
   });
 }
 
-void BM_DrawEditAreaFull240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole); });
+// Every size the goals name: the smallest picture, small ones with cells of many pixels, the
+// start-up size, a large one, the largest and two of unlike sides (arguments: width, height).
+void PictureSizes(benchmark::internal::Benchmark* b) {
+  for (const auto& [w, h] : {std::pair{1, 1}, {8, 8}, {40, 40}, {120, 120}, {240, 240}, {240, 17}, {13, 200}})
+    b->Args({w, h});
+  b->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
 }
-BENCHMARK(BM_DrawEditAreaFull240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_DrawEditAreaInteriors240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Interiors); });
+void BM_DrawEditAreaFull(benchmark::State& state) {
+  AgainstMemset(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Whole); });
 }
-BENCHMARK(BM_DrawEditAreaInteriors240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawEditAreaFull)->Apply(PictureSizes);
 
-void BM_DrawPreview240(benchmark::State& state) {
-  AgainstMemset(state, [](zed::editor::EditorState& s) { zed::editor::DrawPreview(s); });
+void BM_DrawEditAreaInteriors(benchmark::State& state) {
+  AgainstMemset(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                [](zed::editor::EditorState& s) { zed::editor::DrawEditArea(s, zed::editor::EditAreaMode::Interiors); });
 }
-BENCHMARK(BM_DrawPreview240)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawEditAreaInteriors)->Apply(PictureSizes);
+
+void BM_DrawPreview(benchmark::State& state) {
+  AgainstMemset(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                [](zed::editor::EditorState& s) { zed::editor::DrawPreview(s); });
+}
+BENCHMARK(BM_DrawPreview)->Apply(PictureSizes);
 
 }  // namespace

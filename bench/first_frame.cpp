@@ -1,17 +1,26 @@
-// Exec to first frame: first_frame X Y PROGRAM [ARGS...]
-//                      first_frame --colour RRGGBB PROGRAM [ARGS...]
+// Exec to first full frame, the same way for any program:
+//   first_frame [--display NAME] [--in WINDOW] [--area X,Y,W,H] [--settle MS] [--keep]
+//               PROGRAM [ARGS...]
 //
-// Starts PROGRAM (its output thrown away), waits for its window on the X display and then for
-// the window pixel (X, Y) to turn from black, reading it back from the X server as fast as it
-// answers. With --colour it waits instead for any pixel of the first top-level window to take
-// that colour: a Wayland compositor's output window, already there, where the program's window
-// appears at a place of the compositor's choosing (each look reads the whole window back, a
-// few milliseconds). Prints the program's pid and the milliseconds from the exec to that pixel,
-// and leaves the program running for whoever measures next.
+// Reads the whole screen back from the X server every half millisecond (through shared memory;
+// with --in, only that window: a Wayland compositor's output; with --area, only that part of
+// it, where the program's window will be), from just before the exec until
+// nothing has changed for MS milliseconds (default 1000). The picture it then shows is the
+// program's settled frame; its first full frame is the first look that showed exactly those
+// pixels. A first paint of the background, a window still black or a half-drawn screen is not
+// it, whoever draws it.
+//
+// Prints the program's pid, the milliseconds from the exec to that look (first_frame_ms), to
+// the last change (settled_ms), how many different pictures were seen on the way (pictures),
+// the program's page faults and peak memory (VmHWM) once settled. With --keep the program is
+// left running for whoever measures next; otherwise it is ended. On the whole screen of a
+// private X server, windows still mapped before the start (left by a run that failed) are
+// closed first, and a program that shows nothing or does not settle within 15 s is ended
+// with its whole process group.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,110 +29,127 @@
 #include <cstring>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include "bench/screen_probe.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Change;
+using bench_support::Clock;
+constexpr auto kLookEvery = std::chrono::microseconds(500);
+constexpr auto kGiveUp = std::chrono::seconds(15);
 
-// The first mapped top-level window of a useful size (a bare X server has no others).
-Window FindWindow(Display* d) {
-  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width >= 64) {
-      found = children[i];
-    }
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+pid_t Start(char** argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);  // its own group: ended whole, helpers and all
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execvp(argv[0], argv);
+    _exit(127);
   }
-  if (children) XFree(children);
-  return found;
-}
-
-bool Lit(Display* d, Window w, int x, int y) {
-  XImage* image = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return false;
-  const bool lit = (XGetPixel(image, 0, 0) & 0xFFFFFF) != 0;
-  XDestroyImage(image);
-  return lit;
-}
-
-bool Shows(Display* d, Window w, unsigned long rgb) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a)) return false;
-  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  if (!image) return false;
-  bool found = false;
-  for (int y = 0; y < a.height && !found; ++y) {
-    for (int x = 0; x < a.width && !found; ++x) found = (XGetPixel(image, x, y) & 0xFFFFFF) == rgb;
-  }
-  XDestroyImage(image);
-  return found;
-}
-
-// The program's page faults so far (minor + major), from /proc: most of a start's cost that is
-// not the program's own work is mapping and touching libraries.
-void PrintPageFaults(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) return;
-  char line[1024];
-  const bool read = std::fgets(line, sizeof line, f) != nullptr;
-  std::fclose(f);
-  if (!read) return;
-  // Past the command name (which may hold spaces): state ppid pgrp session tty tpgid flags
-  // minflt cminflt majflt.
-  const char* rest = std::strrchr(line, ')');
-  unsigned long minflt = 0, majflt = 0;
-  if (rest && std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %lu %*u %lu", &minflt, &majflt) == 2)
-    std::printf("page_faults %lu\n", minflt + majflt);
+  if (pid > 0) setpgid(pid, pid);
+  return pid;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s X Y PROGRAM [ARGS...]\n", argv[0]);
+  const char* display = nullptr;  // DISPLAY's
+  Window in = 0;
+  int area[4] = {0, 0, 0, 0};
+  double settleMs = 1000;
+  bool keep = false;
+  int a = 1;
+  for (; a < argc && argv[a][0] == '-'; ++a) {
+    const std::string_view opt = argv[a];
+    if (opt == "--display" && a + 1 < argc) {
+      display = argv[++a];
+    } else if (opt == "--in" && a + 1 < argc) {
+      in = std::strtoul(argv[++a], nullptr, 0);
+    } else if (opt == "--area" && a + 1 < argc) {
+      if (std::sscanf(argv[++a], "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) != 4) break;
+    } else if (opt == "--settle" && a + 1 < argc) {
+      settleMs = std::atof(argv[++a]);
+    } else if (opt == "--keep") {
+      keep = true;
+    } else {
+      break;
+    }
+  }
+  if (a >= argc) {
+    std::fprintf(stderr, "usage: %s [--display NAME] [--in WINDOW] [--area X,Y,W,H] [--settle MS] [--keep] PROGRAM [ARGS...]\n",
+                 argv[0]);
     return 2;
   }
-  const bool byColour = std::string_view(argv[1]) == "--colour";
-  const unsigned long colour = byColour ? std::strtoul(argv[2], nullptr, 16) : 0;
-  const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = XOpenDisplay(display);
   if (!d) {
     std::fprintf(stderr, "first_frame: no X display\n");
     return 1;
   }
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may vanish meanwhile
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execv(argv[3], argv + 3);
-    _exit(127);
-  }
-  const auto deadline = start + std::chrono::seconds(15);
-  Window w = 0;
-  while (!w && Clock::now() < deadline) {
-    w = FindWindow(d);
-    if (!w) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  while (w && !(byColour ? Shows(d, w, colour) : Lit(d, w, x, y)) && Clock::now() < deadline) {
-    // A whole window read back holds the X server, which the compositor needs to show the
-    // frame: a breath between reads.
-    if (byColour) std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  if (!w || Clock::now() >= deadline) {
-    std::fprintf(stderr, "first_frame: no frame from %s\n", argv[3]);
-    kill(pid, SIGTERM);
+  if (!in) bench_support::CloseLeftoverWindows(d, 3);
+  bench_support::ScreenProbe probe(d, in ? in : DefaultRootWindow(d), area[0], area[1], area[2], area[3]);
+  if (!probe.ok()) {
+    std::fprintf(stderr, "first_frame: the screen cannot be read through shared memory\n");
     return 1;
   }
-  std::printf("pid %d\nfirst_frame_ms %.1f\n", static_cast<int>(pid), ms);
-  PrintPageFaults(pid);
+  const std::uint64_t before = probe.Look();
+  const auto start = Clock::now();
+  const pid_t pid = Start(argv + a);
+  std::vector<Change> changes;
+  std::uint64_t last = before;
+  bool exited = false;
+  auto next = start;
+  for (;;) {
+    const auto asked = Clock::now();
+    const std::uint64_t digest = probe.Look();
+    const auto answered = Clock::now();
+    if (digest != 0 && digest != last) {
+      changes.push_back({asked + (answered - asked) / 2, digest});
+      last = digest;
+    }
+    if (!changes.empty() && Ms(answered - changes.back().at) >= settleMs) break;
+    if (answered - start >= kGiveUp) break;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) {
+      exited = true;
+      break;
+    }
+    next += kLookEvery;
+    if (next > answered) {
+      std::this_thread::sleep_until(next);
+    } else {
+      next = answered;
+    }
+  }
+  const bool settled = !changes.empty() && Ms(Clock::now() - changes.back().at) >= settleMs;
+  if (exited || !settled || last == before) {
+    std::fprintf(stderr, "first_frame: %s from %s\n",
+                 exited ? "the program ended" : changes.empty() ? "no frame" : last == before ? "nothing left shown" : "no settled frame",
+                 argv[a]);
+    if (!exited) bench_support::EndProcessGroup(pid);
+    if (!in) bench_support::CloseLeftoverWindows(d, 3);
+    return 1;
+  }
+  Clock::time_point first = changes.back().at;
+  for (const Change& c : changes) {
+    if (c.digest == last) {
+      first = c.at;
+      break;
+    }
+  }
+  std::printf("pid %d\nfirst_frame_ms %.2f\nsettled_ms %.2f\npictures %zu\npage_faults %ld\npeak_memory_kib %ld\n",
+              static_cast<int>(pid), Ms(first - start), Ms(changes.back().at - start), changes.size(),
+              bench_support::PageFaults(pid), bench_support::PeakMemoryKiB(pid));
+  std::fflush(stdout);
+  if (!keep) {
+    bench_support::EndProcessGroup(pid);
+    if (!in) bench_support::CloseLeftoverWindows(d, 3);
+  }
   return 0;
 }

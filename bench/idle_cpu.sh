@@ -4,8 +4,8 @@
 #
 # Starts PROGRAM in a window on a private virtual X server (with --wayland: as a client of a
 # private weston on it, tests/e2e/with_weston.sh, through SDL's Wayland driver) and reports:
-#   first frame  the milliseconds from its exec until the window's top-left pixel is lit (the
-#                editor's cursor outline, drawn last at start-up), read back from the X server;
+#   first frame  the milliseconds from its exec to its first full frame (bench/first_frame: the
+#                screen read back every half millisecond, the first look equal to the settled one);
 #   memory       its peak resident memory (VmHWM) and its resident memory now, a second later;
 #   idle         its CPU time (utime + stime of all its threads) over N seconds (default 5)
 #                without input, as a percentage of one core;
@@ -42,14 +42,13 @@ if (($# < 1)); then
   exit 2
 fi
 
-# On weston the frame is seen by the cursor outline's colour (palette entry 30) anywhere in the
-# compositor's output, where the window is found afterwards too.
+# On weston the frame is looked for in the compositor's output window, where the program's window
+# is found afterwards too.
+look=()
 if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
-  look=(--colour e3e3e3)
-else
-  look=(0 0)
+  look=(--in "$(xdotool search --classname '^weston' | head -n 1)")
 fi
-started=$("$first_frame" "${look[@]}" "$@") || {
+started=$("$first_frame" --keep "${look[@]}" "$@") || {
   echo "idle_cpu.sh: no frame from $1" >&2
   exit 1
 }

@@ -1,8 +1,11 @@
 // The web build's figures on a phone, in the headless Chromium (after `make web`):
-//   node bench/web_mobile.mjs [SITE_DIR]
+//   node bench/web_mobile.mjs [SITE_DIR [TRIVIAL_DIR]]   (ZED_BENCH_ROUNDS=N: rounds, default 7)
 // with the phone emulated (390 x 844, DPR 3, touch) and the CPU slowed 4 times over the DevTools
-// protocol, as a mid-range phone: the first frame on the canvas from the start of the navigation
-// on the first visit (fresh profile) and offline from the service worker's cache; how many
+// protocol, as a mid-range phone: the page's first full frame against the trivial page's, both
+// timed by the same injected probe (bench/page_probe.mjs), alternating round by round, fresh
+// and on reloads (lines `ratio phone_page_vs_trivial_page ...` and
+// `ratio phone_page_reload_vs_trivial_page ...`, as bench/web_page.mjs prints them); the first
+// frame on the canvas on the first visit and offline from the service worker's cache; how many
 // animation frames a touch takes to reach the canvas; and the gzip size of every file the page
 // fetches (what the service worker keeps).
 import fs from 'node:fs';
@@ -11,8 +14,25 @@ import zlib from 'node:zlib';
 
 process.env.ZED_WEB_SITE = path.resolve(process.argv[2] || process.env.ZED_WEB_SITE || 'build-web/site');
 const {openBrowser, load, settle, PHONE} = await import('../tests/web/browser_support.mjs');
+const {alternate} = await import('./page_probe.mjs');
 const site = process.env.ZED_WEB_SITE;
+const trivialSite = path.resolve(process.argv[3] || path.join(site, '../bench/trivial_page/site'));
 const RUNS = 5;
+
+// --- the page against the trivial page, the same probe, on the throttled phone ----------------
+{
+  const rounds = Number(process.env.ZED_BENCH_ROUNDS || 7);
+  const run = await alternate(site, trivialSite, rounds, {reloads: 2, device: PHONE, cpuThrottle: 4});
+  const spread = (xs) => `${Math.round(Math.min(...xs))} / ${Math.round(run.median(xs))} / ${Math.round(Math.max(...xs))}`;
+  console.log(`phone, CPU 4x slower, first full frame (the injected probe), ms min / median / max over ${rounds} rounds:`);
+  console.log(`  ZEDcells page  fresh ${spread(run.ours.fresh)}   reloads ${spread(run.ours.reload)}`);
+  console.log(`  trivial page   fresh ${spread(run.trivial.fresh)}   reloads ${spread(run.trivial.reload)}`);
+  for (const [kind, name] of [['fresh', 'phone_page_vs_trivial_page'], ['reload', 'phone_page_reload_vs_trivial_page']]) {
+    const xs = run.ratios[kind];
+    console.log(`ratio ${name} ${run.median(xs).toFixed(2)} min ${Math.min(...xs).toFixed(2)} ` +
+                `max ${Math.max(...xs).toFixed(2)} rounds ${xs.map((x) => x.toFixed(3)).join(',')}`);
+  }
+}
 
 function pageFiles() {
   const worker = fs.readFileSync(path.join(site, 'service_worker.js'), 'utf8');

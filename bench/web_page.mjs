@@ -1,10 +1,12 @@
 // The web build's figures in the headless Chromium (after `make web`):
 //   node bench/web_page.mjs [SITE_DIR [TRIVIAL_DIR]]      (ZED_BENCH_ROUNDS=N: rounds, default 7)
-// the page's first frame against a trivial Emscripten page's (bench/trivial_page, the same
-// compiler, served the same way), alternating round by round, each in a fresh profile and then
-// on reloads; that the saved files are still there after a reload; the size of what the browser
-// downloads (raw and gzip); and what an idle page does in 5 s: frames drawn, program wake-ups
-// and the main thread's busy time (Chrome's TaskDuration, over the DevTools protocol).
+// the page's first full frame against a trivial Emscripten page's (bench/trivial_page, the same
+// compiler, served the same way), both timed by the same probe injected before their scripts
+// (bench/page_probe.mjs), alternating round by round, each in a fresh profile and then on
+// reloads with the frame loop running; a click's time to the changed canvas; that the saved
+// files are still there after a reload; the size of what the browser downloads (raw and gzip);
+// and what an idle page does in 5 s: frames drawn, program wake-ups and the main thread's busy
+// time (Chrome's TaskDuration, over the DevTools protocol).
 // The ratios are printed as lines `ratio NAME MEDIAN min MIN max MAX rounds R1,R2,...`, NAME as
 // in bench/goals.tsv (bench/bench_check.py holds them to their goals).
 import fs from 'node:fs';
@@ -17,9 +19,8 @@ const trivialSite = path.resolve(process.argv[3] ||
                                  path.join(process.env.ZED_WEB_SITE, '../bench/trivial_page/site'));
 const rounds = Number(process.env.ZED_BENCH_ROUNDS || 7);
 const RELOADS = 3;
-const {openBrowser, load, kept} = await import('../tests/web/browser_support.mjs');
-const {serve} = await import('../scripts/serve_web.mjs');
-const {chromium} = await import('../tests/web/node_modules/playwright-core/index.mjs');
+const {openBrowser, load, kept, settle, takeMouse} = await import('../tests/web/browser_support.mjs');
+const {PROBE, settledFirstFrame, alternate} = await import('./page_probe.mjs');
 
 const site = process.env.ZED_WEB_SITE;
 let raw = 0, gz = 0;
@@ -38,64 +39,16 @@ if (!fs.existsSync(path.join(trivialSite, 'trivial_page.wasm'))) {
   throw new Error(`no trivial page at ${trivialSite}: run make web`);
 }
 
-// A fresh profile on `dir`: the first frame of the first load and of each reload, in ms from the
-// start of the navigation.
-async function firstFrames(dir) {
-  const server = await serve(dir);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-bench-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.ZED_CHROMIUM || '/usr/bin/chromium', headless: true,
-    viewport: {width: 1400, height: 900}, args});
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const times = [], steps = [];
-    for (let i = 0; i <= RELOADS; i++) {
-      await page.goto(url);
-      await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.firstFrameMs > 0,
-                                 null, {timeout: 20000});
-      times.push(await page.evaluate(() => Module.zedStats.firstFrameMs));
-      // Where the page's own start stood at each step (the trivial page has none).
-      steps.push(await page.evaluate(() => window.ZedPage ? {...ZedPage.startTimes,
-                                                            present: Module.zedStats.firstPresentMs,
-                                                            frame: Module.zedStats.firstFrameMs} : null));
-    }
-    times.steps = steps;
-    return times;
-  } finally {
-    await context.close();
-    server.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-}
-
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 const spread = (xs) => `${Math.round(Math.min(...xs))} / ${Math.round(median(xs))} / ${Math.round(Math.max(...xs))}`;
 
-const ours = {fresh: [], reload: []}, trivial = {fresh: [], reload: []};
-const steps = {fresh: [], reload: []};
-const ratios = {fresh: [], reload: []};
-for (let r = 0; r < rounds; r++) {
-  // Alternating which goes first, so that neither always meets a busier machine.
-  const order = r % 2 ? [['trivial', trivialSite], ['ours', site]] : [['ours', site], ['trivial', trivialSite]];
-  const got = {};
-  for (const [who, dir] of order) got[who] = await firstFrames(dir);
-  steps.fresh.push(got.ours.steps[0]);
-  steps.reload.push(...got.ours.steps.slice(1));
-  ours.fresh.push(got.ours[0]);
-  trivial.fresh.push(got.trivial[0]);
-  ours.reload.push(median(got.ours.slice(1)));
-  trivial.reload.push(median(got.trivial.slice(1)));
-  ratios.fresh.push(got.ours[0] / got.trivial[0]);
-  ratios.reload.push(median(got.ours.slice(1)) / median(got.trivial.slice(1)));
-}
-console.log(`first frame after navigation start, ms min / median / max over ${rounds} alternating rounds ` +
+// Alternating which goes first, so that neither always meets a busier machine.
+const run = await alternate(site, trivialSite, rounds, {reloads: RELOADS});
+const ours = run.ours, trivial = run.trivial, steps = run.ours.steps, ratios = run.ratios;
+console.log(`first full frame after navigation start (the injected probe), ms min / median / max over ${rounds} alternating rounds ` +
             `(a fresh profile each, then the median of ${RELOADS} reloads):`);
 console.log(`  ZEDcells page  fresh ${spread(ours.fresh)}   reloads ${spread(ours.reload)}`);
 console.log(`  trivial page   fresh ${spread(trivial.fresh)}   reloads ${spread(trivial.reload)}`);
@@ -113,6 +66,47 @@ for (const [kind, name] of [['fresh', 'page_vs_trivial_page'], ['reload', 'page_
   console.log(`ratio ${name} ${median(xs).toFixed(2)} min ${Math.min(...xs).toFixed(2)} ` +
               `max ${Math.max(...xs).toFixed(2)} rounds ${xs.map((x) => x.toFixed(3)).join(',')}`);
 }
+
+// --- a click to the changed canvas ------------------------------------------------------------
+// The probe's looks after a pointerdown on the canvas (the mouse taken, colour 1 chosen): the
+// milliseconds from the event to the first look at the changed canvas, left and right buttons
+// in turn so that each click changes its cell.
+const latency = [];
+{
+  const b = await openBrowser();
+  try {
+    await b.context.addInitScript(PROBE);
+    await load(b.page, b.url);
+    await settledFirstFrame(b.page);
+    await takeMouse(b.page);
+    await b.page.keyboard.press('ArrowDown');
+    await settle(b.page);
+    for (let i = 0; i < 20; i++) {
+      await b.page.waitForTimeout(150);
+      await b.page.evaluate(() => {
+        window.zedDown = null;
+        document.addEventListener('pointerdown', (e) => { window.zedDown = performance.now(); },
+                                  {capture: true, once: true});
+      });
+      const before = await b.page.evaluate(() => zedProbe.changes.length);
+      const button = i % 2 ? 'right' : 'left';
+      await b.page.mouse.down({button});
+      const ms = await b.page.waitForFunction((n) => {
+        const c = zedProbe.changes;
+        if (window.zedDown === null || c.length <= n) return false;
+        const seen = c.slice(n).find((x) => x.at >= window.zedDown);
+        return seen ? seen.at - window.zedDown : false;
+      }, before, {timeout: 5000});
+      latency.push(await ms.jsonValue());
+      await b.page.mouse.up({button});
+    }
+  } finally {
+    await b.close();
+  }
+}
+console.log(`a click to the changed canvas: ${spread(latency)} ms (min / median / max of ${latency.length})`);
+console.log(`ratio page_pointer_to_canvas_ms ${median(latency).toFixed(2)} min ${Math.min(...latency).toFixed(2)} ` +
+            `max ${Math.max(...latency).toFixed(2)} rounds ${latency.map((x) => x.toFixed(2)).join(',')}`);
 
 // --- the saved files after a reload, and the idle page -------------------------------------
 const b = await openBrowser();

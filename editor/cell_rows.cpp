@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 // ZED_CELL_ROWS_PORTABLE builds the plain version on any processor, so that it can be tested.
@@ -13,19 +14,25 @@
 namespace zed::editor {
 namespace {
 
-// One store per cell: the grid byte and seven of the cell's colour, the part beyond the cell
-// overwritten by the next one and, after the last, by the closing grid pixel.
-void ExpandNarrowCells(const std::uint8_t* cells, int count, int size, std::uint8_t grid, std::uint8_t* out) {
+// One store per cell: the grid byte and seven of the cell's colour (or eight of it, without a
+// grid), the part beyond the cell overwritten by the next one and, after the last, by the
+// closing grid pixel.
+void ExpandNarrowCells(const std::uint8_t* cells, int count, int size, std::optional<std::uint8_t> grid,
+                       std::uint8_t* out) {
+  const std::uint64_t spread = grid ? 0x0101010101010100ull : 0x0101010101010101ull;
+  const std::uint8_t gridByte = grid.value_or(0);
   for (int i = 0; i < count; ++i) {
-    const std::uint64_t eight = (0x0101010101010100ull * cells[i]) | grid;
+    const std::uint64_t eight = (spread * cells[i]) | gridByte;
     std::memcpy(out + size * i, &eight, sizeof eight);
   }
 }
 
-void ExpandWideCells(const std::uint8_t* cells, int count, int size, std::uint8_t grid, std::uint8_t* out) {
+void ExpandWideCells(const std::uint8_t* cells, int count, int size, std::optional<std::uint8_t> grid,
+                     std::uint8_t* out) {
+  const int skip = grid ? 1 : 0;
   for (int i = 0; i < count; ++i) {
-    out[size * i] = grid;
-    std::memset(out + size * i + 1, cells[i], static_cast<std::size_t>(size - 1));
+    if (grid) out[size * i] = *grid;
+    std::memset(out + size * i + skip, cells[i], static_cast<std::size_t>(size - skip));
   }
 }
 
@@ -125,15 +132,15 @@ void TurnCellBand(const picture::CellGrid& grid, int j0, int width, CellBand& ba
   for (int i = 0; i < width; i += 16) TurnBlock(grid, i, j0, band);
 }
 
-CellRowExpander::CellRowExpander(int size, std::uint8_t grid)
+CellRowExpander::CellRowExpander(int size, std::optional<std::uint8_t> grid)
     : size_(size), grid_(grid), shuffled_(size <= 16 && HasShuffles()) {
   if (!shuffled_) return;
   for (int b = 0; b < size; ++b) {
     for (int t = 0; t < 16; ++t) {
       const int x = 16 * b + t;
-      const bool onGrid = x % size == 0;
+      const bool onGrid = grid && x % size == 0;
       pick_[b][t] = onGrid ? 0x80 : static_cast<std::uint8_t>(x / size);
-      gridPixels_[b][t] = onGrid ? grid : 0;
+      gridPixels_[b][t] = onGrid ? *grid : 0;
     }
   }
 }
@@ -141,7 +148,8 @@ CellRowExpander::CellRowExpander(int size, std::uint8_t grid)
 void CellRowExpander::Expand(const std::uint8_t* cells, int count, std::uint8_t* out) const {
 #ifdef ZED_CELL_ROWS_X86
   if (shuffled_) {
-    kShuffledExpansions[static_cast<std::size_t>(size_ - 1)](cells, (size_ * count + 1 + 15) / 16, pick_, gridPixels_, out);
+    const int pixels = size_ * count + (grid_ ? 1 : 0);
+    kShuffledExpansions[static_cast<std::size_t>(size_ - 1)](cells, (pixels + 15) / 16, pick_, gridPixels_, out);
     return;
   }
 #endif
@@ -150,7 +158,7 @@ void CellRowExpander::Expand(const std::uint8_t* cells, int count, std::uint8_t*
   } else {
     ExpandWideCells(cells, count, size_, grid_, out);
   }
-  out[size_ * count] = grid_;
+  if (grid_) out[size_ * count] = *grid_;
 }
 
 }  // namespace zed::editor

@@ -4,6 +4,7 @@
 // since the picture keeps a column's cells side by side and the screen wants a row's.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "picture/picture_model.h"
 
@@ -21,18 +22,19 @@ using CellBand = std::array<std::array<std::uint8_t, picture::kMaxSide + kRowSla
 void TurnCellBand(const picture::CellGrid& grid, int j0, int width, CellBand& band);
 
 // Pixel rows through cells of `size` pixels: out[size * i] is `grid`, the next size - 1 pixels
-// cell i's colour, and out[size * count] is `grid` again. Made once per redraw: what it
-// prepares serves every row.
+// cell i's colour, and out[size * count] is `grid` again. Without a grid colour (the preview's
+// squares) all `size` pixels from out[size * i] are cell i's and nothing follows the last. Made
+// once per redraw: what it prepares serves every row.
 class CellRowExpander {
  public:
-  CellRowExpander(int size, std::uint8_t grid);
+  CellRowExpander(int size, std::optional<std::uint8_t> grid);
   // `cells` must have kRowSlack readable bytes behind its count, `out` as many writable bytes
   // behind its size * count + 1.
   void Expand(const std::uint8_t* cells, int count, std::uint8_t* out) const;
 
  private:
   int size_;
-  std::uint8_t grid_;
+  std::optional<std::uint8_t> grid_;
   bool shuffled_;
   // For 16 pixels at a time: the cell each pixel of the b-th vector of a period shows, counted
   // from the period's first cell (0x80 for a grid pixel), and the grid pixels in the grid colour.

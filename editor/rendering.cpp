@@ -119,12 +119,13 @@ void DrawPreview(const EditorState& s) {
   // Each bar starts on the picture's last pixel column (row); the cells below paint it again.
   pc::Bar(kPreviewLeft - 1 + scale * s.PicWidth, kPreviewTop, kPreviewRight, kPreviewBottom);
   pc::Bar(kPreviewLeft, kPreviewTop - 1 + scale * s.PicHeight, kPreviewRight, kPreviewBottom);
-  // Each cell is a solid square of scale x scale pixels: a row of squares is composed once and
-  // put on the screen `scale` times, the same pixels as a bar per cell. The cells come turned
-  // into row order a band at a time, as for the edit area; at one pixel a cell a turned row is
-  // the pixel row itself.
+  // Each cell is a solid square of scale x scale pixels: a row of squares is composed once, wide
+  // as the edit area's rows are, and put on the screen `scale` times, the same pixels as a bar
+  // per cell. The cells come turned into row order a band at a time, as for the edit area; at
+  // one pixel a cell a turned row is the pixel row itself.
   CellBand band{};
-  std::array<std::uint8_t, kPreviewSide> row;
+  std::array<std::uint8_t, kPreviewSide + kRowSlack> row;
+  const CellRowExpander squares(scale, std::nullopt);
   const auto length = static_cast<std::size_t>(scale * s.PicWidth);
   for (int j0 = 0; j0 < s.PicHeight; j0 += kCellBand) {
     TurnCellBand(s.PictureGrid, j0, s.PicWidth, band);
@@ -132,13 +133,12 @@ void DrawPreview(const EditorState& s) {
     for (int r = 0; r < rows; ++r) {
       const std::uint8_t* cells = band[static_cast<std::size_t>(r)].data();
       if (scale > 1) {
-        for (int i = 0; i < s.PicWidth; ++i)
-          std::fill_n(row.data() + scale * i, scale, cells[i]);
+        squares.Expand(cells, s.PicWidth, row.data());
         cells = row.data();
       }
-      const std::span<const std::uint8_t> squares(cells, length);
+      const std::span<const std::uint8_t> squarePixels(cells, length);
       const int top = kPreviewTop + scale * (j0 + r);
-      for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squares);
+      for (int k = 0; k < scale; ++k) pc::PutImageRow(kPreviewLeft, top + k, squarePixels);
     }
   }
   pc::SetFillStyle(pc::SolidFill, s.PictureGrid[s.PicWidth][s.PicHeight]);

@@ -1,5 +1,9 @@
 #include "pc/graph.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -202,46 +206,97 @@ typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
 // once for all the rows it goes to: the edit area's redraw spends most of its time here, so where
 // the processor has AVX2 a step is one instruction per row instead of two. A row that does not
 // end on a whole vector ends with one that overlaps the last: blending a pixel again through the
-// same stencil leaves it as it is.
+// same stencil leaves it as it is. The rows go a band at a time: down a column of vectors each
+// row is a cache line of its own, and the hundreds of rows of a small picture's big cells would
+// not stay in the nearest cache from one column to the next.
+constexpr int kBandRows = 32;
+
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#define ZED_MASKED_STORES 1
+// Where the processor stores bytes under a mask (AVX-512BW) the blend needs no reads at all:
+// each row takes the vector's pixels where the stencil is clear, with one store a vector, and
+// the rest of the row, beyond n as well as on the stencil, is never touched. A band of rows at a
+// time, as below.
+__attribute__((target("avx512f,avx512bw"))) void StoreThroughStencil(std::uint8_t* to, int rows,
+                                                                     const std::uint8_t* from,
+                                                                     const std::uint8_t* stencil, int n) {
+  for (int band = 0; band < rows; band += kBandRows, to += kBandRows * kScreenWidth) {
+    const int bandRows = std::min(kBandRows, rows - band);
+    for (int i = 0; i < n; i += 64) {
+      const int w = std::min(64, n - i);
+      const __mmask64 inRow = w == 64 ? ~__mmask64{0} : (__mmask64{1} << w) - 1;
+      const __m512i keep = _mm512_maskz_loadu_epi8(inRow, stencil + i);
+      const __m512i put = _mm512_maskz_loadu_epi8(inRow, from + i);
+      const __mmask64 write = _mm512_mask_cmpeq_epi8_mask(inRow, keep, _mm512_setzero_si512());
+      for (int r = 0; r < bandRows; ++r) _mm512_mask_storeu_epi8(to + r * kScreenWidth + i, write, put);
+    }
+  }
+}
+
+bool maskedStoresAllowed = true;
+
+bool HasMaskedStores() {
+  static const bool has = __builtin_cpu_supports("avx512bw");
+  return has && maskedStoresAllowed;
+}
+#endif
+
 #if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && defined(__ELF__)  // clones need ELF's ifunc
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendThroughStencil(std::uint8_t* to, int rows, const std::uint8_t* from,
                          const std::uint8_t* stencil, int n) {
-  constexpr int kStep = sizeof(ThirtyTwoPixels);
-  const auto blend = [&](int i) {
-    ThirtyTwoPixels keep, put;
-    std::memcpy(&keep, stencil + i, kStep);
-    std::memcpy(&put, from + i, kStep);
-    const auto held = reinterpret_cast<ThirtyTwoPixels>(keep != 0);
-    put &= ~held;
-#pragma GCC unroll 2
-    for (int r = 0; r < rows; ++r) {
-      std::uint8_t* const row = to + r * kScreenWidth + i;
-      ThirtyTwoPixels now;
-      std::memcpy(&now, row, kStep);
-      now = (now & held) | put;
-      std::memcpy(row, &now, kStep);
-    }
-  };
-  int i = 0;
-  for (; i + kStep <= n; i += kStep) blend(i);
-  if (i == n) return;
-  if (n >= kStep) {
-    blend(n - kStep);
+#ifdef ZED_MASKED_STORES
+  if (HasMaskedStores()) {
+    StoreThroughStencil(to, rows, from, stencil, n);
     return;
   }
-  for (; i < n; ++i) {
-    const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
-    const auto put = static_cast<std::uint8_t>(from[i] & ~held);
-    for (int r = 0; r < rows; ++r) {
-      std::uint8_t& pixel = to[r * kScreenWidth + i];
-      pixel = static_cast<std::uint8_t>((pixel & held) | put);
+#endif
+  constexpr int kStep = sizeof(ThirtyTwoPixels);
+  for (int band = 0; band < rows; band += kBandRows, to += kBandRows * kScreenWidth) {
+    const int bandRows = std::min(kBandRows, rows - band);
+    const auto blend = [&](int i) {
+      ThirtyTwoPixels keep, put;
+      std::memcpy(&keep, stencil + i, kStep);
+      std::memcpy(&put, from + i, kStep);
+      const auto held = reinterpret_cast<ThirtyTwoPixels>(keep != 0);
+      put &= ~held;
+#pragma GCC unroll 2
+      for (int r = 0; r < bandRows; ++r) {
+        std::uint8_t* const row = to + r * kScreenWidth + i;
+        ThirtyTwoPixels now;
+        std::memcpy(&now, row, kStep);
+        now = (now & held) | put;
+        std::memcpy(row, &now, kStep);
+      }
+    };
+    int i = 0;
+    for (; i + kStep <= n; i += kStep) blend(i);
+    if (i == n) continue;
+    if (n >= kStep) {
+      blend(n - kStep);
+      continue;
+    }
+    for (; i < n; ++i) {
+      const auto held = static_cast<std::uint8_t>(stencil[i] != 0 ? 0xFF : 0);
+      const auto put = static_cast<std::uint8_t>(from[i] & ~held);
+      for (int r = 0; r < bandRows; ++r) {
+        std::uint8_t& pixel = to[r * kScreenWidth + i];
+        pixel = static_cast<std::uint8_t>((pixel & held) | put);
+      }
     }
   }
 }
 
 }  // namespace
+
+void AllowMaskedStores(bool allowed) {
+#ifdef ZED_MASKED_STORES
+  maskedStoresAllowed = allowed;
+#else
+  (void)allowed;
+#endif
+}
 
 void PutImageRow(int x, int y, std::span<const std::uint8_t> pixels) {
   Screen& s = DrawingOn().screen;

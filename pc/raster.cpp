@@ -2,6 +2,15 @@
 
 namespace pc {
 
+// Stores of 32 pixels up to a screen row long: the compiler makes a memset of a row into a
+// string store, whose start-up costs a bar of many rows three times what its pixels do.
+void FillLongSpan(std::uint8_t* p, int n, std::uint8_t c) {
+  typedef std::uint8_t ThirtyTwoPixels __attribute__((vector_size(32)));
+  const ThirtyTwoPixels v = ThirtyTwoPixels{} + c;
+  for (int i = 0; i + 32 < n; i += 32) std::memcpy(p + i, &v, 32);
+  std::memcpy(p + n - 32, &v, 32);
+}
+
 void ClippedSlopedRun(std::uint8_t* pixels, int x1, int y1, int x2, int y2, std::uint8_t c) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;

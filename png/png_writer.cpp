@@ -85,8 +85,9 @@ int HighestIndex(int width, int height, const IndexRowSource& row) {
 // Run-length matching first, as for the fast files (so a file is never larger than that): fast on anything, and as good as it gets where cells are scattered
 // (noise, or a few colours at random, where deflate's full search takes ten times as long for a
 // larger file). Where runs compress well the picture has repeats at a distance (shapes, rows
-// repeated by scaling) and the full search finds those in little time, once on the plain rows and
-// once with libpng choosing a filter per row (cells of one colour compress best unfiltered,
+// repeated by scaling) and deflate's fullest search (level 9: on such pictures the lighter ones
+// left a sprite an eighth larger than other encoders make it) finds those in little time, once
+// on the plain rows and once with libpng choosing a filter per row (cells of one colour compress best unfiltered,
 // gradients filtered); the smallest file is kept. Small pictures cost nothing either way.
 bool EncodeSmallest(std::vector<std::uint8_t>& out, int width, int height,
                     const std::array<png_color, 256>& colors, const IndexRowSource& row) {
@@ -101,7 +102,7 @@ bool EncodeSmallest(std::vector<std::uint8_t>& out, int width, int height,
   if (!EncodeInto(out, width, height, colors, row, e)) return false;
   if (raw > 16384 && out.size() * 8 >= raw) return true;
   e.strategy = Z_DEFAULT_STRATEGY;
-  e.level = 6;
+  e.level = Z_BEST_COMPRESSION;
   for (const int filters : {PNG_FILTER_NONE, PNG_ALL_FILTERS}) {
     e.filters = filters;
     std::vector<std::uint8_t> searched;

@@ -13,3 +13,11 @@ function(zed_asset_version site out)
   string(SUBSTRING ${digest} 0 16 digest)
   set(${out} "v=${digest}" PARENT_SCOPE)
 endfunction()
+
+# The page's scripts that come after the program's first frame (zed_page_later.js) are asked for
+# by a version of their own, from their contents alone (they name the programs' version).
+function(zed_file_version site file out)
+  file(SHA256 ${site}/${file} digest)
+  string(SUBSTRING ${digest} 0 16 digest)
+  set(${out} "v=${digest}" PARENT_SCOPE)
+endfunction()

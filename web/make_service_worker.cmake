@@ -1,7 +1,8 @@
 # Writes the site's service worker: its cache is named after a digest of every file it keeps,
 # so each build that changes any of them is a new version.
 #   cmake -DSITE=dir -DTEMPLATE=file -DFILES=a,b,c -DRELEASE=1.0.0 -P make_service_worker.cmake
-# The program's files are kept under the names the page asks for them by (asset_version.cmake).
+# The program's files, and the page's later scripts, are kept under the names the page asks for
+# them by (asset_version.cmake).
 cmake_minimum_required(VERSION 3.22)
 include(${CMAKE_CURRENT_LIST_DIR}/asset_version.cmake)
 zed_asset_version(${SITE} assets)
@@ -14,6 +15,9 @@ foreach(f ${FILES})
   list(FIND ZED_PROGRAM_FILES ${f} program)
   if(program GREATER -1)
     string(APPEND list "'${f}?${assets}', ")
+  elseif(f STREQUAL "zed_page_later.js")
+    zed_file_version(${SITE} ${f} own)
+    string(APPEND list "'${f}?${own}', ")
   else()
     string(APPEND list "'${f}', ")
   endif()

@@ -52,6 +52,7 @@ var ZedPage = (function() {
     });
     document.body.classList.remove('starting');
     whenShownQueue.splice(0).forEach(function(work) { work(); });
+    loadLater();
   }
   // `work` runs once the page is shown (at once when it is).
   function whenShown(work) {
@@ -60,6 +61,42 @@ var ZedPage = (function() {
   }
   setTimeout(showPage, SHOW_PAGE_MS);
   function firstFrameShown() { setTimeout(showPage, 0); }  // after that frame, not in it
+
+  // The page's scripts that have no part in the program's first frame (zed_page_later.js:
+  // touch, the key bar, zoom, the converter, the clipboard, the device's files) come once the
+  // page is shown: compiling and running them had the program's start wait for them. The kept
+  // files are read only after them, so the user's input reaches the program only once they are
+  // there: whatever could need them starts with the user.
+  var LATER = 'zed_page_later.js?@ZED_LATER@';  // its version: web/make_page.cmake
+  var later = 'waiting';  // then 'loading', and 'there' or 'missing'
+  var afterLater = [];    // what waits for them
+  function loadLater() {
+    if (later !== 'waiting') return;
+    later = 'loading';
+    var script = document.createElement('script');
+    script.src = LATER;
+    script.onload = function() { laterArrived('there'); };
+    script.onerror = function() {
+      failed('Part of the page could not be loaded: zed_page_later.js did not arrive ' +
+             '(touch, the key bar, zoom, PNG files, the system clipboard and files on the device are missing).');
+      laterArrived('missing');
+    };
+    document.body.appendChild(script);
+  }
+  function laterArrived(state) {
+    later = state;
+    if (state === 'there') {
+      if (runtimeReady) ZedDevice.start();
+      if (started) fitCanvas();  // zoom places the canvas from now on
+      if (lastTitle) showTitle(lastTitle);
+    }
+    afterLater.splice(0).forEach(function(work) { work(); });
+  }
+  // `work` runs once they have arrived or are known missing (at once then).
+  function whenLater(work) {
+    if (later === 'there' || later === 'missing') work();
+    else afterLater.push(work);
+  }
 
   // What the side panel says about the storage: why the programs run without it (for as long
   // as the page is open), then what became of the last attempt to keep the files.
@@ -184,7 +221,8 @@ var ZedPage = (function() {
   // What the programs put over a file from the device goes back to it first: a refusal there
   // fails the save as the storage's does, the folders as they were.
   function keepFiles(done) {
-    ZedDevice.keep(function(refused, note) {
+    var device = window.ZedDevice ? ZedDevice.keep : function(then) { then(null, null); };
+    device(function(refused, note) {
       if (refused) {
         say(refused + '.');
         ZedStorage.restore(function() {
@@ -222,7 +260,9 @@ var ZedPage = (function() {
   }
 
   // The title names the picture the program works on (as the program says it, or the page).
+  var lastTitle = '';
   function showTitle(title) {
+    lastTitle = title;
     if (window.ZedDevice) ZedDevice.titled(title);
     document.title = window.ZedDevice ? ZedDevice.displayTitle(title) : title;
   }
@@ -480,7 +520,10 @@ var ZedPage = (function() {
         openTheUpload = false;
         e.target.value = '';
       });
-      document.getElementById('open').addEventListener('click', function() { ZedDevice.openPicker(); });
+      document.getElementById('open').addEventListener('click', function() {
+        if (window.ZedDevice) ZedDevice.openPicker();
+        else openUpload();  // the device's files not there yet: as Upload…, opening the first
+      });
     });
     document.addEventListener('dragover', function(e) {
       e.preventDefault();
@@ -489,11 +532,13 @@ var ZedPage = (function() {
     document.addEventListener('dragleave', function(e) {
       if (!e.relatedTarget) drop.hidden = true;
     });
-    // A drop is as Open… of the first file (the others are kept as an upload keeps them).
+    // A drop is as Open… of the first file (the others are kept as an upload keeps them); one
+    // before the device's files are there is as an upload that opens its first.
     document.addEventListener('drop', function(e) {
       e.preventDefault();
       drop.hidden = true;
-      ZedDevice.dropped(e.dataTransfer);
+      if (window.ZedDevice) ZedDevice.dropped(e.dataTransfer);
+      else keepAndOpen(e.dataTransfer.files);
     });
     // Leaving the page keeps the latest changes: those still waiting, and no synchronisation
     // for nothing. WebKit (WebKitGTK 2.50) keeps a page it leaves in its back/forward cache,
@@ -547,14 +592,14 @@ var ZedPage = (function() {
   }
 
   // Called as soon as the program's script runs: the folders are mounted, and read once the
-  // page is shown (the program's first frame is on the canvas): before that the reads only
-  // compete with it. The user's input is held back from the program until they are read, so
-  // no command can open a file before the kept files are there.
+  // page is shown (the program's first frame is on the canvas) and its later scripts are there:
+  // before that the reads only compete with them. The user's input is held back from the
+  // program until they are read, so no command can open a file before the kept files are there.
   function openStorage() {
     if (typeof ZedStorage === 'undefined') return;  // said already: the page is not whole
     Module.zedHoldInput(true);
     ZedStorage.open([FOLDER, STATE]);
-    whenShown(readStorage);
+    whenLater(readStorage);
   }
 
   function readStorage() {
@@ -629,7 +674,7 @@ var ZedPage = (function() {
     started = true;
     try {
       watchFolder();
-      ZedDevice.start();
+      if (later === 'there') ZedDevice.start();  // else once it is there
       run(0, []);
       fitCanvas();
       listen();

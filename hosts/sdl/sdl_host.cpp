@@ -25,6 +25,10 @@
 #include "hosts/sdl/wayland_messages.h"
 #include "hosts/sdl/window_system.h"
 #include "palette/palette.h"
+#ifndef _WIN32
+#include "hosts/sdl/atom_prefetch.h"  // Xlib's: no such thing on Windows
+#include "hosts/sdl/compose_cache.h"
+#endif
 
 namespace pc {
 namespace {
@@ -95,6 +99,9 @@ SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   KeepOffAbsentSessionBus();
   KeepWaylandDecorationsQuiet();
+#ifndef _WIN32
+  KeepComposeTableParsed();
+#endif
   SDL_Init(0);
 }
 
@@ -132,6 +139,9 @@ bool SdlHost::EnterGraphics(Screen& screen, std::string_view title) {
 // named it is only noise, where one was it goes into the reason.
 bool SdlHost::StartVideo() {
   const HeldWaylandMessages held;
+#ifndef _WIN32
+  const AtomPrefetch atoms;
+#endif
   const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (up && ShowsOnADisplay()) {
     videoUp_ = true;
@@ -157,6 +167,7 @@ bool SdlHost::OpenWindow(std::string_view title) {
   LimitWindowSize();
   TakeFramePath();
   surface_ = nullptr;
+  sizeUnsure_ = false;
   if (!TakeSurface()) {
     CloseWindow();
     return false;
@@ -273,7 +284,7 @@ bool SdlHost::TakeSurface() {
     return false;
   }
   if (s == surface_ && s->w == surfaceW_ && s->h == surfaceH_) {
-    if (needAll_) LayOut();
+    if (needAll_ && sizeUnsure_) LayOut();
     return true;
   }
   surface_ = s;
@@ -327,18 +338,22 @@ bool SdlHost::ShrinkOversizedWindow() {
   if (w <= maxW_ && h <= maxH_) return false;
   SDL_SetWindowSize(window_, std::min(w, maxW_), std::min(h, maxH_));
   needAll_ = true;
+  sizeUnsure_ = true;
   return true;
 }
 
 // The screen goes where the window really shows pixels: the part of the surface inside the
-// window as the window system has it.
+// window as the window system has it. Asking it costs a round trip, which a new window, made
+// at the size SDL asked for, does not need: only once a size changed (a resize, a fullscreen
+// toggle, a size taken back) may the window system's differ from SDL's.
 void SdlHost::LayOut() {
   int w = surfaceW_, h = surfaceH_;
   int realW = 0, realH = 0;
-  if (WindowSystemSize(window_, realW, realH)) {
+  if (sizeUnsure_ && WindowSystemSize(window_, realW, realH)) {
     w = std::min(w, realW);
     h = std::min(h, realH);
   }
+  sizeUnsure_ = false;
   view_ = FitScreen(w, h);
   needAll_ = true;
 }
@@ -488,6 +503,7 @@ void SdlHost::ApplyFullscreenWish() {
   fullscreen_ = fullscreenWanted_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   needAll_ = true;
+  sizeUnsure_ = true;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& e, InputQueue& input) {
@@ -571,6 +587,7 @@ void SdlHost::HandleWindowEvent(const SDL_Event& e, InputQueue& input) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       needAll_ = true;
+      sizeUnsure_ = true;
       break;
     default:
       break;

@@ -90,6 +90,7 @@ class SdlHost : public Host {
   ChangedArea changes_;  // sent with the next frame
   bool needAll_ = false;  // resized or laid out anew: paint and send the whole window again
   bool resend_ = false;   // shown or exposed: send the window's pixels again, as they are
+  bool sizeUnsure_ = false;  // the window system's size may differ from SDL's: ask it at the next layout
   // The window's pixels as last laid out: the screen is shown at view_ inside them.
   SDL_Surface* surface_ = nullptr;
   // Painted instead when the window's pixels are not 32-bit words of 8-bit channels.

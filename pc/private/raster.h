@@ -13,6 +13,10 @@
 namespace pc {
 
 void PlotPixel(Screen& s, int x, int y, std::uint8_t c);
+
+// Whether PutImageRowsKeeping may store through a mask where the processor can (it may by
+// default): tests turn it off to check the blend every other processor takes.
+void AllowMaskedStores(bool allowed);
 void MarkOnScreenPart(Screen& s, PixelRect area);
 
 inline bool OnScreen(int x, int y) {
@@ -21,6 +25,9 @@ inline bool OnScreen(int x, int y) {
 
 // Sixteen pixels of one colour, stored at once (a vector register where there are any).
 typedef std::uint8_t SixteenPixels __attribute__((vector_size(16)));
+
+// n >= 32 pixels of colour c from p, out of line (so FillSpan stays small where it is inlined).
+void FillLongSpan(std::uint8_t* p, int n, std::uint8_t c);
 
 // n pixels of colour c from p. Grid lines, outlines and cell interiors are a few to a few dozen
 // pixels, where the call to memset costs more than the stores: those are a few overlapping
@@ -44,7 +51,7 @@ typedef std::uint8_t SixteenPixels __attribute__((vector_size(16)));
     for (int i = 0; i + 16 < n; i += 16) std::memcpy(p + i, &v, 16);
     std::memcpy(p + n - 16, &v, 16);
   } else {
-    std::memset(p, c, static_cast<std::size_t>(n));
+    FillLongSpan(p, n, c);
   }
 }
 

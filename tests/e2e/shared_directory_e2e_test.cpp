@@ -32,12 +32,8 @@ class SharedDirectoryWindow : public ::testing::Test, public testing_support::Sc
   void SetUp() override {
     if (!testing_support::CanSwitchUsers())
       GTEST_SKIP() << "only root can run the editor as an ordinary user for these cases";
-    if (::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is needed to change users";
-    fs::permissions(dir, fs::perms(0755));
-    if (!testing_support::UserCanReach(kVictimUid, dir, X_OK))
-      GTEST_SKIP() << "an ordinary user cannot reach " << dir << " (a private TMPDIR?)";
-    fs::create_directory(dir / "bin");
-    program_ = testing_support::CopyForUser(ZEDCELLS_PATH, dir / "bin").string();
+    if (const auto why = testing_support::ProgramForUser(kVictimUid, dir, ZEDCELLS_PATH, kSetpriv, program_))
+      GTEST_SKIP() << *why;
     Put("home/profile", kProfile);
     Put("home/secret.zed", testing_support::PictureFile(1, 1, "\x05"));
     for (const char* f : {"home", "home/profile", "home/secret.zed"}) Own(f, kVictimUid);

@@ -48,4 +48,22 @@ TEST(CellRowExpander, GivesAGridPixelAndThenTheCellsColourForEveryCell) {
   }
 }
 
+// The preview's squares: every one of a cell's `size` pixels in its colour, no grid pixel.
+TEST(CellRowExpander, WithoutAGridGivesEachCellSizePixelsOfItsColour) {
+  std::vector<std::uint8_t> cells(zed::picture::kMaxSide + zed::editor::kRowSlack);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(i * 37 + 5);
+  for (int size = 2; size <= 20; ++size) {
+    // As many as the preview's 240 pixels hold, at most.
+    for (const int count : {1, 2, 5, 15, 16, 17, 33, 240 / size}) {
+      if (size * count > 240) continue;
+      std::vector<std::uint8_t> out(240 + zed::editor::kRowSlack, 0xAB);
+      zed::editor::CellRowExpander(size, std::nullopt).Expand(cells.data(), count, out.data());
+      for (int x = 0; x < size * count; ++x) {
+        ASSERT_EQ(out[static_cast<std::size_t>(x)], cells[static_cast<std::size_t>(x / size)])
+            << "size " << size << " count " << count << " x " << x;
+      }
+    }
+  }
+}
+
 }  // namespace

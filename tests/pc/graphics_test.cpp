@@ -12,6 +12,7 @@
 #include "pc/graph.h"
 #include "pc/graphics_start.h"
 #include "pc/linked_images.h"
+#include "pc/private/raster.h"
 #include "tests/support/run_helpers.h"
 
 namespace {
@@ -458,6 +459,34 @@ TEST_F(Drawing, PutImageRowsKeepingLeavesTheStencilledPixelsAndClipsBothTogether
     want.resize(20);
     want.push_back(7);
     EXPECT_EQ(rowAt(100, y, 21), want) << "row " << y;
+  }
+}
+
+// As the edit area's interiors come: many rows at once (more than one band of them) of a row
+// nearly the area's width, ending inside a vector, with the stencil keeping every 19th pixel.
+// Both ways: stored through a mask where this processor can, and blended as elsewhere.
+TEST_F(Drawing, PutImageRowsKeepingTakesManyRowsOfAWideRowAlike) {
+  std::vector<std::uint8_t> row(731), keep(731);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    row[i] = static_cast<std::uint8_t>(20 + i % 200);
+    keep[i] = i % 19 == 0 ? 0xFF : 0;
+  }
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked ? "masked stores allowed" : "blended");
+    pc::AllowMaskedStores(masked);
+    Draw([&] {
+      SetFillStyle(SolidFill, 7);
+      Bar(0, 0, 1023, 767);
+      PutImageRowsKeeping(3, 100, 95, row, keep);
+    });
+    pc::AllowMaskedStores(true);
+    for (int y : {99, 100, 131, 132, 150, 194, 195}) {
+      for (int x = 0; x < 1024; ++x) {
+        const int i = x - 3;
+        const bool drawn = y >= 100 && y < 195 && i >= 0 && i < 731 && keep[static_cast<std::size_t>(i)] == 0;
+        ASSERT_EQ(screen().Pixel(x, y), drawn ? row[static_cast<std::size_t>(i)] : 7) << x << ", " << y;
+      }
+    }
   }
 }
 

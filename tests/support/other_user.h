@@ -96,6 +96,21 @@ inline std::filesystem::path CopyForUser(const std::filesystem::path& path,
   return copy;
 }
 
+// Readies the scratch directory `dir` for a program that `uid` runs through `setpriv`: the
+// directory opened to the user and a copy of `program` in dir/bin, whose path goes to `copy`.
+// Why it cannot be done (the test then skips with it), or nothing.
+inline std::optional<std::string> ProgramForUser(uid_t uid, const std::filesystem::path& dir,
+                                                 const std::filesystem::path& program,
+                                                 const char* setpriv, std::string& copy) {
+  if (::access(setpriv, X_OK) != 0) return std::string(setpriv) + " is needed to change users";
+  std::filesystem::permissions(dir, std::filesystem::perms(0755));
+  if (!UserCanReach(uid, dir, X_OK))
+    return "an ordinary user cannot reach " + dir.string() + " (a private TMPDIR?)";
+  std::filesystem::create_directory(dir / "bin");
+  copy = CopyForUser(program, dir / "bin").string();
+  return std::nullopt;
+}
+
 struct ProgramRun {
   int code = -1;  // exit code, 128 + signal, or -1 when it could not be started as the user
   std::string err;

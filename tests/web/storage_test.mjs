@@ -323,25 +323,27 @@ describe('the folders read at once', () => {
 });
 
 describe('the start', () => {
-  test('before its first frame the page asks the server for the program\'s script and WebAssembly alone, once each', async () => {
+  test('before its first frame the page asks the server for the program\'s script and WebAssembly alone, once each; its other scripts after it', async () => {
     const b = await openBrowser();
     try {
       const asked = [];
-      let drawn = false;
       // The service worker kept out: what it downloads for later is not the page's start.
       b.site.route((where) => where === '/service_worker.js', (req, res) => res.writeHead(404).end());
       b.server.on('request', (r) => {
         // The icons and the manifest are the browser's own, asked for beside the start.
         const where = new URL(r.url, 'http://localhost').pathname;
         // (nor what the tests' own scripts in the page send: /zed-test-...)
-        if (drawn || where === '/manifest.json' || where === '/service_worker.js' || where.startsWith('/icons/') ||
+        if (where === '/manifest.json' || where === '/service_worker.js' || where.startsWith('/icons/') ||
             where.startsWith('/zed-test-')) return;
-        asked.push(where);
+        // When it came (ms since 1970), as the page's clock has the frame.
+        asked.push({where, at: Date.now()});
       });
       await b.goto(b.url);
-      await started(b);
-      drawn = true;
-      assert.deepEqual(asked.sort(), ['/', '/zedcells.js', '/zedcells.wasm']);
+      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 && ZedPage.filesReady());
+      const frameAt = await b.evaluate(() => performance.timeOrigin + Module.zedStats.firstFrameMs);
+      const before = asked.filter((r) => r.at < frameAt).map((r) => r.where).sort();
+      assert.deepEqual(before, ['/', '/zedcells.js', '/zedcells.wasm'], JSON.stringify(asked));
+      assert.ok(asked.some((r) => r.where === '/zed_page_later.js' && r.at >= frameAt), JSON.stringify(asked));
       const diff = await compareCanvas(b, desktopScreen([]));
       assert.equal(diff.differing, 0, JSON.stringify(diff));
     } finally {
