@@ -61,7 +61,7 @@ for (let i = 0; i < RUNS; i++) {
   const b = await openBrowser({device: PHONE});
   try {
     const cdp = await throttled(b);
-    await load(b.page, b.url);
+    await load(b);
     first.push(await firstFrame(b.page));
     await b.page.evaluate(() => navigator.serviceWorker.ready);
     for (let t = 0; t < 100 && (await b.page.evaluate(() => navigator.serviceWorker.controller)) === null; t++) {
@@ -69,10 +69,10 @@ for (let i = 0; i < RUNS; i++) {
     }
     await b.page.waitForTimeout(1500);  // the worker's cache filled
     await b.context.setOffline(true);
-    await load(b.page, b.url);
+    await load(b);
     offline.push(await firstFrame(b.page));
     // A touch: the animation frames from the touch until its cell is on the canvas.
-    await settle(b.page);
+    await settle(b);
     await b.page.evaluate(() => {
       window.zedTouchFrames = null;
       const canvas = document.getElementById('screen');

@@ -110,12 +110,12 @@ console.log(`ratio page_pointer_to_canvas_ms ${median(latency).toFixed(2)} min $
 
 // --- the saved files after a reload, and the idle page -------------------------------------
 const b = await openBrowser();
-await load(b.page, b.url);
+await load(b);
 await b.page.evaluate(() => FS.writeFile('/zed/BENCH.ZED', 'kept'));
 await b.page.evaluate(() => ZedPage.showFiles());
 await b.page.evaluate(() => new Promise((resolve) => ZedPage.keepFiles(resolve)));
-await kept(b.page);
-await load(b.page, b.url);
+await kept(b);
+await load(b);
 const keptAfterReload = await b.page.evaluate(() => FS.analyzePath('/zed/BENCH.ZED').exists);
 console.log(`a saved file after a reload: ${keptAfterReload ? 'there' : 'MISSING'}`);
 

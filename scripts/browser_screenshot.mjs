@@ -13,17 +13,17 @@ const {load, openBrowser, settle, takeMouse} = await import('../tests/web/browse
 
 const b = await openBrowser();
 try {
-  await load(b.page, b.url);
+  await load(b);
   await b.page.setInputFiles('#upload', path.join(root, 'doc/HOUSE.ZED'));
   await b.page.waitForSelector('#files li[data-name="HOUSE.ZED"]');
   await b.page.click('#files li[data-name="HOUSE.ZED"] button:text("Edit")');
   await b.page.waitForFunction(() => document.title === 'ZEDcells - HOUSE.ZED');
-  await settle(b.page);
-  const at = await takeMouse(b.page);
+  await settle(b);
+  const at = await takeMouse(b);
   await b.page.mouse.move(at.x + 205, at.y + 265);
   await b.page.keyboard.press('F1');
   await b.page.evaluate(() => document.exitPointerLock());
-  await settle(b.page);
+  await settle(b);
   const out = path.join(root, 'doc/browser.png');
   await b.page.screenshot({path: out});
   console.log(`browser_screenshot: wrote ${path.relative(root, out)}`);

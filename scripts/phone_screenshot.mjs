@@ -13,12 +13,12 @@ const {load, openBrowser, settle, PHONE} = await import('../tests/web/browser_su
 
 const b = await openBrowser({device: {...PHONE, deviceScaleFactor: 2}});
 try {
-  await load(b.page, b.url);
+  await load(b);
   await b.page.setInputFiles('#upload', path.join(root, 'doc/HOUSE.ZED'));
   await b.page.waitForSelector('#files li[data-name="HOUSE.ZED"]', {state: 'attached'});
   await b.page.evaluate(() => document.querySelector('#files li[data-name="HOUSE.ZED"] button').click());
   await b.page.waitForFunction(() => document.title === 'ZEDcells - HOUSE.ZED');
-  await settle(b.page);
+  await settle(b);
   const box = await b.page.locator('#screen').boundingBox();
   const cdp = await b.context.newCDPSession(b.page);
   // Over the sky, cells of 15 pixels (the picture is 48 x 48).
@@ -29,7 +29,7 @@ try {
     await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [at(x, 67 + (x - 487) / 3)]});
   }
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-  await settle(b.page);
+  await settle(b);
   const out = path.join(root, 'doc/phone.png');
   await b.page.screenshot({path: out});
   console.log(`phone_screenshot: wrote ${path.relative(root, out)}`);

@@ -58,9 +58,15 @@ function notFound(res) {
 }
 
 // Resolves to the server once it listens on 127.0.0.1; server.address().port is the port.
-export function serve(siteDir, port = 0) {
+// `before(req, res, next)`, when given, sees each request first and calls next() to have the file
+// served (the tests' own answers).
+export function serve(siteDir, port = 0, before = null) {
   const root = path.resolve(siteDir);
   const server = http.createServer((req, res) => {
+    if (before) before(req, res, () => sendFile(req, res));
+    else sendFile(req, res);
+  });
+  function sendFile(req, res) {
     let urlPath;
     try {
       urlPath = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -86,7 +92,7 @@ export function serve(siteDir, port = 0) {
         await handle.close();
       }
     }).catch(() => { if (!res.headersSent) notFound(res); });
-  });
+  }
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

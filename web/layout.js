@@ -85,8 +85,13 @@ var ZedLayout = (function() {
   // then the canvas is empty and shows nothing at whatever size, and fitting it sooner would
   // only lay the page out while the program starts.
   arrange();
-  if (coarse.addEventListener) coarse.addEventListener('change', function() {
-    window.dispatchEvent(new Event('resize'));
+  // A change of any of them lays the page out again. Not only at the window's resize event:
+  // Firefox (ESR 153) fires it before its media query lists take the new size, and WebKitGTK
+  // (2.50) lays a resized window out wrongly without these too.
+  [coarse, narrow, portrait].forEach(function(query) {
+    if (query.addEventListener) query.addEventListener('change', function() {
+      window.dispatchEvent(new Event('resize'));
+    });
   });
   watchResolution();
 

@@ -496,6 +496,14 @@ var ZedPage = (function() {
   function listen() {
     window.addEventListener('resize', fitCanvas);
     document.addEventListener('pointerlockchange', describeMouse);
+    // A lock the browser refused is said, for the user to try again: Firefox (ESR 153) refuses
+    // any while a question of its own is up, such as whether to keep the pictures for good.
+    document.addEventListener('pointerlockerror', function() {
+      if (running) {
+        setStatus('The browser did not give ' + running.name + ' the mouse. If it asks a question ' +
+                  'above the page, answer it, then click the picture again.');
+      }
+    });
     // The right button paints colour 0: no menu over the screen.
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     // The program takes the press (no default action), so the keyboard focus is given here.
@@ -532,9 +540,15 @@ var ZedPage = (function() {
       if (window.ZedDevice) ZedDevice.dropped(e.dataTransfer);
       else keepAndOpen(e.dataTransfer.files);
     });
-    // Leaving the page keeps the latest changes.
+    // Leaving the page keeps the latest changes: those still waiting, and no synchronisation
+    // for nothing. WebKit (WebKitGTK 2.50) keeps a page it leaves in its back/forward cache,
+    // stopped, and an IndexedDB transaction under way there holds the store against the next
+    // page of the site for as long as the stopped one is kept: every save there would wait.
     document.addEventListener('visibilitychange', function() {
-      if (document.visibilityState === 'hidden') persist();
+      if (document.visibilityState !== 'hidden' || syncTimer === null) return;
+      clearTimeout(syncTimer);
+      syncTimer = null;
+      persist();
     });
   }
 
@@ -545,7 +559,8 @@ var ZedPage = (function() {
   // The WebAssembly is compiled while it downloads, from the moment the page is parsed, while
   // the program's script still downloads and runs; the script then only instantiates it. A
   // server that sends it under another type than application/wasm only costs the compiling
-  // after the download.
+  // after the download. It is asked for here alone, not announced by a preload in the head too:
+  // WebKit (WebKitGTK 2.50) hands no preloaded response to fetch() and downloaded it twice.
   var WASM_URL = 'zedcells.wasm?@ZED_ASSETS@';  // the version: web/asset_version.cmake
   function compileWasm() {
     function fromBytes() {
@@ -623,12 +638,20 @@ var ZedPage = (function() {
   // Files shared to the installed page (its share target): the service worker kept them in its
   // inbox and opened the page with ?shared. They join the pictures, the first opened.
   var INBOX = 'zed-inbox';
+  // The order the files were shared in: the worker names each inbox/TIME-N and puts them all at
+  // once, so that the cache lists them as their puts happened to end (in Firefox, now and then,
+  // the PNG before the picture).
+  function sharedOrder(a, b) {
+    var x = /(\d+)-(\d+)$/.exec(a.url) || [0, 0, 0], y = /(\d+)-(\d+)$/.exec(b.url) || [0, 0, 0];
+    return (x[1] - y[1]) || (x[2] - y[2]);
+  }
+
   function takeShared() {
     if (!/[?&]shared\b/.test(location.search) || !window.caches) return;
     history.replaceState(null, '', location.pathname);
     caches.open(INBOX).then(function(cache) {
       return cache.keys().then(function(requests) {
-        return Promise.all(requests.map(function(request) {
+        return Promise.all(requests.sort(sharedOrder).map(function(request) {
           return cache.match(request).then(function(response) {
             return response.blob().then(function(blob) {
               var name = decodeURIComponent(response.headers.get('X-Zed-Name') || 'SHARED.ZED');

@@ -128,10 +128,17 @@ var ZedStorage = (function() {
     return {create: create, remove: remove};
   }
 
-  // After a synchronisation: the entries both sides now hold alike are known as they are (what
-  // only the storage holds, another page's, stays unknown until taken in).
-  function noteKnown(src, dst, done) {
-    if (mode === 'exact') known = {};
+  // After a synchronisation of `folder`: the entries both sides now hold alike are known as they
+  // are (what only the storage holds, another page's, stays unknown until taken in). An exact
+  // one forgets what was known of that folder alone: the folders are read at the same time, and
+  // the one read last must not forget what the other has (a file removed from it after the start
+  // would then stay in the storage, and be back at the next visit).
+  function noteKnown(src, dst, done, folder) {
+    if (mode === 'exact') {
+      Object.keys(known).forEach(function(key) {
+        if (key === folder || key.indexOf(folder + '/') === 0) delete known[key];
+      });
+    }
     Object.keys(src.entries).forEach(function(key) {
       var here = stamp(src.entries, key);
       if (here === stamp(dst.entries, key)) known[key] = here;
@@ -145,8 +152,10 @@ var ZedStorage = (function() {
     var IDBFS = FS.filesystems.IDBFS;
     var todo = changes(src, dst);
     var create = todo.create, remove = todo.remove;
+    var db = src.type === 'remote' ? src.db : dst.db;
+    var folder = db.name;  // IDBFS names a folder's database after the folder
     if (!create.length && !remove.length) {
-      noteKnown(src, dst, todo);
+      noteKnown(src, dst, todo, folder);
       return callback(null);
     }
 
@@ -154,12 +163,11 @@ var ZedStorage = (function() {
     function finish(err) {
       if (finished) return;
       finished = true;
-      if (!err) noteKnown(src, dst, todo);
+      if (!err) noteKnown(src, dst, todo, folder);
       if (!err && dst.type === 'remote') tellOthers();
       if (dst.type === 'local') return afterMemory(function() { callback(err); });
       callback(err);
     }
-    var db = src.type === 'remote' ? src.db : dst.db;
     var transaction;
     try {
       transaction = db.transaction([STORE], 'readwrite');

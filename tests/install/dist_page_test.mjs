@@ -10,8 +10,8 @@ before(async () => { b = await openBrowser(); });
 after(async () => { await b.close(); });
 
 test('the unpacked web archive shows the editor', async () => {
-  await load(b.page, b.url);
-  const diff = await compareCanvas(b.page, desktopScreen([]));
+  await load(b);
+  const diff = await compareCanvas(b, desktopScreen([]));
   assert.equal(diff.differing, 0, JSON.stringify(diff));
   assert.deepEqual(b.errors, []);
 });

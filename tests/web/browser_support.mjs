@@ -1,18 +1,28 @@
-// Helpers of the browser tests: the site served on 127.0.0.1, the system's Chromium driven by
-// playwright-core in a fresh profile, and reading the program's screen back from the canvas.
+// Helpers of the browser tests: the site served on 127.0.0.1, a browser in a fresh profile
+// driven through a small layer that is the same for every engine (ZED_BROWSER: chromium, the
+// default, firefox or webkit; driver/ holds each engine's half), and reading the program's
+// screen back from the canvas. A test is written once against the session openBrowser gives.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {execFileSync} from 'node:child_process';
 import {fileURLToPath} from 'node:url';
 
-import {chromium} from './node_modules/playwright-core/index.mjs';
-import {serve} from '../../scripts/serve_web.mjs';
+import {serveSite} from './driver/site.mjs';
 
 export const SITE = process.env.ZED_WEB_SITE;
 export const SCREEN_DUMP = process.env.ZED_SCREEN_DUMP;
 export const VIEWER_DUMP = process.env.ZED_VIEWER_DUMP;
-const CHROMIUM = process.env.ZED_CHROMIUM || '/usr/bin/chromium';
+export const ENGINE = process.env.ZED_BROWSER || 'chromium';
+const ENGINES = {
+  chromium: () => import('./driver/chromium.mjs'),
+  firefox: () => import('./driver/firefox.mjs'),
+  webkit: () => import('./driver/webkit.mjs'),
+};
+if (!ENGINES[ENGINE]) throw new Error(`ZED_BROWSER=${ENGINE}: not one of ${Object.keys(ENGINES)}`);
+const engine = await ENGINES[ENGINE]();
+// What only some engines can do or say (driver/*.mjs: `can`).
+export const CAN = engine.can;
 
 // The page at 1400 x 900 CSS pixels shows the screen at scale 1: one driver unit per pixel moved.
 export const VIEWPORT = {width: 1400, height: 900};
@@ -21,62 +31,263 @@ export const VIEWPORT = {width: 1400, height: 900};
 export const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 export const TABLET = {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `fn` (run in the page, may be async; what it throws counts as not yet) until it gives
+// something true, which it returns.
+async function waitFor(driver, fn, arg, {timeout = 20000, what = String(fn)} = {}) {
+  const end = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    try {
+      const v = await driver.evaluate(fn, arg);
+      if (v) return v;
+      last = null;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}` + (last ? `: ${last.message}` : ''));
+    await sleep(50);
+  }
+}
+
+// A key's name as the keyboard API names it ('a', 'ArrowDown', 'Control+z', '+'): modifiers first.
+function keyParts(name) {
+  const parts = name.length > 1 ? name.split('+') : [name];
+  if (parts[parts.length - 1] === '') parts.splice(-2, 2, '+');
+  return parts;
+}
+
+// Nothing asked of a browser waits without end: what gets no answer within its bound fails the
+// test, saying what was asked (a browser's own limits, where it has them, are minutes).
+const ANSWER_MS = 60000, LAUNCH_MS = 120000;
+
+function answered(promise, ms, what) {
+  let timer;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${ENGINE} gave no answer in ${ms / 1000} s to ${what}`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
+// What a call of the engine's half was, for a message: its name and the start of its arguments.
+function describeCall(name, args) {
+  const text = args.map((a) => (typeof a === 'function' ? String(a) : JSON.stringify(a) ?? String(a))).join(', ');
+  return `${name}(${text.replace(/\s+/g, ' ').slice(0, 160)})`;
+}
+
+// The engine's half with each of its calls bounded.
+function bounded(d) {
+  const out = {};
+  for (const [name, value] of Object.entries(d)) {
+    out[name] = typeof value !== 'function' || name.startsWith('on') ? value
+        : (...args) => answered(Promise.resolve(value(...args)), ANSWER_MS, describeCall(name, args));
+  }
+  return out;
+}
+
 // `device` (PHONE, TABLET) emulates one; `site` serves another copy of the site.
 export async function openBrowser({deviceScaleFactor = 1, device = null, site = SITE} = {}) {
   if (!site || !fs.existsSync(path.join(site, 'zedcells.wasm'))) {
     throw new Error(`no web build at ZED_WEB_SITE=${site}: run make web`);
   }
-  const server = await serve(site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  // Dates on the screen are local times: the same zone in the browser and the desktop dumps.
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM, headless: true, viewport: VIEWPORT, args, timezoneId: 'UTC',
-    acceptDownloads: true, deviceScaleFactor, ...(device || {})});
-  const page = context.pages()[0] || await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  return {
-    url, page, context, errors, server,
-    async close() {
-      await context.close();
-      server.close();
-      fs.rmSync(profile, {recursive: true, force: true});
+  const served = await serveSite(site);
+  const d = await answered(
+      engine.launch({viewport: VIEWPORT, deviceScaleFactor, isMobile: false, hasTouch: false, ...(device || {}),
+                     site: served}),
+      LAUNCH_MS, 'the start of a browser');
+  return session(bounded(d), served, true);
+}
+
+// One page of a browser, as the tests drive it; `main`: the browser's first, whose closing ends it.
+function session(d, served, main) {
+  const errors = [], messages = [];
+  d.onError((m) => errors.push(m));
+  d.onConsole((m) => messages.push(m));
+  let at = {x: 0, y: 0};  // where the mouse is, in CSS pixels of the viewport
+  const evaluate = (fn, arg) => d.evaluate(fn, arg);
+  // The element `selector` finds, the first whose text contains `text` (or is `text`, with
+  // `exact`) when that is given: its box, scrolled into view.
+  const box = (selector, text, exact = false) => evaluate(([s, t, exact]) => {
+    const e = [...document.querySelectorAll(s)].find((x) => t === null ||
+        (exact ? x.textContent.trim() === t : x.textContent.includes(t)));
+    if (!e) return null;
+    e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    const r = e.getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height};
+  }, [selector, text ?? null, exact]);
+  // Its middle, once it is shown, inside the viewport, and still (not sliding in) over two
+  // animation frames.
+  const where = async (selector, text, exact = false) => {
+    const r = await waitFor(d, ([s, t, exact]) => {
+      const e = [...document.querySelectorAll(s)].find((x) => t === null ||
+          (exact ? x.textContent.trim() === t : x.textContent.includes(t)));
+      if (!e) return null;
+      e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      const frame = () => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)));
+      const a = e.getBoundingClientRect();
+      return frame().then(() => {
+        const r = e.getBoundingClientRect();
+        const inside = r.width > 0 && r.height > 0 && r.x + r.width / 2 < innerWidth && r.y + r.height / 2 < innerHeight &&
+                       r.x + r.width / 2 >= 0 && r.y + r.height / 2 >= 0;
+        return inside && r.x === a.x && r.y === a.y && {x: r.x, y: r.y, width: r.width, height: r.height};
+      });
+    }, [selector, text ?? null, exact], {what: selector + (text ? ` "${text}"` : '')});
+    return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+  };
+  const mouse = {
+    async move(x, y, {steps = 1} = {}) {
+      const from = at;
+      for (let i = 1; i <= steps; ++i) {
+        await d.mouseMove(from.x + (x - from.x) * i / steps, from.y + (y - from.y) * i / steps);
+      }
+      at = {x, y};
+    },
+    down: ({button = 'left'} = {}) => d.mouseDown(button),
+    up: ({button = 'left'} = {}) => d.mouseUp(button),
+    async click(x, y, {button = 'left'} = {}) {
+      await mouse.move(x, y);
+      await d.mouseDown(button);
+      await d.mouseUp(button);
     },
   };
+  const keyboard = {
+    async press(name) {
+      const parts = keyParts(name);
+      for (const k of parts) await d.keyDown(k);
+      for (const k of parts.reverse()) await d.keyUp(k);
+    },
+    async type(text) {
+      for (const c of text) await keyboard.press(c);
+    },
+  };
+  const b = {
+    engine: ENGINE, url: served.url, site: served, server: served.server, errors, messages,
+    // Chromium's own objects (playwright-core), for the tools that need its DevTools protocol.
+    page: d.page, context: d.context,
+    mouse, keyboard, evaluate,
+    goto: (url) => d.goto(url),
+    reload: () => d.reload(),
+    sleep,
+    waitFor: (fn, arg, options) => waitFor(d, fn, arg, options),
+    waitForSelector: (selector) => waitFor(d, (s) => !!document.querySelector(s), selector, {what: selector}),
+    setViewport: (size) => d.setViewport(size),
+    box,
+    text: (selector) => evaluate((s) => document.querySelector(s).textContent, selector),
+    visible: (selector) => evaluate((s) => {
+      const e = document.querySelector(s);
+      return !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    }, selector),
+    count: (selector) => evaluate((s) => document.querySelectorAll(s).length, selector),
+    names: (selector) => evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.dataset.name), selector),
+    focus: (selector) => evaluate((s) => document.querySelector(s).focus(), selector),
+    // A click of the mouse on the element (on the first of them whose text has `text`, or is
+    // `text` with `exact`).
+    async click(selector, {text, exact, button} = {}) {
+      const p = await where(selector, text, exact);
+      await mouse.click(p.x, p.y, {button});
+    },
+    // A finger's tap on it.
+    async tap(selector, {text, exact} = {}) {
+      const p = await where(selector, text, exact);
+      await d.touches([[p], []]);
+    },
+    async check(selector) {
+      if (!await evaluate((s) => document.querySelector(s).checked, selector)) await b.click(selector);
+    },
+    // The field's text replaced by `text`, typed into it.
+    async fill(selector, text) {
+      await evaluate((s) => {
+        const e = document.querySelector(s);
+        e.focus();
+        e.value = '';
+      }, selector);
+      await keyboard.type(text);
+    },
+    // A stroke of one finger through points of the viewport, in CSS pixels.
+    touch: (points) => d.touches([...points.map((p) => [p]), []]),
+    // Fingers on the screen: each step the places of the fingers down, in order (none: all lifted).
+    touches: (steps) => d.touches(steps),
+    // A pen's events: {type: 'move' | 'down' | 'up', x, y, button: 'left' | 'right'}.
+    pen: (events) => d.pen(events),
+    // The files (paths, or {name, buffer}) chosen in the file field `selector`.
+    async upload(selector, files) {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zed-upload-'));
+      try {
+        const paths = [files].flat().map((f, i) => {
+          if (typeof f === 'string') return f;
+          fs.mkdirSync(path.join(dir, String(i)));
+          const p = path.join(dir, String(i), f.name);
+          fs.writeFileSync(p, f.buffer);
+          return p;
+        });
+        await d.upload(selector, paths);
+      } finally {
+        // The browser has read the files' names; their bytes only once the page asks.
+        setTimeout(() => fs.rmSync(dir, {recursive: true, force: true}), 30000).unref();
+      }
+    },
+    // Runs `fn(arg)` in this page from its next document on, before the page's own scripts (in
+    // WebKit, whose automation cannot, in every page the site serves from now on).
+    async addInitScript(fn, arg) {
+      if (d.addInitScript) await d.addInitScript(fn, arg);
+      else served.addScript(fn, arg);
+    },
+    screenshot: () => d.screenshot(),
+    // What the browser saved from the download `start` began: {name, bytes}.
+    download: (start) => d.download(start),
+    // Does `start`, accepting the dialog it opens.
+    acceptDialog: (start) => d.acceptDialog(start),
+    // Lets the page write the system clipboard, and with `read` read it, without asking.
+    allowClipboard: (read = true) => d.allowClipboard(read),
+    // `fn(arg)` run in the page as what a click of the user's starts (the clipboard, say, wants
+    // one in some engines): its result.
+    withGesture: (fn, arg) => d.withGesture(fn, arg),
+    // The browser's verdict on installing the page (null: the engine gives none).
+    installabilityErrors: () => d.installabilityErrors(),
+    // What a user may reach that the accessibility tree gives no name: a line on each.
+    unnamedNodes: () => d.unnamedNodes(),
+    // Another page of the same browser, at the same site.
+    openPage: async () => session(bounded(await d.openPage()), served, false),
+    async close() {
+      await d.close();
+      if (main) served.close();
+    },
+  };
+  return b;
 }
 
 // Waits until the program waits for input with everything it drew on the canvas.
-export async function settle(page) {
-  await page.waitForFunction(() => window.Module && Module.zedIdle && Module.zedIdle(), null,
-                             {timeout: 20000});
+export async function settle(b) {
+  await b.waitFor(() => window.Module && Module.zedIdle && Module.zedIdle());
   // One more animation frame: the last one drawn has reached the canvas.
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  await b.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 }
 
 // Waits until the folder's changes are in IndexedDB.
-export async function kept(page) {
-  await page.waitForFunction(() => !ZedPage.syncPending());
+export async function kept(b) {
+  await b.waitFor(() => !ZedPage.syncPending());
 }
 
-// Loads the page: the program has drawn its first frame and the kept files have been read.
-export async function load(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
-                                   ZedPage.filesReady(), null, {timeout: 20000});
-  await settle(page);
+// The program has drawn its first frame.
+export async function started(b) {
+  await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+}
+
+// Loads the page (b.url unless `url`): the program has drawn its first frame and the kept files
+// have been read.
+export async function load(b, url = b.url) {
+  await b.goto(url);
+  await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 && ZedPage.filesReady());
+  await settle(b);
 }
 
 // Clicks into the canvas (which takes the pointer lock, and is not seen by the program).
-export async function takeMouse(page) {
-  const box = await page.locator('#screen').boundingBox();
-  await page.mouse.click(box.x + 10, box.y + 10);
-  await page.waitForFunction(() => document.pointerLockElement &&
-                                   document.pointerLockElement.id === 'screen');
-  await settle(page);
+export async function takeMouse(b) {
+  const box = await b.box('#screen');
+  await b.mouse.click(box.x + 10, box.y + 10);
+  await b.waitFor(() => document.pointerLockElement && document.pointerLockElement.id === 'screen');
+  await settle(b);
   return {x: box.x + 10, y: box.y + 10};
 }
 
@@ -137,9 +348,9 @@ export const EDIT_AREA = [0, 0, 767, 767];
 // screen pixel there that is not black must leave a trace: the pixel shown over its centre is at
 // least 2 levels above black in some channel.
 // Returns {differing, first, size, corner (where the canvas was found), lost, firstLost}.
-export async function compareShown(page, png, {shot = null, rect = null, tolerance = 0, step = 1, margin = 0,
+export async function compareShown(b, png, {shot = null, rect = null, tolerance = 0, step = 1, margin = 0,
                                                strokes = []} = {}) {
-  return page.evaluate(async ({ref, shot, rect, tolerance, step, margin, strokes}) => {
+  return b.evaluate(async ({ref, shot, rect, tolerance, step, margin, strokes}) => {
     const read = async (b64) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + b64;
@@ -250,20 +461,25 @@ export async function compareShown(page, png, {shot = null, rect = null, toleran
 
 // Compares the canvas with a PNG of the screen: the number of pixels that differ and the first
 // of them. A canvas smaller than the screen holds the screen's area averages (to within a level).
-export async function compareCanvas(page, png) {
-  const shrunk = await page.evaluate(() => document.getElementById('screen').width < 1024);
-  return compareShown(page, png, {tolerance: shrunk ? 1 : 0});
+export async function compareCanvas(b, png) {
+  const shrunk = await b.evaluate(() => document.getElementById('screen').width < 1024);
+  return compareShown(b, png, {tolerance: shrunk ? 1 : 0});
+}
+
+// The canvas's own size in pixels, [width, height].
+export async function canvasSize(b) {
+  return b.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
 }
 
 // One pixel of the canvas as [r, g, b].
-export async function canvasPixel(page, x, y) {
-  return page.evaluate(([x, y]) => [...document.getElementById('screen').getContext('2d')
+export async function canvasPixel(b, x, y) {
+  return b.evaluate(([x, y]) => [...document.getElementById('screen').getContext('2d')
                                         .getImageData(x, y, 1, 1).data.slice(0, 3)], [x, y]);
 }
 
 // A file in the programs' folder: {bytes, mtimeMs}, or null.
-export async function folderEntry(page, name) {
-  return page.evaluate((name) => {
+export async function folderEntry(b, name) {
+  return b.evaluate((name) => {
     try {
       return {bytes: Array.from(FS.readFile('/zed/' + name)),
               mtimeMs: FS.stat('/zed/' + name).mtime.getTime()};
@@ -274,8 +490,8 @@ export async function folderEntry(page, name) {
 }
 
 // The bytes of a file in the programs' folder, or null.
-export async function folderFile(page, name) {
-  return page.evaluate((name) => {
+export async function folderFile(b, name) {
+  return b.evaluate((name) => {
     try {
       return Array.from(FS.readFile('/zed/' + name));
     } catch (e) {

@@ -1,4 +1,4 @@
-// The page's storage and start in a real headless Chromium: saves that IndexedDB refuses fail as
+// The page's storage and start in a real browser: saves that IndexedDB refuses fail as
 // on a full disk and leave the folder as it was kept, uploads say what was kept, a start with
 // IndexedDB missing or silent still starts and says so, a start that cannot go on says why, and
 // the editor's recovered pictures are listed beside the saved ones.
@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {compareCanvas, desktopScreen, folderFile, kept, load, openBrowser, settle,
+import {compareCanvas, desktopScreen, folderFile, kept, load, openBrowser, settle, started,
         takeMouse} from './browser_support.mjs';
 
 const FAILURE = 500;    // Hz: a picture file could not be written
@@ -29,17 +29,17 @@ function refusingStorage() {
   };
 }
 
-async function press(page, keys) {
-  await page.focus('#screen');
-  for (const key of keys) await page.keyboard.press(key);
+async function press(b, keys) {
+  await b.focus('#screen');
+  for (const key of keys) await b.keyboard.press(key);
 }
 
-async function tonesSince(page, count) {
-  return page.evaluate((n) => Module.zedStats.toneHz.slice(n), count);
+async function tonesSince(b, count) {
+  return b.evaluate((n) => Module.zedStats.toneHz.slice(n), count);
 }
 
-async function storageNote(page) {
-  return page.evaluate(() => {
+async function storageNote(b) {
+  return b.evaluate(() => {
     const note = document.getElementById('storage-note');
     return note && !note.hidden ? note.textContent : '';
   });
@@ -47,11 +47,9 @@ async function storageNote(page) {
 
 describe('saves the browser cannot keep', () => {
   let b;
-  const warnings = [];
   before(async () => {
     b = await openBrowser();
-    await b.context.addInitScript(refusingStorage);
-    b.page.on('console', (m) => warnings.push(m.text()));
+    await b.addInitScript(refusingStorage);
   });
   after(async () => { await b.close(); });
 
@@ -67,78 +65,78 @@ describe('saves the browser cannot keep', () => {
     ];
     for (const c of cases) {
       const label = `${c.what} (${c.refuse})`;
-      await load(b.page, b.url);
-      await b.page.evaluate(() => {
+      await load(b);
+      await b.evaluate(() => {
         for (const n of FS.readdir('/zed')) if (n !== '.' && n !== '..') FS.unlink('/zed/' + n);
       });
       if (c.edit) {
-        await b.page.setInputFiles('#upload', {name: c.edit, buffer: picture});
-        await b.page.waitForSelector(`#files li[data-name="${c.edit}"]`);
-        await kept(b.page);
-        await b.page.click(`#files li[data-name="${c.edit}"] button:text("Edit")`);
-        await b.page.waitForFunction((t) => document.title === t, `ZEDcells - ${c.edit}`);
+        await b.upload('#upload', {name: c.edit, buffer: picture});
+        await b.waitForSelector(`#files li[data-name="${c.edit}"]`);
+        await kept(b);
+        await b.click(`#files li[data-name="${c.edit}"] button`, {text: 'Edit'});
+        await b.waitFor((t) => document.title === t, `ZEDcells - ${c.edit}`);
       }
-      await kept(b.page);
-      await settle(b.page);
-      const tones = await b.page.evaluate(() => Module.zedStats.toneHz.length);
-      await b.page.evaluate((mode) => { window.zedRefuse = mode; }, c.refuse);
-      await press(b.page, c.keys);
-      await b.page.waitForFunction((n) => Module.zedStats.toneHz.length > n, tones);
+      await kept(b);
+      await settle(b);
+      const tones = await b.evaluate(() => Module.zedStats.toneHz.length);
+      await b.evaluate((mode) => { window.zedRefuse = mode; }, c.refuse);
+      await press(b, c.keys);
+      await b.waitFor((n) => Module.zedStats.toneHz.length > n, tones);
       // A waiting tone looks as idle as a program waiting for a key: past its end.
-      await b.page.waitForTimeout(400);
-      await settle(b.page);
-      await kept(b.page);
-      assert.deepEqual(await tonesSince(b.page, tones), [c.tone], label);
+      await b.sleep(400);
+      await settle(b);
+      await kept(b);
+      assert.deepEqual(await tonesSince(b, tones), [c.tone], label);
       const expected = c.refuse === 'quota' ? /QuotaExceededError/ : /AbortError/;
-      assert.match(await storageNote(b.page), /Could not keep the pictures in this browser/, label);
-      assert.match(await storageNote(b.page), expected, label);
-      for (const name of c.gone) assert.equal(await folderFile(b.page, name), null, `${label}: ${name}`);
+      assert.match(await storageNote(b), /Could not keep the pictures in this browser/, label);
+      assert.match(await storageNote(b), expected, label);
+      for (const name of c.gone) assert.equal(await folderFile(b, name), null, `${label}: ${name}`);
       for (const [name, bytes] of Object.entries(c.unchanged || {})) {
-        assert.deepEqual(await folderFile(b.page, name), Array.from(bytes), `${label}: ${name}`);
+        assert.deepEqual(await folderFile(b, name), Array.from(bytes), `${label}: ${name}`);
       }
       if (!c.edit) {
         // The screen is the desktop editor's after the same command failed there.
-        const diff = await compareCanvas(b.page, c.what === 'cut'
+        const diff = await compareCanvas(b, c.what === 'cut'
             ? desktopScreen(['X:67', 'X:67'], {'ZEDCELLS.TMP': {directory: true}})
             : desktopScreen(['K:s', 'K:pic\r'], {'PIC.ZED': {directory: true}}));
         assert.equal(diff.differing, 0, `${label}: ${JSON.stringify(diff)}`);
       }
 
       // Once the storage takes writes again, the same command is kept, also across a reload.
-      await b.page.evaluate(() => { window.zedRefuse = null; });
-      await press(b.page, c.keys);
-      await settle(b.page);
-      await kept(b.page);
-      assert.deepEqual(await tonesSince(b.page, tones), [c.tone], `${label}: kept the second time`);
-      assert.equal(await storageNote(b.page), '', label);
+      await b.evaluate(() => { window.zedRefuse = null; });
+      await press(b, c.keys);
+      await settle(b);
+      await kept(b);
+      assert.deepEqual(await tonesSince(b, tones), [c.tone], `${label}: kept the second time`);
+      assert.equal(await storageNote(b), '', label);
       const made = c.gone[0];
-      const bytes = await folderFile(b.page, made);
+      const bytes = await folderFile(b, made);
       assert.ok(bytes, `${label}: ${made} written`);
-      await load(b.page, b.url);
-      assert.deepEqual(await folderFile(b.page, made), bytes, `${label}: ${made} after a reload`);
+      await load(b);
+      assert.deepEqual(await folderFile(b, made), bytes, `${label}: ${made} after a reload`);
     }
-    assert.deepEqual(warnings.filter((w) => /in flight/.test(w)), [],
+    assert.deepEqual(b.messages.filter((w) => /in flight/.test(w)), [],
                      'two synchronisations ran at once');
   });
 
   test('an upload says how many files were kept, and a refused one that none were', async () => {
-    await load(b.page, b.url);
-    const status = () => b.page.textContent('#status');
-    await b.page.setInputFiles('#upload', [{name: 'ONE.ZED', buffer: Buffer.from('1')},
+    await load(b);
+    const status = () => b.text('#status');
+    await b.upload('#upload', [{name: 'ONE.ZED', buffer: Buffer.from('1')},
                                            {name: 'TWO.ZED', buffer: Buffer.from('2')}]);
-    await b.page.waitForFunction(() => /^Kept/.test(document.getElementById('status').textContent));
+    await b.waitFor(() => /^Kept/.test(document.getElementById('status').textContent));
     assert.equal(await status(), 'Kept 2 files.');
-    await b.page.setInputFiles('#upload', {name: 'three.zed', buffer: Buffer.from('3')});
-    await b.page.waitForFunction(() => document.getElementById('status').textContent !== 'Kept 2 files.');
+    await b.upload('#upload', {name: 'three.zed', buffer: Buffer.from('3')});
+    await b.waitFor(() => document.getElementById('status').textContent !== 'Kept 2 files.');
     assert.equal(await status(), 'Kept three.zed.');
 
-    await b.page.evaluate(() => { window.zedRefuse = 'quota'; });
-    await b.page.setInputFiles('#upload', {name: 'FOUR.ZED', buffer: Buffer.from('4')});
-    await b.page.waitForFunction(() => document.getElementById('status').textContent === 'Kept 0 files.');
-    await kept(b.page);
-    assert.equal(await folderFile(b.page, 'FOUR.ZED'), null);
-    assert.match(await storageNote(b.page), /QuotaExceededError/);
-    await b.page.evaluate(() => { window.zedRefuse = null; });
+    await b.evaluate(() => { window.zedRefuse = 'quota'; });
+    await b.upload('#upload', {name: 'FOUR.ZED', buffer: Buffer.from('4')});
+    await b.waitFor(() => document.getElementById('status').textContent === 'Kept 0 files.');
+    await kept(b);
+    assert.equal(await folderFile(b, 'FOUR.ZED'), null);
+    assert.match(await storageNote(b), /QuotaExceededError/);
+    await b.evaluate(() => { window.zedRefuse = null; });
   });
 });
 
@@ -147,7 +145,7 @@ describe('uploads over 64 MiB', () => {
   before(async () => {
     b = await openBrowser();
     // Every read of a file's bytes, by its size.
-    await b.context.addInitScript(() => {
+    await b.addInitScript(() => {
       window.zedReads = [];
       const read = Blob.prototype.arrayBuffer;
       Blob.prototype.arrayBuffer = function() {
@@ -170,15 +168,14 @@ describe('uploads over 64 MiB', () => {
       fs.truncateSync(file, size);  // sparse: nothing written
       return file;
     });
-    await load(b.page, b.url);
-    await b.page.setInputFiles('#upload', files);
-    await b.page.waitForFunction(() => /^Kept/.test(document.getElementById('status').textContent),
+    await load(b);
+    await b.upload('#upload', files);
+    await b.waitFor(() => /^Kept/.test(document.getElementById('status').textContent),
                                  null, {timeout: 60000});
-    assert.equal(await b.page.textContent('#status'),
+    assert.equal(await b.text('#status'),
                  'Kept 2 files. Not kept: BIG.ZED is larger than 64 MiB.');
-    assert.deepEqual((await b.page.evaluate(() => window.zedReads)).sort((x, y) => x - y), [3, limit]);
-    const names = await b.page.$$eval('#files li', (items) => items.map((li) => li.dataset.name));
-    assert.deepEqual(names, ['EXACT.ZED', 'SMALL.ZED']);
+    assert.deepEqual((await b.evaluate(() => window.zedReads)).sort((x, y) => x - y), [3, limit]);
+    assert.deepEqual(await b.names('#files li'), ['EXACT.ZED', 'SMALL.ZED']);
   });
 });
 
@@ -195,30 +192,30 @@ describe('a start without the browser\'s storage', () => {
     test(`${c.what}: the editor starts without the kept files, the page says so, and a save fails`, async () => {
       const b = await openBrowser();
       try {
-        await b.context.addInitScript(c.init);
-        await b.page.goto(b.url);
-        await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
-        await settle(b.page);
-        const diff = await compareCanvas(b.page, desktopScreen([]));
+        await b.addInitScript(c.init);
+        await b.goto(b.url);
+        await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+        await settle(b);
+        const diff = await compareCanvas(b, desktopScreen([]));
         assert.equal(diff.differing, 0, JSON.stringify(diff));
         // Keys typed while the page still waits for the storage reach the program once it has
         // given up, all of them and in order. Nothing can be kept: the Save As fails as a
         // refused one does, and its file can still be downloaded until the page is closed.
-        const tones = await b.page.evaluate(() => Module.zedStats.toneHz.length);
-        await press(b.page, ['s', 'p', 'i', 'c', 'Enter']);
+        const tones = await b.evaluate(() => Module.zedStats.toneHz.length);
+        await press(b, ['s', 'p', 'i', 'c', 'Enter']);
         if (c.slow) {
-          assert.equal(await b.page.evaluate(() => ZedPage.filesReady()), false);
-          assert.ok(await b.page.evaluate(() => Module.zedStats.firstFrameMs < 3000),
+          assert.equal(await b.evaluate(() => ZedPage.filesReady()), false);
+          assert.ok(await b.evaluate(() => Module.zedStats.firstFrameMs < 3000),
                     'the first frame waited for the storage');
         }
-        await b.page.waitForFunction((n) => Module.zedStats.toneHz.length > n, tones, {timeout: 10000});
+        await b.waitFor((n) => Module.zedStats.toneHz.length > n, tones, {timeout: 10000});
         if (c.slow) {
-          const gaveUp = await b.page.evaluate(() => ZedPage.startTimes.storage - ZedPage.startTimes.page);
+          const gaveUp = await b.evaluate(() => ZedPage.startTimes.storage - ZedPage.startTimes.page);
           assert.ok(gaveUp >= 3000 && gaveUp < 4000, `gave up on the storage after ${gaveUp} ms`);
         }
-        assert.match(await storageNote(b.page), c.note);
-        assert.deepEqual(await tonesSince(b.page, tones), [FAILURE]);
-        await b.page.waitForSelector('#files li[data-name="PIC.ZED"]');
+        assert.match(await storageNote(b), c.note);
+        assert.deepEqual(await tonesSince(b, tones), [FAILURE]);
+        await b.waitForSelector('#files li[data-name="PIC.ZED"]');
         assert.deepEqual(b.errors, []);
       } finally {
         await b.close();
@@ -227,50 +224,102 @@ describe('a start without the browser\'s storage', () => {
   }
 });
 
+describe('one page of the site after another', () => {
+  test('a save in a page reached from another page of the site is kept at once', async () => {
+    const b = await openBrowser();
+    try {
+      await load(b);
+      await b.upload('#upload', {name: 'FIRST.ZED', buffer: Buffer.from('first')});
+      await b.waitForSelector('#files li[data-name="FIRST.ZED"]');
+      await kept(b);
+      // Another address of the site: the page left stays in the browser's back/forward cache
+      // where it has one.
+      await load(b, b.url + '?again');
+      await press(b, ['s', 'N', 'E', 'X', 'T', 'Enter']);
+      await b.waitForSelector('#files li[data-name="NEXT.ZED"]');
+      await kept(b);
+      assert.deepEqual(await tonesSince(b, 0), [], 'the save failed');
+      await load(b);
+      assert.deepEqual(await b.names('#files li'), ['FIRST.ZED', 'NEXT.ZED']);
+    } finally {
+      await b.close();
+    }
+  });
+});
+
+// Run in the page before its scripts: IndexedDB opens the database `only` (every one, if null),
+// but says so only `ms` later.
+function lateOpen([ms, only]) {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function(...args) {
+    const real = open.apply(this, args);
+    if (only !== null && args[0] !== only) return real;
+    const late = {get result() { return real.result; }, get error() { return real.error; },
+                  get transaction() { return real.transaction; }};
+    real.onupgradeneeded = (e) => late.onupgradeneeded && late.onupgradeneeded(e);
+    real.onerror = (e) => late.onerror && late.onerror(e);
+    real.onsuccess = (e) => setTimeout(() => late.onsuccess && late.onsuccess(e), ms);
+    return late;
+  };
+}
+
 describe('a start while the storage is slow', () => {
   let b;
   before(async () => {
     b = await openBrowser();
-    // IndexedDB opens, but says so only a second later.
-    await b.context.addInitScript(() => {
-      const open = IDBFactory.prototype.open;
-      IDBFactory.prototype.open = function(...args) {
-        const real = open.apply(this, args);
-        const late = {get result() { return real.result; }, get error() { return real.error; },
-                      get transaction() { return real.transaction; }};
-        real.onupgradeneeded = (e) => late.onupgradeneeded && late.onupgradeneeded(e);
-        real.onerror = (e) => late.onerror && late.onerror(e);
-        real.onsuccess = (e) => setTimeout(() => late.onsuccess && late.onsuccess(e), 1000);
-        return late;
-      };
-    });
+    await b.addInitScript(lateOpen, [1000, null]);
   });
   after(async () => { await b.close(); });
 
   test('the editor draws at once, and what the user does waits for the kept files', async () => {
     const picture = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n3\r\n2\r\n'),
                                    Buffer.from([1, 2, 3, 4, 5, 6])]);
-    await load(b.page, b.url);
-    await b.page.setInputFiles('#upload', {name: 'A.ZED', buffer: picture});
-    await b.page.waitForSelector('#files li[data-name="A.ZED"]');
-    await kept(b.page);
+    await load(b);
+    await b.upload('#upload', {name: 'A.ZED', buffer: picture});
+    await b.waitForSelector('#files li[data-name="A.ZED"]');
+    await kept(b);
 
-    await b.page.goto(b.url);
-    await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
-    assert.equal(await b.page.evaluate(() => ZedPage.filesReady()), false, 'the files were read already');
+    await b.goto(b.url);
+    await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+    assert.equal(await b.evaluate(() => ZedPage.filesReady()), false, 'the files were read already');
     // A Load As typed now opens the kept file once it is there; an upload now is kept too.
-    await press(b.page, ['l', 'a', 'Enter']);
-    await b.page.setInputFiles('#upload', {name: 'B.ZED', buffer: Buffer.from('b')});
-    await b.page.waitForFunction(() => ZedPage.filesReady());
-    await b.page.waitForSelector('#files li[data-name="B.ZED"]');
-    await settle(b.page);
-    const diff = await compareCanvas(b.page, desktopScreen(['K:la\r'], {'A.ZED': {bytes: picture}}));
+    await press(b, ['l', 'a', 'Enter']);
+    await b.upload('#upload', {name: 'B.ZED', buffer: Buffer.from('b')});
+    await b.waitFor(() => ZedPage.filesReady());
+    await b.waitForSelector('#files li[data-name="B.ZED"]');
+    await settle(b);
+    const diff = await compareCanvas(b, desktopScreen(['K:la\r'], {'A.ZED': {bytes: picture}}));
     assert.equal(diff.differing, 0, JSON.stringify(diff));
-    await kept(b.page);
-    await load(b.page, b.url);
-    assert.deepEqual(await folderFile(b.page, 'B.ZED'), [98]);
-    assert.deepEqual(await folderFile(b.page, 'A.ZED'), Array.from(picture));
+    await kept(b);
+    await load(b);
+    assert.deepEqual(await folderFile(b, 'B.ZED'), [98]);
+    assert.deepEqual(await folderFile(b, 'A.ZED'), Array.from(picture));
   });
+});
+
+// The folders are read at the same time, each from its own database: whichever comes last, a
+// file removed from the other one after the start stays removed.
+describe('the folders read at once', () => {
+  for (const [folder, late] of [['/state/zedcells', '/zed'], ['/zed', '/state/zedcells']]) {
+    test(`a file removed from ${folder} after a start that read ${late} last is gone at the next`, async () => {
+      const b = await openBrowser();
+      try {
+        await load(b);
+        await b.evaluate((f) => { FS.mkdirTree(f); FS.writeFile(f + '/GONE.ZED', new Uint8Array([7])); }, folder);
+        await kept(b);
+        await b.addInitScript(lateOpen, [300, late]);
+        await load(b);
+        const there = () => b.evaluate((f) => FS.readdir(f).includes('GONE.ZED'), folder);
+        assert.equal(await there(), true, 'kept');
+        await b.evaluate((f) => FS.unlink(f + '/GONE.ZED'), folder);
+        await kept(b);
+        await load(b);
+        assert.equal(await there(), false, 'back from the storage');
+      } finally {
+        await b.close();
+      }
+    });
+  }
 });
 
 describe('the start', () => {
@@ -278,21 +327,24 @@ describe('the start', () => {
     const b = await openBrowser();
     try {
       const asked = [];
-      b.page.on('request', (r) => {
+      // The service worker kept out: what it downloads for later is not the page's start.
+      b.site.route((where) => where === '/service_worker.js', (req, res) => res.writeHead(404).end());
+      b.server.on('request', (r) => {
         // The icons and the manifest are the browser's own, asked for beside the start.
-        const where = new URL(r.url()).pathname;
-        if (r.resourceType() === 'manifest' || where.startsWith('/icons/')) return;
-        // When the browser sent it (ms since 1970), as the page's clock has the frame.
-        asked.push({where, at: r.timing().startTime > 0 ? r.timing().startTime : Date.now()});
+        const where = new URL(r.url, 'http://localhost').pathname;
+        // (nor what the tests' own scripts in the page send: /zed-test-...)
+        if (where === '/manifest.json' || where === '/service_worker.js' || where.startsWith('/icons/') ||
+            where.startsWith('/zed-test-')) return;
+        // When it came (ms since 1970), as the page's clock has the frame.
+        asked.push({where, at: Date.now()});
       });
-      await b.page.goto(b.url);
-      await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
-                                         ZedPage.filesReady());
-      const frameAt = await b.page.evaluate(() => performance.timeOrigin + Module.zedStats.firstFrameMs);
+      await b.goto(b.url);
+      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 && ZedPage.filesReady());
+      const frameAt = await b.evaluate(() => performance.timeOrigin + Module.zedStats.firstFrameMs);
       const before = asked.filter((r) => r.at < frameAt).map((r) => r.where).sort();
-      assert.deepEqual(before, ['/', '/zedcells.js', '/zedcells.wasm']);
+      assert.deepEqual(before, ['/', '/zedcells.js', '/zedcells.wasm'], JSON.stringify(asked));
       assert.ok(asked.some((r) => r.where === '/zed_page_later.js' && r.at >= frameAt), JSON.stringify(asked));
-      const diff = await compareCanvas(b.page, desktopScreen([]));
+      const diff = await compareCanvas(b, desktopScreen([]));
       assert.equal(diff.differing, 0, JSON.stringify(diff));
     } finally {
       await b.close();
@@ -304,21 +356,21 @@ describe('the start', () => {
     try {
       let release;
       const arrived = new Promise((resolve) => { release = resolve; });
-      await b.page.route('**/zedcells.js?*', async (route) => {
+      b.site.route((where) => where === '/zedcells.js', async (req, res, next) => {
         await arrived;
-        await route.continue();
+        next();
       });
-      await b.page.goto(b.url, {waitUntil: 'commit'});
-      await b.page.waitForSelector('#status', {state: 'visible'});
-      assert.match(await b.page.textContent('#status'), /^Loading/);
-      assert.equal(await b.page.evaluate(() => !!(window.Module && Module.zedStats)), false,
+      await b.goto(b.url);
+      await b.waitFor(() => document.getElementById('status').getClientRects().length > 0);
+      assert.match(await b.text('#status'), /^Loading/);
+      assert.equal(await b.evaluate(() => !!(window.Module && Module.zedStats)), false,
                    'the program ran before its script arrived');
       release();
-      await b.page.waitForFunction(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
                                          ZedPage.filesReady(), null, {timeout: 20000});
-      await settle(b.page);
-      assert.match(await b.page.textContent('#status'), /ZEDcells is running/);
-      assert.equal(await b.page.isVisible('#no-files'), true);
+      await settle(b);
+      assert.match(await b.text('#status'), /ZEDcells is running/);
+      assert.equal(await b.visible('#no-files'), true);
     } finally {
       await b.close();
     }
@@ -336,12 +388,13 @@ describe('a start that cannot go on', () => {
     test(`says why: ${c.what}`, async () => {
       const b = await openBrowser();
       try {
-        await b.page.route(`**/${c.file}?*`, (route) => route.fulfill(
-            c.body ? {status: 200, contentType: 'application/wasm', body: c.body}
-                   : {status: 404, body: 'Not found'}));
-        await b.page.goto(b.url);
-        await b.page.waitForFunction(() => !/^Loading/.test(document.getElementById('status').textContent));
-        assert.match(await b.page.textContent('#status'), c.status);
+        b.site.route((where) => where === '/' + c.file, (req, res) => {
+          if (c.body) res.writeHead(200, {'Content-Type': 'application/wasm'}).end(c.body);
+          else res.writeHead(404, {'Content-Type': 'text/plain'}).end('Not found');
+        });
+        await b.goto(b.url);
+        await b.waitFor(() => !/^Loading/.test(document.getElementById('status').textContent));
+        assert.match(await b.text('#status'), c.status);
       } finally {
         await b.close();
       }
@@ -351,12 +404,11 @@ describe('a start that cannot go on', () => {
   test('a server that sends the WebAssembly under another type only costs the streaming', async () => {
     const b = await openBrowser();
     try {
-      await b.page.route('**/zedcells.wasm?*', async (route) => {
-        const response = await route.fetch();
-        await route.fulfill({response, contentType: 'application/octet-stream'});
+      b.site.route((where) => where === '/zedcells.wasm', (req, res) => {
+        res.writeHead(200, {'Content-Type': 'application/octet-stream'}).end(b.site.file('zedcells.wasm'));
       });
-      await load(b.page, b.url);
-      const diff = await compareCanvas(b.page, desktopScreen([]));
+      await load(b);
+      const diff = await compareCanvas(b, desktopScreen([]));
       assert.equal(diff.differing, 0, JSON.stringify(diff));
     } finally {
       await b.close();
@@ -371,26 +423,26 @@ describe('recovered pictures', () => {
 
   // The page loaded, with no recovered picture kept.
   async function withNoneRecovered() {
-    await load(b.page, b.url);
-    await b.page.evaluate(() => {
+    await load(b);
+    await b.evaluate(() => {
       for (const n of FS.readdir('/state/zedcells')) {
         if (n !== '.' && n !== '..') FS.unlink('/state/zedcells/' + n);
       }
     });
-    await kept(b.page);
+    await kept(b);
   }
 
   // Paints one cell with colour 1 (the mouse moved `offset` screen pixels from the corner, at
   // the start-up speed cell floor(offset / 10) + 1 both ways), then ends the editor with E.
   async function paintAndEnd(offset) {
-    const at = await takeMouse(b.page);
-    await b.page.mouse.move(at.x + offset, at.y + offset);
-    await b.page.mouse.down();
-    await b.page.mouse.up();
-    await settle(b.page);
-    await b.page.evaluate(() => document.exitPointerLock());
-    await b.page.keyboard.press('e');
-    await b.page.waitForFunction(() => !document.getElementById('ended').hidden);
+    const at = await takeMouse(b);
+    await b.mouse.move(at.x + offset, at.y + offset);
+    await b.mouse.down();
+    await b.mouse.up();
+    await settle(b);
+    await b.evaluate(() => document.exitPointerLock());
+    await b.keyboard.press('e');
+    await b.waitFor(() => !document.getElementById('ended').hidden);
   }
 
   // An untitled 40 x 40 picture with colour 1 at cell (n, n), as its file.
@@ -401,79 +453,74 @@ describe('recovered pictures', () => {
   }
 
   test('are listed newest first beside the saved ones, with Edit, Download and Delete', async () => {
-    await load(b.page, b.url);
+    await load(b);
     const older = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n1\r\n1\r\n'),
                                  Buffer.from([9])]);
     const newer = Buffer.concat([Buffer.from('ZEDcells 256 colors picture, ver 2.3\r\n1\r\n1\r\n'),
                                  Buffer.from([12])]);
-    await b.page.evaluate(([o, n]) => {
+    await b.evaluate(([o, n]) => {
       FS.mkdirTree('/state/zedcells');
       FS.writeFile('/state/zedcells/OLDER.ZED', new Uint8Array(o));
       FS.utime('/state/zedcells/OLDER.ZED', 1000000, 1000000);
       FS.writeFile('/state/zedcells/NEWER.ZED', new Uint8Array(n));
     }, [[...older], [...newer]]);
-    await kept(b.page);
-    await load(b.page, b.url);
-    const listed = await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name));
+    await kept(b);
+    await load(b);
+    const listed = await b.names('#recovered li');
     assert.deepEqual(listed, ['NEWER.ZED', 'OLDER.ZED']);
-    assert.equal(await b.page.isVisible('#recovered-title'), true);
-    assert.equal(await b.page.locator('#files li').count(), 0, 'listed among the saved pictures');
+    assert.equal(await b.visible('#recovered-title'), true);
+    assert.equal(await b.count('#files li'), 0, 'listed among the saved pictures');
 
-    const [download] = await Promise.all([
-      b.page.waitForEvent('download'),
-      b.page.click('#recovered li[data-name="OLDER.ZED"] button:text("Download")'),
-    ]);
-    assert.equal(download.suggestedFilename(), 'OLDER.ZED');
-    assert.deepEqual(fs.readFileSync(await download.path()), older);
+    const download = await b.download(() => b.click('#recovered li[data-name="OLDER.ZED"] button', {text: 'Download'}));
+    assert.equal(download.name, 'OLDER.ZED');
+    assert.deepEqual(download.bytes, older);
 
     // Edit starts the editor as `ZEDcells --recover PATH`.
-    await b.page.evaluate(() => {
+    await b.evaluate(() => {
       const ccall = Module.ccall;
       Module.ccall = function(name, type, types, args, options) {
         if (name === 'zed_web_run') window.zedLastRun = args;
         return ccall.apply(this, arguments);
       };
     });
-    await b.page.click('#recovered li[data-name="NEWER.ZED"] button:text("Edit")');
-    await b.page.waitForFunction(() => window.zedLastRun);
-    assert.deepEqual(await b.page.evaluate(() => window.zedLastRun),
+    await b.click('#recovered li[data-name="NEWER.ZED"] button', {text: 'Edit'});
+    await b.waitFor(() => window.zedLastRun);
+    assert.deepEqual(await b.evaluate(() => window.zedLastRun),
                      [0, '--recover\n/state/zedcells/NEWER.ZED']);
 
-    await settle(b.page);
-    b.page.once('dialog', (d) => d.accept());
-    await b.page.click('#recovered li[data-name="OLDER.ZED"] button:text("Delete")');
-    await kept(b.page);
-    await load(b.page, b.url);
-    assert.deepEqual(await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name)),
-                     ['NEWER.ZED']);
+    await settle(b);
+    await b.acceptDialog(() => b.click('#recovered li[data-name="OLDER.ZED"] button', {text: 'Delete'}));
+    await kept(b);
+    await load(b);
+    assert.deepEqual(await b.names('#recovered li'), ['NEWER.ZED']);
   });
 
   test('an editor ended with a change no save wrote leaves one, and Edit opens it untitled', async () => {
     await withNoneRecovered();
     await paintAndEnd(205);
-    await b.page.waitForSelector('#recovered li');
-    await kept(b.page);
-    const names = await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name));
+    await b.waitForSelector('#recovered li');
+    await kept(b);
+    const names = await b.names('#recovered li');
     assert.equal(names.length, 1, JSON.stringify(names));
     assert.match(names[0], /^UNTITLED-\d{8}-\d{6}-\d+\.ZED$/);
     const picture = paintedPicture(21);
-    const read = (path) => b.page.evaluate((p) => Array.from(FS.readFile(p)), path);
+    const read = (path) => b.evaluate((p) => Array.from(FS.readFile(p)), path);
     assert.deepEqual(await read('/state/zedcells/' + names[0]), Array.from(picture));
 
     // Kept across a reload; Edit opens it as an untitled picture, which Save As writes out.
-    await load(b.page, b.url);
-    await b.page.click(`#recovered li[data-name="${names[0]}"] button:text("Edit")`);
-    await b.page.waitForFunction(() => document.getElementById('ended').hidden);
-    await settle(b.page);
+    await load(b);
+    await b.click(`#recovered li[data-name="${names[0]}"] button`, {text: 'Edit'});
+    await b.waitFor(() => document.getElementById('ended').hidden);
+    await settle(b);
     // Untitled: Save (R) has nothing to save in place, so no backup appears beside the file.
-    await press(b.page, ['r']);
-    await settle(b.page);
-    await kept(b.page);
-    assert.deepEqual(await b.page.evaluate(() => FS.readdir('/state/zedcells').filter((n) => n[0] !== '.')),
+    await press(b, ['r']);
+    await settle(b);
+    await kept(b);
+    assert.deepEqual(await b.evaluate(() => FS.readdir('/state/zedcells').filter((n) => n[0] !== '.')),
                      names);
-    await press(b.page, ['s', 'b', 'a', 'c', 'k', 'Enter']);
-    await b.page.waitForSelector('#files li[data-name="BACK.ZED"]');
-    assert.deepEqual(await folderFile(b.page, 'BACK.ZED'), Array.from(picture));
+    await press(b, ['s', 'b', 'a', 'c', 'k', 'Enter']);
+    await b.waitForSelector('#files li[data-name="BACK.ZED"]');
+    assert.deepEqual(await folderFile(b, 'BACK.ZED'), Array.from(picture));
   });
 
   // The page runs the editor again in the same module, whose process id never changes: two
@@ -481,30 +528,30 @@ describe('recovered pictures', () => {
   test('two kept within the same second are both listed, neither replacing the other', async () => {
     await withNoneRecovered();
     // Time goes on, but not past the second it started in.
-    await b.page.evaluate(() => {
+    await b.evaluate(() => {
       const now = Date.now.bind(Date);
       const start = now();
       const second = Math.floor(start / 1000) * 1000;
       Date.now = () => second + Math.min(999, start - second + (now() - start));
     });
     await paintAndEnd(205);  // cell (21, 21)
-    await b.page.waitForSelector('#recovered li');
-    await b.page.click('#restart');
-    await b.page.waitForFunction(() => document.getElementById('ended').hidden);
-    await settle(b.page);
+    await b.waitForSelector('#recovered li');
+    await b.click('#restart');
+    await b.waitFor(() => document.getElementById('ended').hidden);
+    await settle(b);
     await paintAndEnd(255);  // cell (26, 26)
-    await b.page.waitForFunction(() => document.querySelectorAll('#recovered li').length === 2);
-    await kept(b.page);
+    await b.waitFor(() => document.querySelectorAll('#recovered li').length === 2);
+    await kept(b);
 
-    const names = (await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name))).sort();
+    const names = (await b.names('#recovered li')).sort();
     assert.match(names[1], /^UNTITLED-\d{8}-\d{6}-\d+\.ZED$/, JSON.stringify(names));
     assert.equal(names[0], names[1].replace(/\.ZED$/, '-2.ZED'), JSON.stringify(names));
-    const read = (name) => b.page.evaluate((p) => Array.from(FS.readFile(p)), '/state/zedcells/' + name);
+    const read = (name) => b.evaluate((p) => Array.from(FS.readFile(p)), '/state/zedcells/' + name);
     assert.deepEqual(await read(names[1]), Array.from(paintedPicture(21)), names[1]);
     assert.deepEqual(await read(names[0]), Array.from(paintedPicture(26)), names[0]);
     // Both kept in the browser's storage.
-    await load(b.page, b.url);
-    assert.deepEqual((await b.page.$$eval('#recovered li', (items) => items.map((li) => li.dataset.name))).sort(),
+    await load(b);
+    assert.deepEqual((await b.names('#recovered li')).sort(),
                      names);
   });
 });
