@@ -429,8 +429,9 @@ describe('ZEDcells installed and offline', () => {
     b.site.setOffline(true);
     try {
       await b.reload();
-      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0,
-                                   null, {timeout: 20000});
+      // The kept files are read once the page's later scripts are there, after the first frame.
+      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+                                   ZedPage.filesReady(), null, {timeout: 20000});
       await settle(b);
       assert.deepEqual(await folderFile(b, 'OFFLINE.ZED'), saved);
       const diff = await compareCanvas(b, desktopScreen([]));

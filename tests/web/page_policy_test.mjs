@@ -85,7 +85,8 @@ describe('The page under its Content-Security-Policy', () => {
     b.site.setOffline(true);
     try {
       await b.reload();
-      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0);
+      await b.waitFor(() => window.Module && Module.zedStats && Module.zedStats.frames > 0 &&
+                            ZedPage.filesReady());
       await settle(b);
       const diff = await compareCanvas(b, desktopRun([]).png);
       assert.equal(diff.differing, 0, JSON.stringify(diff));
