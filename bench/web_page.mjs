@@ -76,11 +76,11 @@ const latency = [];
   const b = await openBrowser();
   try {
     await b.context.addInitScript(PROBE);
-    await load(b.page, b.url);
+    await load(b, b.url);
     await settledFirstFrame(b.page);
-    await takeMouse(b.page);
+    await takeMouse(b);
     await b.page.keyboard.press('ArrowDown');
-    await settle(b.page);
+    await settle(b);
     for (let i = 0; i < 20; i++) {
       await b.page.waitForTimeout(150);
       await b.page.evaluate(() => {
