@@ -96,14 +96,7 @@ bool FileReplacement::KeepOwnerAndMode(DosFile& file, const struct stat* existin
 
 bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write,
                             NewFileAccess access) {
-  Discard();
-  refusal_ = WriteRefusal::None;
-  error_ = 0;
-  if (!where.ok())
-    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed,
-                  where.error);
-  dir_ = where.dir;
-  leaf_ = where.leaf;
+  if (!TakePlace(where)) return false;
   target_ = where.path;
   struct stat existing {};
   const bool exists = ::fstatat(dir_.fd(), leaf_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;

@@ -93,6 +93,9 @@ class FileReplacement {
   int error_ = 0;
 
   bool Refuse(WriteRefusal why, int error = 0);
+  // A write's first step on every system: what an earlier one left discarded, then the walk's
+  // verdict; true with the directory and name taken when the walk found the place.
+  bool TakePlace(const PlacedEntry& where);
   bool KeepOwnerAndMode(DosFile& file, const struct stat* existing, NewFileAccess access);
 };
 

@@ -25,6 +25,18 @@ bool FileReplacement::Refuse(WriteRefusal why, int error) {
   return false;
 }
 
+bool FileReplacement::TakePlace(const PlacedEntry& where) {
+  Discard();
+  refusal_ = WriteRefusal::None;
+  error_ = 0;
+  if (!where.ok())
+    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed,
+                  where.error);
+  dir_ = where.dir;
+  leaf_ = where.leaf;
+  return true;
+}
+
 bool ReplaceFile(std::string_view name, const FileWriter& write) {
   return ReplaceFile(WorkingDirectory(), name, write);
 }

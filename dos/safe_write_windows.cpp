@@ -98,14 +98,7 @@ std::filesystem::path FileReplacement::temporary() const { return dir_.EntryPath
 
 // A new file takes the access its directory passes on: below %LOCALAPPDATA%, the user's alone.
 bool FileReplacement::Write(const PlacedEntry& where, const FileWriter& write, NewFileAccess) {
-  Discard();
-  refusal_ = WriteRefusal::None;
-  error_ = 0;
-  if (!where.ok())
-    return Refuse(IsForeignLink(where.failure) ? WriteRefusal::ForeignLink : WriteRefusal::Failed,
-                  where.error);
-  dir_ = where.dir;
-  leaf_ = where.leaf;
+  if (!TakePlace(where)) return false;
   target_ = dir_.EntryPath(leaf_);
   bool exists = false;
   if (const std::optional<WriteRefusal> why = RefusalOf(target_, exists)) return Refuse(*why);
